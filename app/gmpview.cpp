@@ -1,0 +1,3 @@
+#include "app/gmpview.h"
+
+TGMPView::TGMPView(QWidget *parent) : QWidget(parent) {}

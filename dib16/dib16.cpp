@@ -1,0 +1,1 @@
+#include "dib16/dib16.h"

@@ -1,0 +1,3 @@
+#include "fspin/fspin.h"
+
+TFSpinEdit::TFSpinEdit(QWidget *parent) : QLineEdit(parent) {}

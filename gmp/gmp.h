@@ -1,0 +1,112 @@
+// The software 3D view: owns a 16-bit back buffer and an overlay, runs the
+// geometry pipeline on mesh objects, rasterises them and presents each
+// finished frame. Plain C++; the Qt widget that shows the frames lives in
+// app/gmpview.h.
+//
+// Frame protocol: ClearFrame, any number of DrawObject calls (later objects
+// paint over earlier ones), then Flip.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "dib16/dib16.h"
+#include "gmp/gmptypes.h"
+#include "gmp/meshreader.h"
+
+// Called by Flip with the back buffer's canvas, after the overlay is merged.
+using TBeforeFlip = std::function<void(TCanvas16 &Canvas)>;
+
+// Called by Flip with the finished back buffer: the platform's side of Blit.
+using TPresent = std::function<void(const TDIB16bit &Frame)>;
+
+// A picture for the foreground overlay, pixels top-down as TColor values.
+struct TPicture
+{
+    int Width = 0;
+    int Height = 0;
+    std::vector<TColor> Pixels; // Width * Height, row 0 at the top
+    bool Empty() const { return Width <= 0 || Height <= 0; }
+};
+
+class TGMP
+{
+public:
+    static constexpr int MaxHeight = 480; // rows of the span tables
+
+    TGMP(); // 200 x 200, light from (100, -150, 50) towards the origin
+    ~TGMP();
+    TGMP(const TGMP &) = delete;
+    TGMP &operator=(const TGMP &) = delete;
+
+    // The control's size changed: caps the height at 480, recreates both
+    // surfaces, re-centres the projection and calls Paint.
+    void Resize(int width, int height);
+    int Width() const { return FBufWidth; }
+    int Height() const { return FBufHeight; }
+
+    // Properties
+    float LightStrength = 0.75f;
+    TRenderMode RenderMode = rmWireframe; // no setter: takes effect at the next DrawObject
+    TBeforeFlip BeforeFlip;
+    TPresent Present;
+
+    TColor BackColor() const { return FBackColor; }
+    void SetBackColor(TColor color); // repaints
+    bool EnableForegroundBitmap() const { return FEnableForegroundBitmap; }
+    void SetEnableForegroundBitmap(bool enable); // repaints
+    const TPicture &ForegroundBitmap() const { return FForegroundBitmap; }
+    void SetForegroundBitmap(const TPicture &picture); // no repaint
+
+    // Presentation
+    void Paint();
+    void ClearFrame();
+    void MergeOverlay();
+    void Flip();
+
+    // Geometry pipeline
+    void ToWorld(TGMPObject &Obj);
+    void ToView(TGMPObject &Obj);
+    void LightObject(TGMPObject &Obj);
+    void SortByDepth(TGMPObject &Obj);
+    void SetLight(TGMPVector LightPos, TGMPVector Target);
+    static void RotateObject(TGMPObject &Obj, float X, float Y, float Z, float Angle);
+    static void RotateVector(TGMPVector &V, float X, float Y, float Z, float Angle);
+    static void VecSub(const TGMPVector &A, const TGMPVector &B, TGMPVector &R);
+    static void VecCross(const TGMPVector &A, const TGMPVector &B, TGMPVector &R);
+    static void FaceNormal(const TGMPVector &A, const TGMPVector &B, const TGMPVector &C,
+                           TGMPVector &N);
+    static float VecLength(const TGMPVector &V);
+    static float VecDot(const TGMPVector &A, const TGMPVector &B);
+
+    // Colours
+    static std::uint16_t ColorTo16(TColor color) { return ::ColorTo16(color); }
+    void BuildShadeTable();
+    std::uint16_t ApplyShade16(std::uint16_t color, int level) const;
+    static void SetObjectColor(TGMPObject &Obj, TColor color);
+
+    // Rasteriser
+    void DrawObject(TGMPObject &Obj);
+
+    // State (the implementation adds the rest: span tables, texture, ...)
+    TGMPVector FCamPos{};
+    TGMPVector FCamRot{};
+    TGMPVector FLightDir{};
+    TGMPVector FLightView{};
+    std::int32_t FAmbient = 4;
+    std::int32_t FFocal = 700;
+    std::int32_t FCenterX = 0;
+    std::int32_t FCenterY = 0;
+    std::int32_t FBufWidth = 0;
+    std::int32_t FBufHeight = 0;
+    std::unique_ptr<TDIB16bit> FBackDIB;
+    std::unique_ptr<TDIB16bit> FOverlayDIB;
+    TCanvas16 FBackCanvas; // bound to FBackDIB, draws the wireframe lines
+
+private:
+    TColor FBackColor = 0;
+    bool FEnableForegroundBitmap = false;
+    TPicture FForegroundBitmap;
+};

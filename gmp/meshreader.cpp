@@ -1,0 +1,1 @@
+#include "gmp/meshreader.h"

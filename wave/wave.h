@@ -1,0 +1,82 @@
+// The standing-wave model: the wave objects, their set-up from the mesh
+// files, the mode shapes laid into their meshes frame by frame, the size rule
+// and the wavelength read-out. Plain C++; the main window calls into it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "gmp/gmptypes.h"
+
+enum TWaveKind : std::uint8_t {
+    wkString = 0,
+    wkCircle = 1,
+    wkSquare = 2,
+};
+
+// A mesh object followed by the parameters of its mode. A plain value:
+// copied whole, all zeros when value-initialised.
+struct TWaveObject : TGMPObject
+{
+    double Amplitude;    // peak deflection in mesh units
+    std::int32_t Span;   // length of the string, radius of the circle, x side of the rectangle
+    double Size;         // size in nanometres as set by the user
+    std::int32_t Nodes;  // interior nodes / nodal circles / nodal lines across x
+    std::int32_t Nodes2; // nodal lines across y (rectangle), -1 otherwise
+    TWaveKind Kind;
+};
+
+// The mesh file of each object.
+inline constexpr const char *StringMeshFile = "Hur.kep";
+inline constexpr const char *CircleMeshFile = "K\xC3\xB6r.kep"; // "Kör.kep" in UTF-8
+inline constexpr const char *SquareMeshFile = "Tegla.kep";
+
+// Tilt of the membranes about the x axis, as a single.
+inline constexpr float MembraneTilt = -1.0471976f;
+
+// The five objects the program works on. Several megabytes: allocate it on
+// the heap (std::make_unique<TWaveObjects>() zero-fills it).
+struct TWaveObjects
+{
+    TWaveObject FStringObj;
+    TWaveObject FCircleObj;
+    TWaveObject FCircleLower;
+    TWaveObject FSquareObj;
+    TWaveObject FSquareLower;
+
+    TWaveObject &Upper(TWaveKind kind);        // the object of that kind
+    TWaveObject *LowerOf(TWaveKind kind);      // its lower sheet, nullptr for the string
+};
+
+// Set-up. dir is the directory of the mesh files with its trailing '/'.
+// A MeshError from the reader propagates before any parameter is set.
+void InitStringObject(TWaveObjects &objs, const std::string &dir);
+void InitCircleObject(TWaveObjects &objs, const std::string &dir);
+void InitSquareObject(TWaveObjects &objs, const std::string &dir);
+
+// Lays the mode shape of `kind` into its object(s): the envelopes when
+// fullField, else the momentary shape at phase (radians). The lower sheet
+// is written only in the full field with filledWire clear. The string sets
+// renderMode (rmSolidShade for the envelope, rmWireframe when animating).
+// A kind outside 0..2 does nothing.
+void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire,
+                double phase, TRenderMode &renderMode);
+
+// Depth shift per nanometre of size: 200, 10, 100.
+double DepthFactor(TWaveKind kind);
+
+// The size rule: stores newSize in the object of `kind` (and its lower
+// sheet) and moves both by (newSize - old size) * DepthFactor along z.
+void ApplySize(TWaveObjects &objs, TWaveKind kind, float newSize);
+
+// Wavelength in nanometres of the object of `kind`.
+double Wavelength(const TWaveObjects &objs, TWaveKind kind);
+
+// The read-out number: at most 3 significant digits and 2 decimals, halves
+// away from zero, two decimals padded, E notation from 1000 up.
+// decimalSeparator is UTF-8 (the locale's). A value that is not finite
+// gives a dash.
+std::string FormatWavelength(double lambda, const std::string &decimalSeparator);
+
+// "Hullámhossz:" + number + " nm" (UTF-8).
+std::string WavelengthCaption(double lambda, const std::string &decimalSeparator);
