@@ -1,0 +1,228 @@
+#include "app/cmdline.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <cmath>
+
+namespace {
+
+// Whole numbers only ("12", "-3"); anything else is refused.
+std::optional<int> ParseInt(const QString &text)
+{
+    bool ok = false;
+    const int value = text.trimmed().toInt(&ok, 10);
+    return ok ? std::optional<int>(value) : std::nullopt;
+}
+
+// Sizes are written with a decimal point whatever the user's locale, so a
+// command in a script means the same everywhere.
+std::optional<float> ParseFloat(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e6) {
+        return std::nullopt;
+    }
+    return static_cast<float>(value);
+}
+
+struct Choice
+{
+    const char *name;
+    int value;
+};
+
+std::optional<int> ParseChoice(const QString &text, std::initializer_list<Choice> choices)
+{
+    for (const Choice &choice : choices) {
+        if (text == QLatin1String(choice.name)) {
+            return choice.value;
+        }
+    }
+    return std::nullopt;
+}
+
+void Refuse(QString &message, const QString &reason)
+{
+    message = reason;
+}
+
+} // namespace
+
+TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &options,
+                              QString &message)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        "Kvelmar: standing waves on a string, a circular and a rectangular membrane.");
+    const QCommandLineOption helpOption = parser.addHelpOption();
+    const QCommandLineOption versionOption = parser.addVersionOption();
+    const QCommandLineOption fpsOption(
+        "fps", "Frame-loop passes per second (0 draws as fast as possible; default 60).", "N");
+    const QCommandLineOption dataDirOption(
+        "data-dir", "Read the mesh files and the help file from DIR.", "DIR");
+    const QCommandLineOption renderOption(
+        "render", "Draw without a window and write the view to FILE.png.", "FILE.png");
+    const QCommandLineOption objectOption("object", "string, circle or square (default string).",
+                                          "OBJECT");
+    const QCommandLineOption displayOption(
+        "display", "wireframe, filled or filled-wireframe (default wireframe).", "DISPLAY");
+    const QCommandLineOption stateOption("state", "still, running or full-field (default still).",
+                                         "STATE");
+    const QCommandLineOption nodesOption("nodes", "Node count of the string or the circle.", "N");
+    const QCommandLineOption nodesVOption("nodes-v", "Horizontal nodal lines of the rectangle.",
+                                          "N");
+    const QCommandLineOption nodesFOption("nodes-f", "Vertical nodal lines of the rectangle.", "N");
+    const QCommandLineOption sizeOption("size", "Size in nanometres, 0.02 to 1 (e.g. 0.5).", "S");
+    const QCommandLineOption framesOption("frames", "Frames to draw before writing (default 1).",
+                                          "K");
+    parser.addOptions({fpsOption, dataDirOption, renderOption, objectOption, displayOption,
+                       stateOption, nodesOption, nodesVOption, nodesFOption, sizeOption,
+                       framesOption});
+
+    if (!parser.parse(arguments)) {
+        Refuse(message, parser.errorText());
+        return TParseResult::Error;
+    }
+    if (parser.isSet(helpOption)) {
+        message = parser.helpText();
+        return TParseResult::ShowHelp;
+    }
+    if (parser.isSet(versionOption)) {
+        message = QCoreApplication::applicationName() + " " +
+                  QCoreApplication::applicationVersion();
+        return TParseResult::ShowVersion;
+    }
+    if (!parser.positionalArguments().isEmpty()) {
+        Refuse(message, "Unexpected argument: " + parser.positionalArguments().first());
+        return TParseResult::Error;
+    }
+
+    if (parser.isSet(dataDirOption)) {
+        options.DataDir = parser.value(dataDirOption);
+        if (options.DataDir.isEmpty()) {
+            Refuse(message, "--data-dir needs a directory.");
+            return TParseResult::Error;
+        }
+    }
+
+    options.RenderFile = parser.value(renderOption);
+    if (parser.isSet(renderOption) && options.RenderFile.isEmpty()) {
+        Refuse(message, "--render needs a file name.");
+        return TParseResult::Error;
+    }
+
+    if (parser.isSet(fpsOption)) {
+        if (options.Rendering()) {
+            Refuse(message, "--fps has no meaning with --render.");
+            return TParseResult::Error;
+        }
+        const std::optional<int> fps = ParseInt(parser.value(fpsOption));
+        if (!fps || *fps < 0 || *fps > MaxFps) {
+            Refuse(message, QString("--fps takes a whole number from 0 to %1, not \"%2\".")
+                                .arg(MaxFps)
+                                .arg(parser.value(fpsOption)));
+            return TParseResult::Error;
+        }
+        options.Fps = *fps;
+    }
+
+    // Everything below describes the picture: it needs --render.
+    const QList<QCommandLineOption> renderOnly = {objectOption, displayOption, stateOption,
+                                                  nodesOption,  nodesVOption,  nodesFOption,
+                                                  sizeOption,   framesOption};
+    if (!options.Rendering()) {
+        for (const QCommandLineOption &option : renderOnly) {
+            if (parser.isSet(option)) {
+                Refuse(message, "--" + option.names().first() + " goes with --render.");
+                return TParseResult::Error;
+            }
+        }
+        return TParseResult::Run;
+    }
+
+    if (parser.isSet(objectOption)) {
+        const auto object = ParseChoice(parser.value(objectOption),
+                                        {{"string", wkString}, {"circle", wkCircle},
+                                         {"square", wkSquare}});
+        if (!object) {
+            Refuse(message, "--object takes string, circle or square, not \"" +
+                                parser.value(objectOption) + "\".");
+            return TParseResult::Error;
+        }
+        options.Object = static_cast<TWaveKind>(*object);
+    }
+    if (parser.isSet(displayOption)) {
+        const auto display =
+            ParseChoice(parser.value(displayOption),
+                        {{"wireframe", int(TCommandLine::Display::Wireframe)},
+                         {"filled", int(TCommandLine::Display::Filled)},
+                         {"filled-wireframe", int(TCommandLine::Display::FilledWireframe)}});
+        if (!display) {
+            Refuse(message, "--display takes wireframe, filled or filled-wireframe, not \"" +
+                                parser.value(displayOption) + "\".");
+            return TParseResult::Error;
+        }
+        options.Show = static_cast<TCommandLine::Display>(*display);
+    }
+    if (parser.isSet(stateOption)) {
+        const auto state = ParseChoice(parser.value(stateOption),
+                                       {{"still", int(TCommandLine::State::Still)},
+                                        {"running", int(TCommandLine::State::Running)},
+                                        {"full-field", int(TCommandLine::State::FullField)}});
+        if (!state) {
+            Refuse(message, "--state takes still, running or full-field, not \"" +
+                                parser.value(stateOption) + "\".");
+            return TParseResult::Error;
+        }
+        options.Run = static_cast<TCommandLine::State>(*state);
+    }
+
+    struct CountOption
+    {
+        const QCommandLineOption &option;
+        std::optional<int> &target;
+        bool belongs;
+    };
+    const bool square = options.Object == wkSquare;
+    const CountOption counts[] = {{nodesOption, options.Nodes, !square},
+                                  {nodesVOption, options.NodesV, square},
+                                  {nodesFOption, options.NodesF, square}};
+    for (const CountOption &count : counts) {
+        if (!parser.isSet(count.option)) {
+            continue;
+        }
+        const QString name = "--" + count.option.names().first();
+        if (!count.belongs) {
+            Refuse(message, name + (square ? " belongs to the string and the circle."
+                                           : " belongs to the square membrane."));
+            return TParseResult::Error;
+        }
+        count.target = ParseInt(parser.value(count.option));
+        if (!count.target) {
+            Refuse(message, name + " takes a whole number, not \"" +
+                                parser.value(count.option) + "\".");
+            return TParseResult::Error;
+        }
+    }
+
+    if (parser.isSet(sizeOption)) {
+        options.Size = ParseFloat(parser.value(sizeOption));
+        if (!options.Size) {
+            Refuse(message, "--size takes a number such as 0.5, not \"" +
+                                parser.value(sizeOption) + "\".");
+            return TParseResult::Error;
+        }
+    }
+    if (parser.isSet(framesOption)) {
+        const std::optional<int> frames = ParseInt(parser.value(framesOption));
+        if (!frames || *frames < 1 || *frames > MaxFrames) {
+            Refuse(message, QString("--frames takes a whole number from 1 to %1, not \"%2\".")
+                                .arg(MaxFrames)
+                                .arg(parser.value(framesOption)));
+            return TParseResult::Error;
+        }
+        options.Frames = *frames;
+    }
+    return TParseResult::Run;
+}

@@ -1,0 +1,46 @@
+// Kvelmar's command line: the frame rate and data directory for the window,
+// and the headless --render mode that writes one picture of a mode.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <optional>
+
+#include "wave/wave.h"
+
+struct TCommandLine
+{
+    enum class Display { Wireframe, Filled, FilledWireframe };
+    enum class State { Still, Running, FullField };
+
+    int Fps = 60;    // frame-loop passes per second; 0 = as fast as possible
+    QString DataDir; // empty: look beside the program, then in ../share/kvelmar
+
+    QString RenderFile; // non-empty: draw without a window and write this PNG
+    TWaveKind Object = wkString;
+    Display Show = Display::Wireframe;
+    State Run = State::Still;
+    std::optional<int> Nodes;
+    std::optional<int> NodesV;
+    std::optional<int> NodesF;
+    std::optional<float> Size;
+    int Frames = 1;
+
+    bool Rendering() const { return !RenderFile.isEmpty(); }
+};
+
+enum class TParseResult {
+    Run,      // go on with the options
+    ShowHelp, // print Message to standard output, exit 0
+    ShowVersion,
+    Error, // print Message to standard error, exit 2
+};
+
+// Parses the arguments (argv[0] first). Message holds the help or version
+// text, or the reason an argument was refused.
+TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &options,
+                              QString &message);
+
+// The highest values the options take; larger ones are refused.
+inline constexpr int MaxFps = 1000;
+inline constexpr int MaxFrames = 1000000;
