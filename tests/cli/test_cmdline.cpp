@@ -1,0 +1,115 @@
+// The option parser: good and bad values, conflicting options, and what
+// each kind of result means for the exit status.
+#include <QtTest>
+
+#include "app/cmdline.h"
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void results_data();
+    void results();
+    void renderDefaults();
+    void renderValues();
+};
+
+void TestCommandLine::results_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("expected");
+
+    const int run = int(TParseResult::Run);
+    const int error = int(TParseResult::Error);
+    QTest::newRow("nothing") << QStringList{} << run;
+    QTest::newRow("help") << QStringList{"--help"} << int(TParseResult::ShowHelp);
+    QTest::newRow("version") << QStringList{"--version"} << int(TParseResult::ShowVersion);
+    QTest::newRow("fps 30") << QStringList{"--fps", "30"} << run;
+    QTest::newRow("fps 0") << QStringList{"--fps", "0"} << run;
+    QTest::newRow("fps negative") << QStringList{"--fps", "-1"} << error;
+    QTest::newRow("fps text") << QStringList{"--fps", "fast"} << error;
+    QTest::newRow("fps fraction") << QStringList{"--fps", "2.5"} << error;
+    QTest::newRow("fps huge") << QStringList{"--fps", "100000"} << error;
+    QTest::newRow("fps overflow") << QStringList{"--fps", "99999999999999999999"} << error;
+    QTest::newRow("fps missing value") << QStringList{"--fps"} << error;
+    QTest::newRow("data-dir") << QStringList{"--data-dir", "/tmp"} << run;
+    QTest::newRow("data-dir empty") << QStringList{"--data-dir", ""} << error;
+    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << error;
+    QTest::newRow("stray argument") << QStringList{"picture.png"} << error;
+    QTest::newRow("object without render") << QStringList{"--object", "circle"} << error;
+    QTest::newRow("frames without render") << QStringList{"--frames", "3"} << error;
+    QTest::newRow("render") << QStringList{"--render", "a.png"} << run;
+    QTest::newRow("render empty name") << QStringList{"--render", ""} << error;
+    QTest::newRow("render with fps") << QStringList{"--render", "a.png", "--fps", "5"} << error;
+    QTest::newRow("bad object")
+        << QStringList{"--render", "a.png", "--object", "drum"} << error;
+    QTest::newRow("bad display")
+        << QStringList{"--render", "a.png", "--display", "solid"} << error;
+    QTest::newRow("bad state") << QStringList{"--render", "a.png", "--state", "paused"} << error;
+    QTest::newRow("nodes on string") << QStringList{"--render", "a.png", "--nodes", "3"} << run;
+    QTest::newRow("nodes on square")
+        << QStringList{"--render", "a.png", "--object", "square", "--nodes", "3"} << error;
+    QTest::newRow("nodes-v on string")
+        << QStringList{"--render", "a.png", "--nodes-v", "1"} << error;
+    QTest::newRow("nodes-f on circle")
+        << QStringList{"--render", "a.png", "--object", "circle", "--nodes-f", "1"} << error;
+    QTest::newRow("nodes not a number")
+        << QStringList{"--render", "a.png", "--nodes", "two"} << error;
+    QTest::newRow("size text") << QStringList{"--render", "a.png", "--size", "big"} << error;
+    QTest::newRow("size comma") << QStringList{"--render", "a.png", "--size", "0,5"} << error;
+    QTest::newRow("size nan") << QStringList{"--render", "a.png", "--size", "nan"} << error;
+    QTest::newRow("size inf") << QStringList{"--render", "a.png", "--size", "inf"} << error;
+    QTest::newRow("frames 0") << QStringList{"--render", "a.png", "--frames", "0"} << error;
+    QTest::newRow("frames huge")
+        << QStringList{"--render", "a.png", "--frames", "1000000000"} << error;
+}
+
+void TestCommandLine::results()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, expected);
+    TCommandLine options;
+    QString message;
+    const TParseResult result = ParseCommandLine(QStringList{"kvelmar"} + args, options, message);
+    QCOMPARE(int(result), expected);
+    if (result != TParseResult::Run) {
+        QVERIFY2(!message.isEmpty(), "every refusal and help text says something");
+    }
+}
+
+void TestCommandLine::renderDefaults()
+{
+    TCommandLine options;
+    QString message;
+    QCOMPARE(ParseCommandLine({"kvelmar", "--render", "out.png"}, options, message),
+             TParseResult::Run);
+    QVERIFY(options.Rendering());
+    QCOMPARE(options.Object, wkString);
+    QCOMPARE(options.Show, TCommandLine::Display::Wireframe);
+    QCOMPARE(options.Run, TCommandLine::State::Still);
+    QCOMPARE(options.Frames, 1);
+    QVERIFY(!options.Nodes && !options.NodesV && !options.NodesF && !options.Size);
+}
+
+void TestCommandLine::renderValues()
+{
+    TCommandLine options;
+    QString message;
+    QCOMPARE(ParseCommandLine({"kvelmar", "--render", "out.png", "--object", "square",
+                               "--display", "filled-wireframe", "--state", "full-field",
+                               "--nodes-v", "2", "--nodes-f", "7", "--size", "0.5", "--frames",
+                               "12", "--data-dir", "/opt/meshes"},
+                              options, message),
+             TParseResult::Run);
+    QCOMPARE(options.Object, wkSquare);
+    QCOMPARE(options.Show, TCommandLine::Display::FilledWireframe);
+    QCOMPARE(options.Run, TCommandLine::State::FullField);
+    QCOMPARE(*options.NodesV, 2);
+    QCOMPARE(*options.NodesF, 7); // the input clamps it later, as it does for a typed value
+    QCOMPARE(*options.Size, 0.5f);
+    QCOMPARE(options.Frames, 12);
+    QCOMPARE(options.DataDir, QString("/opt/meshes"));
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "test_cmdline.moc"
