@@ -49,8 +49,7 @@ void Refuse(QString &message, const QString &reason)
 
 } // namespace
 
-TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &options,
-                              QString &message)
+TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &options, QString &message)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
@@ -89,8 +88,8 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         return TParseResult::ShowHelp;
     }
     if (parser.isSet(versionOption)) {
-        message = QCoreApplication::applicationName() + " " +
-                  QCoreApplication::applicationVersion();
+        message =
+            QCoreApplication::applicationName() + " " + QCoreApplication::applicationVersion();
         return TParseResult::ShowVersion;
     }
     if (!parser.positionalArguments().isEmpty()) {
@@ -142,9 +141,9 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     }
 
     if (parser.isSet(objectOption)) {
-        const auto object = ParseChoice(parser.value(objectOption),
-                                        {{"string", wkString}, {"circle", wkCircle},
-                                         {"square", wkSquare}});
+        const auto object =
+            ParseChoice(parser.value(objectOption),
+                        {{"string", wkString}, {"circle", wkCircle}, {"square", wkSquare}});
         if (!object) {
             Refuse(message, "--object takes string, circle or square, not \"" +
                                 parser.value(objectOption) + "\".");
@@ -200,8 +199,8 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         }
         count.target = ParseInt(parser.value(count.option));
         if (!count.target) {
-            Refuse(message, name + " takes a whole number, not \"" +
-                                parser.value(count.option) + "\".");
+            Refuse(message,
+                   name + " takes a whole number, not \"" + parser.value(count.option) + "\".");
             return TParseResult::Error;
         }
     }
@@ -209,8 +208,8 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     if (parser.isSet(sizeOption)) {
         options.Size = ParseFloat(parser.value(sizeOption));
         if (!options.Size) {
-            Refuse(message, "--size takes a number such as 0.5, not \"" +
-                                parser.value(sizeOption) + "\".");
+            Refuse(message,
+                   "--size takes a number such as 0.5, not \"" + parser.value(sizeOption) + "\".");
             return TParseResult::Error;
         }
     }

@@ -10,8 +10,18 @@
 
 struct TCommandLine
 {
-    enum class Display { Wireframe, Filled, FilledWireframe };
-    enum class State { Still, Running, FullField };
+    enum class Display
+    {
+        Wireframe,
+        Filled,
+        FilledWireframe
+    };
+    enum class State
+    {
+        Still,
+        Running,
+        FullField
+    };
 
     int Fps = 60;    // frame-loop passes per second; 0 = as fast as possible
     QString DataDir; // empty: look beside the program, then in ../share/kvelmar
@@ -29,7 +39,8 @@ struct TCommandLine
     bool Rendering() const { return !RenderFile.isEmpty(); }
 };
 
-enum class TParseResult {
+enum class TParseResult
+{
     Run,      // go on with the options
     ShowHelp, // print Message to standard output, exit 0
     ShowVersion,

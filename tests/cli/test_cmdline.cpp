@@ -41,10 +41,8 @@ void TestCommandLine::results_data()
     QTest::newRow("render") << QStringList{"--render", "a.png"} << run;
     QTest::newRow("render empty name") << QStringList{"--render", ""} << error;
     QTest::newRow("render with fps") << QStringList{"--render", "a.png", "--fps", "5"} << error;
-    QTest::newRow("bad object")
-        << QStringList{"--render", "a.png", "--object", "drum"} << error;
-    QTest::newRow("bad display")
-        << QStringList{"--render", "a.png", "--display", "solid"} << error;
+    QTest::newRow("bad object") << QStringList{"--render", "a.png", "--object", "drum"} << error;
+    QTest::newRow("bad display") << QStringList{"--render", "a.png", "--display", "solid"} << error;
     QTest::newRow("bad state") << QStringList{"--render", "a.png", "--state", "paused"} << error;
     QTest::newRow("nodes on string") << QStringList{"--render", "a.png", "--nodes", "3"} << run;
     QTest::newRow("nodes on square")
@@ -60,8 +58,8 @@ void TestCommandLine::results_data()
     QTest::newRow("size nan") << QStringList{"--render", "a.png", "--size", "nan"} << error;
     QTest::newRow("size inf") << QStringList{"--render", "a.png", "--size", "inf"} << error;
     QTest::newRow("frames 0") << QStringList{"--render", "a.png", "--frames", "0"} << error;
-    QTest::newRow("frames huge")
-        << QStringList{"--render", "a.png", "--frames", "1000000000"} << error;
+    QTest::newRow("frames huge") << QStringList{"--render", "a.png", "--frames", "1000000000"}
+                                 << error;
 }
 
 void TestCommandLine::results()
@@ -95,10 +93,10 @@ void TestCommandLine::renderValues()
 {
     TCommandLine options;
     QString message;
-    QCOMPARE(ParseCommandLine({"kvelmar", "--render", "out.png", "--object", "square",
-                               "--display", "filled-wireframe", "--state", "full-field",
-                               "--nodes-v", "2", "--nodes-f", "7", "--size", "0.5", "--frames",
-                               "12", "--data-dir", "/opt/meshes"},
+    QCOMPARE(ParseCommandLine({"kvelmar", "--render", "out.png", "--object", "square", "--display",
+                               "filled-wireframe", "--state", "full-field", "--nodes-v", "2",
+                               "--nodes-f", "7", "--size", "0.5", "--frames", "12", "--data-dir",
+                               "/opt/meshes"},
                               options, message),
              TParseResult::Run);
     QCOMPARE(options.Object, wkSquare);
