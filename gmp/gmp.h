@@ -90,6 +90,32 @@ public:
     // Rasteriser
     void DrawObject(TGMPObject &Obj);
 
+    // The stages of DrawObject. Only DrawObject is used by the program; the
+    // stages are public so that tests can drive them one by one.
+    struct TScreenPoint
+    {
+        std::int32_t x;
+        std::int32_t y;
+    };
+    struct TTexCoord
+    {
+        std::int32_t u;
+        std::int32_t v;
+    };
+    void ProjectEdge(float x1, float y1, float z1, float x2, float y2, float z2);
+    void DrawLine(int x1, int y1, int x2, int y2);
+    void WalkEdge(int x1, int y1, int x2, int y2);
+    void TexEdge(const TGMPVector &A, const TGMPVector &B, TTexCoord texA, TTexCoord texB);
+    void WalkTexEdge(TScreenPoint A, TScreenPoint B, TTexCoord texA, TTexCoord texB);
+    void ClearSpans();
+    void FillSpans();
+    void HLine16(int row, int x1, int x2);
+
+    // Projection of a view-space point (z < 0) to screen coordinates.
+    int SpanColumn(float x, float z) const; // also the canvas column
+    int SpanRow(float y, float z) const;    // surface row, counted from the bottom
+    int CanvasRow(float y, float z) const;  // canvas row, counted from the top
+
     // State (the implementation adds the rest: span tables, texture, ...)
     TGMPVector FCamPos{};
     TGMPVector FCamRot{};
@@ -105,7 +131,41 @@ public:
     std::unique_ptr<TDIB16bit> FOverlayDIB;
     TCanvas16 FBackCanvas; // bound to FBackDIB, draws the wireframe lines
 
+    // Span table of the polygon being scan-converted, one entry per surface
+    // row. FSpanMin = EmptySpan marks an empty row. FSpanTex holds u, v at
+    // the left end, then u, v at the right end.
+    static constexpr std::int32_t EmptySpan = -16000;
+    std::int32_t FSpanMin[MaxHeight];
+    std::int32_t FSpanMax[MaxHeight]{};
+    std::int32_t FSpanTex[MaxHeight][4]{};
+    std::uint16_t FFillColor16 = 0;     // colour of flat spans
+    std::uint8_t FShadeLevel = 0;       // level of shaded texture spans
+    std::uint16_t FTexture[128][128]{}; // [u][v]; nothing writes it, so all black
+    std::int32_t FShadeTable[32][32]{}; // [channel value][level], see BuildShadeTable
+
 private:
+    void RecreateSurfaces();
+    void StretchForegroundIntoOverlay();
+    void MarkSpanRow(int row);
+    void FlatSpanRow(int row);
+    void TextureSpanRow(int row);
+
+    // Rows a walker wrote since the last ClearSpans: ClearSpans and FillSpans
+    // visit only these. Every row outside [FSpanTop, FSpanBottom] is empty.
+    int FSpanTop = MaxHeight;
+    int FSpanBottom = -1;
+
+    // Scratch of SortByDepth, allocated once: the depth keys with the
+    // position each polygon came from, and a copy of the polygons.
+    struct TDepthKey
+    {
+        float Depth;
+        std::int32_t Index;
+    };
+    std::unique_ptr<TDepthKey[]> FSortKeys;
+    std::unique_ptr<TDepthKey[]> FSortMerge;
+    std::unique_ptr<TGMPPolygon[]> FSortPolygons;
+
     TColor FBackColor = 0;
     bool FEnableForegroundBitmap = false;
     TPicture FForegroundBitmap;

@@ -1,0 +1,302 @@
+// The geometry pipeline: model to world to camera space, visibility and flat
+// lighting, back-to-front order, plus rotations and the small vector helpers.
+//
+// Every formula is evaluated in long double and rounded to float where a
+// float receives it, so results do not depend on how the compiler would have
+// evaluated the same expression in float.
+#include <algorithm>
+#include <cmath>
+
+#include "gmp/gmp.h"
+
+namespace {
+
+using Real = long double;
+
+// The cosine and sine of a rotation, rounded to float as they are stored.
+struct TTurn
+{
+    float c;
+    float s;
+};
+
+TTurn MakeTurn(float angle)
+{
+    return {static_cast<float>(std::cos(static_cast<Real>(angle))),
+            static_cast<float>(std::sin(static_cast<Real>(angle)))};
+}
+
+// Turns the pair (a, b) by the angle: (a, b) := (a·c − b·s, a·s + b·c).
+// Both new values come from the old pair.
+void TurnPair(float &a, float &b, TTurn t)
+{
+    const Real oldA = a;
+    const Real oldB = b;
+    a = static_cast<float>(oldA * t.c - oldB * t.s);
+    b = static_cast<float>(oldA * t.s + oldB * t.c);
+}
+
+// The three conditional rotations of RotateObject and RotateVector, in their
+// order: about z, then x, then y. The y rotation turns (z, x).
+void TurnVector(TGMPVector &v, bool aboutX, bool aboutY, bool aboutZ, TTurn t)
+{
+    if (aboutZ)
+        TurnPair(v.X, v.Y, t);
+    if (aboutX)
+        TurnPair(v.Y, v.Z, t);
+    if (aboutY)
+        TurnPair(v.Z, v.X, t);
+}
+
+// The camera's inverse rotation, about x, then y, then z, by the negated
+// camera angles (radians for corners and light alike).
+struct TCameraTurn
+{
+    TTurn x;
+    TTurn y;
+    TTurn z;
+};
+
+TCameraTurn MakeCameraTurn(const TGMPVector &camRot)
+{
+    return {MakeTurn(-camRot.X), MakeTurn(-camRot.Y), MakeTurn(-camRot.Z)};
+}
+
+void ApplyCameraTurn(TGMPVector &v, const TCameraTurn &t)
+{
+    TurnVector(v, true, false, false, t.x);
+    TurnVector(v, false, true, false, t.y);
+    TurnVector(v, false, false, true, t.z);
+}
+
+// Polygons in use; guards against a corrupt Count.
+int UsedPolygons(const TGMPObject &obj)
+{
+    return std::clamp(obj.Count, 0, GMPMaxPolygons);
+}
+
+// Corners a polygon really has; guards against a corrupt VertexCount.
+int UsedCorners(const TGMPPolygon &p)
+{
+    return std::clamp(p.VertexCount, 0, 4);
+}
+
+// A corner at Z = −1 or less lies in front of the near plane. Written as a
+// "less or equal" so that a corner with a NaN coordinate is not in front.
+bool InFrontOfNearPlane(const TGMPVector &v)
+{
+    return v.Z <= -1.0f;
+}
+
+bool PolygonVisible(const TGMPPolygon &p)
+{
+    const int corners = p.VertexCount == 4 ? 4 : 3;
+    for (int k = 0; k < corners; ++k)
+        if (!InFrontOfNearPlane(p.Vertices[k]))
+            return false;
+    return true;
+}
+
+// c + Round((255 − c) × 0.032258 × s), clamped to a byte. The factor is
+// 0.032258 as the shading has always used, not 1/31.
+std::uint32_t BrightenChannel(std::uint32_t c, float s)
+{
+    const Real lift = std::nearbyint((255 - static_cast<Real>(c)) * 0.032258L * s);
+    const Real value = std::clamp(static_cast<Real>(c) + lift, Real(0), Real(255));
+    return static_cast<std::uint32_t>(value);
+}
+
+TColor BrightenColor(TColor color, float s)
+{
+    const std::uint32_t red = BrightenChannel(color & 0xFF, s);
+    const std::uint32_t green = BrightenChannel((color >> 8) & 0xFF, s);
+    const std::uint32_t blue = BrightenChannel((color >> 16) & 0xFF, s);
+    return red + 256 * green + 65536 * blue;
+}
+
+float DepthKey(const TGMPPolygon &p)
+{
+    const TGMPVector *v = p.Vertices;
+    if (p.VertexCount == 3)
+        return static_cast<float>((static_cast<Real>(v[0].Z) + v[1].Z + v[2].Z) * 0.333L);
+    if (p.VertexCount == 4)
+        return static_cast<float>((static_cast<Real>(v[0].Z) + v[1].Z + v[2].Z + v[3].Z) * 0.25L);
+    return p.Depth;
+}
+
+} // namespace
+
+void TGMP::ToWorld(TGMPObject &Obj)
+{
+    const TGMPVector &pos = Obj.Position;
+    for (int i = 0; i < UsedPolygons(Obj); ++i) {
+        const TGMPPolygon &src = Obj.Model[i];
+        TGMPPolygon &dst = Obj.World[i];
+        for (int k = 0; k < 4; ++k) {
+            dst.Vertices[k].X = static_cast<float>(static_cast<Real>(src.Vertices[k].X) + pos.X);
+            dst.Vertices[k].Y = static_cast<float>(static_cast<Real>(src.Vertices[k].Y) + pos.Y);
+            dst.Vertices[k].Z = static_cast<float>(static_cast<Real>(src.Vertices[k].Z) + pos.Z);
+        }
+        dst.VertexCount = src.VertexCount;
+        dst.ShadeColor = src.ShadeColor;
+        dst.ShadeColor16 = src.ShadeColor16;
+    }
+}
+
+void TGMP::ToView(TGMPObject &Obj)
+{
+    if (UsedPolygons(Obj) == 0)
+        return;
+    const TCameraTurn turn = MakeCameraTurn(FCamRot);
+    for (int i = 0; i < UsedPolygons(Obj); ++i) {
+        const TGMPPolygon &src = Obj.World[i];
+        TGMPPolygon &dst = Obj.View[i];
+        for (int k = 0; k < 4; ++k) {
+            TGMPVector &v = dst.Vertices[k];
+            v.X = static_cast<float>(static_cast<Real>(src.Vertices[k].X) - FCamPos.X);
+            v.Y = static_cast<float>(static_cast<Real>(src.Vertices[k].Y) - FCamPos.Y);
+            v.Z = static_cast<float>(static_cast<Real>(src.Vertices[k].Z) - FCamPos.Z);
+            ApplyCameraTurn(v, turn);
+        }
+        dst.VertexCount = src.VertexCount;
+        dst.ShadeColor = src.ShadeColor;
+        dst.ShadeColor16 = src.ShadeColor16;
+    }
+    // The light does not depend on the polygon: turn it once.
+    FLightView = FLightDir;
+    ApplyCameraTurn(FLightView, turn);
+}
+
+void TGMP::LightObject(TGMPObject &Obj)
+{
+    const bool textured = RenderMode == rmSolidTexture || RenderMode == rmShadedTexture;
+    for (int i = 0; i < UsedPolygons(Obj); ++i) {
+        TGMPPolygon &p = Obj.View[i];
+        if (!PolygonVisible(p)) {
+            p.Visible = 0;
+            continue;
+        }
+        TGMPVector n;
+        FaceNormal(p.Vertices[0], p.Vertices[1], p.Vertices[2], n);
+        p.Visible = 1;
+        float s =
+            static_cast<float>(Real(31) / VecLength(n) * VecDot(n, FLightView) * LightStrength);
+        if (s < 0)
+            s = 0;
+        s = static_cast<float>(FAmbient + static_cast<Real>(s));
+        if (s > 31)
+            s = 31;
+        if (!textured) {
+            p.ShadeColor = BrightenColor(Obj.Color, s);
+            p.ShadeColor16 = ColorTo16(p.ShadeColor);
+        }
+        p.ShadeLevel = static_cast<std::uint8_t>(std::lrint(s));
+    }
+}
+
+// Orders View by ascending depth key, stable: polygons with equal keys keep
+// their order, exactly as repeated neighbour exchanges would leave them. A
+// bottom-up merge sort of (key, position) pairs, then one gather of the
+// polygons, all in scratch arrays allocated with the component.
+void TGMP::SortByDepth(TGMPObject &Obj)
+{
+    const int count = UsedPolygons(Obj);
+    TDepthKey *keys = FSortKeys.get();
+    TDepthKey *merged = FSortMerge.get();
+    for (int i = 0; i < count; ++i) {
+        Obj.View[i].Depth = DepthKey(Obj.View[i]);
+        keys[i] = {Obj.View[i].Depth, i};
+    }
+
+    for (int width = 1; width < count; width *= 2) {
+        for (int left = 0; left < count; left += 2 * width) {
+            const int mid = std::min(left + width, count);
+            const int right = std::min(left + 2 * width, count);
+            int a = left;
+            int b = mid;
+            int out = left;
+            // Take from the right run only when its key is strictly smaller:
+            // equal keys keep their order.
+            while (a < mid && b < right)
+                merged[out++] = keys[b].Depth < keys[a].Depth ? keys[b++] : keys[a++];
+            while (a < mid)
+                merged[out++] = keys[a++];
+            while (b < right)
+                merged[out++] = keys[b++];
+        }
+        std::swap(keys, merged);
+    }
+
+    for (int i = 0; i < count; ++i)
+        FSortPolygons[i] = Obj.View[keys[i].Index];
+    std::copy(FSortPolygons.get(), FSortPolygons.get() + count, Obj.View);
+}
+
+void TGMP::SetLight(TGMPVector LightPos, TGMPVector Target)
+{
+    TGMPVector d;
+    VecSub(LightPos, Target, d);
+    const float length = VecLength(d);
+    FLightDir.X = static_cast<float>(static_cast<Real>(d.X) / length);
+    FLightDir.Y = static_cast<float>(static_cast<Real>(d.Y) / length);
+    FLightDir.Z = static_cast<float>(static_cast<Real>(d.Z) / length);
+}
+
+void TGMP::RotateObject(TGMPObject &Obj, float X, float Y, float Z, float Angle)
+{
+    const TTurn turn = MakeTurn(Angle);
+    const int count = UsedPolygons(Obj);
+    for (int i = 0; i < count; ++i) {
+        TGMPPolygon &p = Obj.Model[i];
+        for (int k = 0; k < UsedCorners(p); ++k)
+            TurnVector(p.Vertices[k], X != 0, Y != 0, Z != 0, turn);
+    }
+}
+
+void TGMP::RotateVector(TGMPVector &V, float X, float Y, float Z, float Angle)
+{
+    TurnVector(V, X != 0, Y != 0, Z != 0, MakeTurn(Angle));
+}
+
+void TGMP::VecSub(const TGMPVector &A, const TGMPVector &B, TGMPVector &R)
+{
+    R.X = static_cast<float>(static_cast<Real>(A.X) - B.X);
+    R.Y = static_cast<float>(static_cast<Real>(A.Y) - B.Y);
+    R.Z = static_cast<float>(static_cast<Real>(A.Z) - B.Z);
+}
+
+void TGMP::VecCross(const TGMPVector &A, const TGMPVector &B, TGMPVector &R)
+{
+    const Real ax = A.X, ay = A.Y, az = A.Z;
+    const Real bx = B.X, by = B.Y, bz = B.Z;
+    // Computed into locals first so that R may alias A or B.
+    const float x = static_cast<float>(ay * bz - az * by);
+    const float y = static_cast<float>(-(ax * bz - az * bx));
+    const float z = static_cast<float>(ax * by - ay * bx);
+    R.X = x;
+    R.Y = y;
+    R.Z = z;
+}
+
+void TGMP::FaceNormal(const TGMPVector &A, const TGMPVector &B, const TGMPVector &C, TGMPVector &N)
+{
+    TGMPVector e1;
+    TGMPVector e2;
+    VecSub(B, A, e1);
+    VecSub(C, A, e2);
+    VecCross(e1, e2, N);
+}
+
+float TGMP::VecLength(const TGMPVector &V)
+{
+    const Real x = V.X, y = V.Y, z = V.Z;
+    const float length = static_cast<float>(std::sqrt(x * x + y * y + z * z));
+    // Never 0, so that a division by the length is always defined.
+    return length == 0.0f ? 1e-7f : length;
+}
+
+float TGMP::VecDot(const TGMPVector &A, const TGMPVector &B)
+{
+    return static_cast<float>(static_cast<Real>(A.X) * B.X + static_cast<Real>(A.Y) * B.Y +
+                              static_cast<Real>(A.Z) * B.Z);
+}
