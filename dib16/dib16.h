@@ -5,6 +5,8 @@
 // picture. Each row is padded to a multiple of 4 bytes.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -14,25 +16,34 @@ using TColor = std::uint32_t;
 // Turns a TColor into a 5-5-5 pixel (each channel scaled to 0..31).
 std::uint16_t ColorTo16(TColor color);
 
+// A zero or negative width or height gives an empty 0 x 0 surface: it owns no
+// memory, and Clear and Blit do nothing on it.
 class TDIB16bit
 {
 public:
     // The row table always has this many entries, whatever the height.
     static constexpr int MaxRows = 801;
 
-    // Note the order: height first, then width.
+    // Note the order: height first, then width. Throws std::length_error
+    // when a row would not fit a 32-bit stride.
     TDIB16bit(int height, int width);
     TDIB16bit(const TDIB16bit &) = delete;
     TDIB16bit &operator=(const TDIB16bit &) = delete;
 
-    int GetWidth() const;
-    int GetHeight() const;
-    int GetStride() const; // bytes per row
+    int GetWidth() const { return FWidth; }
+    int GetHeight() const { return FHeight; }
+    int GetStride() const { return FStride; } // bytes per row
 
-    std::uint16_t GetPixel(int col, int row) const;
-    void SetPixel(int col, int row, std::uint16_t value);
+    // No coordinate checks: callers clip (row 0 is the bottom line).
+    std::uint16_t GetPixel(int col, int row) const { return Row(row)[col]; }
+    void SetPixel(int col, int row, std::uint16_t value) { Row(row)[col] = value; }
     void Clear(std::uint16_t value);
     void HLine(int row, int x1, int x2, std::uint16_t value);
+
+    // First pixel of a row (0 = bottom line); the row must lie below the
+    // height. Lets the rasteriser write runs without a lookup per pixel.
+    std::uint16_t *Row(int row) { return FPixels.get() + FRowOffsets[row]; }
+    const std::uint16_t *Row(int row) const { return FPixels.get() + FRowOffsets[row]; }
 
     // Start of the pixel memory (GetStride() * GetHeight() bytes).
     const std::uint8_t *Bits() const;
@@ -43,7 +54,14 @@ public:
     void Blit(std::uint16_t *dst, int dstStrideBytes) const;
 
 private:
-    // (declared by the implementation)
+    int FWidth = 0;
+    int FHeight = 0;
+    int FStride = 0;
+    std::unique_ptr<std::uint16_t[]> FPixels; // FStride / 2 * FHeight words
+    // Entry i is the offset in words of row i (i * FStride / 2). Offsets
+    // rather than addresses, so the entries at and above the height (which
+    // are never used) point nowhere.
+    std::array<std::ptrdiff_t, MaxRows> FRowOffsets{};
 };
 
 // Pen drawing over a surface in top-down coordinates (y = 0 is the top
@@ -62,6 +80,16 @@ public:
     void MoveTo(int x, int y);
     void LineTo(int x, int y);
 
+    // The pen position (top-down).
+    int PenX() const { return FPenX; }
+    int PenY() const { return FPenY; }
+
 private:
-    // (declared by the implementation)
+    void DrawClippedLine(int x0, int y0, int x1, int y1);
+
+    TDIB16bit *FSurface = nullptr;
+    TColor FPenColor = 0;
+    std::uint16_t FPen16 = 0;
+    int FPenX = 0;
+    int FPenY = 0;
 };
