@@ -1,1 +1,509 @@
 #include "wave/wave.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <numbers>
+#include <stdexcept>
+
+#include "gmp/gmp.h"
+#include "gmp/meshreader.h"
+
+namespace {
+
+constexpr double Pi = std::numbers::pi;
+
+constexpr TColor Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
+{
+    return red | (green << 8) | (blue << 16); // TColor is 0x00BBGGRR
+}
+
+// The counts' sums and products are 32-bit integers. Counts typed out of
+// range can be anything, so the sum is formed wider and wrapped back to 32
+// bits (modular since C++20) instead of overflowing.
+std::int32_t Int32(std::int64_t value)
+{
+    return static_cast<std::int32_t>(value);
+}
+
+// Starting values of one object; its mesh file comes from the caller.
+struct TStartValues
+{
+    double Amplitude;
+    std::int32_t Span;
+    std::int32_t Nodes2;
+    TColor Color;
+    float X, Y, Z;
+    TWaveKind Kind;
+};
+
+constexpr TStartValues StringStart{10.0, 100, -1, Rgb(0, 255, 0), -50, 0, -150, wkString};
+constexpr TStartValues CircleStart{0.2, 1, -1, Rgb(255, 0, 0), 0, 5, 0, wkCircle};
+constexpr TStartValues SquareStart{3.6, 32, 0, Rgb(0, 0, 255), -16, 0, -45, wkSquare};
+constexpr TColor CircleLowerColor = Rgb(164, 0, 0);
+constexpr TColor SquareLowerColor = Rgb(0, 0, 164);
+
+// Sets the parameters only: Color16, Position.W and the mesh stay as they are.
+void SetStartValues(TWaveObject &obj, const TStartValues &start)
+{
+    obj.Amplitude = start.Amplitude;
+    obj.Span = start.Span;
+    obj.Size = 1.0;
+    obj.Nodes = 0;
+    obj.Nodes2 = start.Nodes2;
+    obj.Color = start.Color;
+    obj.Position.X = start.X;
+    obj.Position.Y = start.Y;
+    obj.Position.Z = start.Z;
+    obj.Kind = start.Kind;
+}
+
+// Loads the mesh. The result is not examined on purpose: a file that is not
+// "3DG1" leaves the polygons as they were and the set-up goes on. A
+// MeshError leaves here before any parameter is set.
+void LoadMesh(TWaveObject &obj, const std::string &dir, const char *fileName)
+{
+    LoadObject(obj, dir + fileName);
+}
+
+// The membranes lie tilted between frames; a shape pass turns both sheets
+// flat (upper first), writes them and turns them back (lower first).
+void UntiltSheets(TWaveObject &upper, TWaveObject &lower)
+{
+    TiltMembrane(upper, -MembraneTilt);
+    TiltMembrane(lower, -MembraneTilt);
+}
+
+void RetiltSheets(TWaveObject &upper, TWaveObject &lower)
+{
+    TiltMembrane(lower, MembraneTilt);
+    TiltMembrane(upper, MembraneTilt);
+}
+
+// sin(halfWaves * pi * x / span): halfWaves half-waves over the span, nodes
+// at both ends.
+double HalfWaveSine(std::int32_t halfWaves, float x, std::int32_t span)
+{
+    return std::sin(halfWaves * Pi * x / span);
+}
+
+// The circle's radial factor c(w) = sin(pi * (S - (2N + 1) * w) / (2S)):
+// 1 at the centre, N nodal circles inside and a node at the rim w = S.
+double CircleFactor(const TWaveObject &obj, float w)
+{
+    const std::int32_t oddCount = Int32(2 * std::int64_t{obj.Nodes} + 1);
+    const std::int32_t twoSpan = Int32(2 * std::int64_t{obj.Span});
+    return std::sin(Pi * (obj.Span - oddCount * static_cast<double>(w)) / twoSpan);
+}
+
+// The rectangle's factor across x: N + 1 half-waves over the side S.
+double SquareFactorX(const TWaveObject &obj, float x)
+{
+    return HalfWaveSine(Int32(std::int64_t{obj.Nodes} + 1), x, obj.Span);
+}
+
+// Across y: M + 1 half-waves over the side S / 2, i.e. wave number
+// (2M + 2) * pi / S.
+double SquareFactorY(const TWaveObject &obj, float y)
+{
+    return HalfWaveSine(Int32(2 * std::int64_t{obj.Nodes2} + 2), y, obj.Span);
+}
+
+// Every shape writes corners 0..3 of each polygon, whatever its vertex count.
+constexpr int ShapeCorners = 4;
+
+bool IsKnownKind(TWaveKind kind)
+{
+    return kind == wkString || kind == wkCircle || kind == wkSquare;
+}
+
+void MoveDepth(TWaveObject &obj, double shift)
+{
+    obj.Position.Z = static_cast<float>(obj.Position.Z + shift);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// The five objects
+
+TWaveObject &TWaveObjects::Upper(TWaveKind kind)
+{
+    switch (kind) {
+    case wkString:
+        return FStringObj;
+    case wkCircle:
+        return FCircleObj;
+    case wkSquare:
+        return FSquareObj;
+    }
+    throw std::invalid_argument("unknown wave kind");
+}
+
+TWaveObject *TWaveObjects::LowerOf(TWaveKind kind)
+{
+    switch (kind) {
+    case wkCircle:
+        return &FCircleLower;
+    case wkSquare:
+        return &FSquareLower;
+    default:
+        return nullptr;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+void StoreRadii(TGMPObject &obj)
+{
+    for (int i = 0; i < obj.Count; ++i) {
+        TGMPPolygon &polygon = obj.Model[i];
+        for (int k = 0; k < polygon.VertexCount; ++k) {
+            TGMPVector &v = polygon.Vertices[k];
+            const long double x = v.X;
+            const long double y = v.Y;
+            v.W = static_cast<float>(std::sqrt(x * x + y * y));
+        }
+    }
+}
+
+void TiltMembrane(TGMPObject &obj, float angle)
+{
+    TGMP::RotateObject(obj, 1, 0, 0, angle);
+}
+
+void InitStringObject(TWaveObjects &objs, const std::string &dir)
+{
+    LoadMesh(objs.FStringObj, dir, StringMeshFile);
+    SetStartValues(objs.FStringObj, StringStart);
+}
+
+void InitCircleObject(TWaveObjects &objs, const std::string &dir)
+{
+    TWaveObject &circle = objs.FCircleObj;
+    LoadMesh(circle, dir, CircleMeshFile);
+    SetStartValues(circle, CircleStart);
+    StoreRadii(circle); // before the tilt: the distance within the disc's own plane
+    TiltMembrane(circle, MembraneTilt);
+    objs.FCircleLower = circle;
+    objs.FCircleLower.Color = CircleLowerColor;
+}
+
+void InitSquareObject(TWaveObjects &objs, const std::string &dir)
+{
+    TWaveObject &square = objs.FSquareObj;
+    LoadMesh(square, dir, SquareMeshFile);
+    SetStartValues(square, SquareStart);
+    TiltMembrane(square, MembraneTilt);
+    objs.FSquareLower = square;
+    objs.FSquareLower.Color = SquareLowerColor;
+}
+
+// ---------------------------------------------------------------------------
+// Mode shapes
+
+// The string lies along x and is never tilted; the shape replaces y. In the
+// full field corners 0 and 1 take the upper envelope and corners 2 and 3 the
+// lower one, signs kept, so each polygon spans the band between them.
+void StringShape(TWaveObject &str, bool fullField, double phase, TRenderMode &renderMode)
+{
+    const std::int32_t halfWaves = Int32(std::int64_t{str.Nodes} + 1);
+    const double amplitude = str.Amplitude;
+    if (fullField) {
+        renderMode = rmSolidShade;
+        for (int i = 0; i < str.Count; ++i) {
+            for (int k = 0; k < ShapeCorners; ++k) {
+                TGMPVector &v = str.Model[i].Vertices[k];
+                const double s = HalfWaveSine(halfWaves, v.X, str.Span);
+                v.Y = static_cast<float>(k < 2 ? amplitude * s : -amplitude * s);
+            }
+        }
+    } else {
+        renderMode = rmWireframe;
+        const double cosPhase = std::cos(phase);
+        for (int i = 0; i < str.Count; ++i) {
+            for (int k = 0; k < ShapeCorners; ++k) {
+                TGMPVector &v = str.Model[i].Vertices[k];
+                const double s = HalfWaveSine(halfWaves, v.X, str.Span);
+                v.Y = static_cast<float>(s * cosPhase * amplitude);
+            }
+        }
+    }
+}
+
+// The circle reads the radius kept in W and replaces z of the flat disc.
+void CircleShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
+                 double phase)
+{
+    UntiltSheets(upper, lower);
+    const double cosPhase = std::cos(phase);
+    for (int i = 0; i < upper.Count; ++i) {
+        for (int k = 0; k < ShapeCorners; ++k) {
+            TGMPVector &v = upper.Model[i].Vertices[k];
+            const double c = CircleFactor(upper, v.W);
+            if (fullField) {
+                v.Z = static_cast<float>(std::fabs(upper.Amplitude * c));
+            } else {
+                v.Z = static_cast<float>(c * cosPhase * upper.Amplitude);
+            }
+        }
+        // The lower sheet is the mirror envelope; in the filled-wireframe
+        // display it keeps what it last received.
+        if (fullField && !filledWire) {
+            for (int k = 0; k < ShapeCorners; ++k) {
+                TGMPVector &v = lower.Model[i].Vertices[k];
+                const double c = CircleFactor(lower, v.W);
+                v.Z = static_cast<float>(-std::fabs(lower.Amplitude * c));
+            }
+        }
+    }
+    RetiltSheets(upper, lower);
+}
+
+// The rectangle reads x and y of the flat sheet and replaces z.
+void SquareShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
+                 double phase)
+{
+    UntiltSheets(upper, lower);
+    const double cosPhase = std::cos(phase);
+    for (int i = 0; i < upper.Count; ++i) {
+        for (int k = 0; k < ShapeCorners; ++k) {
+            TGMPVector &v = upper.Model[i].Vertices[k];
+            const double sx = SquareFactorX(upper, v.X);
+            const double sy = SquareFactorY(upper, v.Y);
+            if (fullField) {
+                v.Z = static_cast<float>(std::fabs(upper.Amplitude * (sx * sy)));
+            } else {
+                v.Z = static_cast<float>(sx * cosPhase * upper.Amplitude * sy);
+            }
+        }
+        if (fullField && !filledWire) {
+            for (int k = 0; k < ShapeCorners; ++k) {
+                TGMPVector &v = lower.Model[i].Vertices[k];
+                const double q = SquareFactorX(lower, v.X) * SquareFactorY(lower, v.Y);
+                v.Z = static_cast<float>(-std::fabs(lower.Amplitude * q));
+            }
+        }
+    }
+    RetiltSheets(upper, lower);
+}
+
+void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire, double phase,
+                TRenderMode &renderMode)
+{
+    switch (kind) {
+    case wkString:
+        StringShape(objs.FStringObj, fullField, phase, renderMode);
+        break;
+    case wkCircle:
+        CircleShape(objs.FCircleObj, objs.FCircleLower, fullField, filledWire, phase);
+        break;
+    case wkSquare:
+        SquareShape(objs.FSquareObj, objs.FSquareLower, fullField, filledWire, phase);
+        break;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Size
+
+double DepthFactor(TWaveKind kind)
+{
+    switch (kind) {
+    case wkString:
+        return 200;
+    case wkCircle:
+        return 10;
+    case wkSquare:
+        return 100;
+    }
+    return 0;
+}
+
+// A smaller object moves away from the viewer (towards -z) so that it looks
+// smaller; the starting positions belong to the size 1.0.
+void ApplySize(TWaveObjects &objs, TWaveKind kind, float newSize)
+{
+    if (!IsKnownKind(kind)) {
+        return;
+    }
+    TWaveObject &upper = objs.Upper(kind);
+    TWaveObject *lower = objs.LowerOf(kind);
+    const double oldSize = upper.Size;
+    upper.Size = newSize;
+    if (lower) {
+        lower->Size = newSize;
+    }
+    const double shift = (static_cast<double>(newSize) - oldSize) * DepthFactor(kind);
+    MoveDepth(upper, shift);
+    if (lower) {
+        MoveDepth(*lower, shift);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Wavelength
+
+namespace {
+
+constexpr double NoWavelength = std::numeric_limits<double>::quiet_NaN();
+
+// String and circle: lambda = 2 * Size / (N + 1). N = -1 (typed while
+// editing) leaves no half-wave: there is no wavelength to show.
+double HalfWaveWavelength(const TWaveObject &obj)
+{
+    const std::int32_t halfWaves = Int32(std::int64_t{obj.Nodes} + 1);
+    if (halfWaves == 0) {
+        return NoWavelength;
+    }
+    return 2 * obj.Size / halfWaves;
+}
+
+// Rectangle Size long across x and Size / 2 across y, N + 1 and M + 1
+// half-waves: lambda = 1 / sqrt(((N + 1) / (2 Size))^2 + ((M + 1) / Size)^2).
+// A size of 0 gives 0, the limit of the formula and what the string and the
+// circle show for that size; no half-wave in either direction gives none.
+double SquareWavelength(const TWaveObject &obj)
+{
+    const std::int32_t halfWavesX = Int32(std::int64_t{obj.Nodes} + 1);
+    const std::int32_t halfWavesY = Int32(std::int64_t{obj.Nodes2} + 1);
+    if (halfWavesX == 0 && halfWavesY == 0) {
+        return NoWavelength;
+    }
+    if (obj.Size == 0) {
+        return 0;
+    }
+    const double kx = halfWavesX / (2 * obj.Size);
+    const double ky = halfWavesY / obj.Size;
+    return 1 / std::sqrt(kx * kx + ky * ky);
+}
+
+// The rounded read-out: Digits * 10^LastPosition.
+struct TRoundedValue
+{
+    std::int64_t Digits;
+    int LastPosition;
+};
+
+// Rounds a positive finite value to at most 3 significant digits and at most
+// 2 decimals, whichever keeps fewer, halves away from zero.
+//
+// The decision is taken on the exact decimal expansion of the binary value
+// (to_chars with enough precision writes every digit of a double), as the
+// original formatted the binary value and not the decimal text it came from.
+// So a true tie such as 0.125 goes up to 0.13, while the double nearest
+// 0.285 (0.28499999...) gives 0.28 and the one nearest 0.445 (0.44500...07)
+// gives 0.45. With the exact digits, "half or more" is simply "the first
+// dropped digit is 5 or more".
+TRoundedValue RoundForReadOut(double value)
+{
+    constexpr int AllDigits = 767; // no double has more significant digits
+    std::array<char, AllDigits + 16> text{};
+    const auto written = std::to_chars(text.data(), text.data() + text.size(), value,
+                                       std::chars_format::scientific, AllDigits - 1);
+    // text is "d.ddd...e[+-]xx": mantissa digits at 0 and 2..e-1.
+    const char *exponentMark = std::find(text.data(), written.ptr, 'e');
+    const char *exponentText = exponentMark + 1;
+    if (*exponentText == '+') {
+        ++exponentText;
+    }
+    int exponent = 0;
+    std::from_chars(exponentText, written.ptr, exponent);
+
+    auto digitAt = [&](int index) -> int { // index 0 is the leading digit
+        if (index < 0) {
+            return 0;
+        }
+        const char *p = index == 0 ? text.data() : text.data() + 1 + index;
+        return p < exponentMark ? *p - '0' : 0;
+    };
+
+    const int lastPosition = std::max(exponent - 2, -2);
+    const int keep = exponent - lastPosition + 1; // at most 3, may be 0 or less
+    std::int64_t digits = 0;
+    for (int i = 0; i < keep; ++i) {
+        digits = digits * 10 + digitAt(i);
+    }
+    if (keep >= 0 && digitAt(keep) >= 5) {
+        ++digits;
+    }
+    return {digits, lastPosition};
+}
+
+std::int64_t PowerOfTen(int exponent)
+{
+    std::int64_t result = 1;
+    for (int i = 0; i < exponent; ++i) {
+        result *= 10;
+    }
+    return result;
+}
+
+int DecimalDigitCount(std::int64_t value)
+{
+    return static_cast<int>(std::to_string(value).size());
+}
+
+// Rounded values below 1000: integer part, separator, two decimals.
+std::string FixedText(TRoundedValue rounded, const std::string &separator)
+{
+    const std::int64_t hundredths = rounded.Digits * PowerOfTen(rounded.LastPosition + 2);
+    const std::int64_t decimals = hundredths % 100;
+    return std::to_string(hundredths / 100) + separator + (decimals < 10 ? "0" : "") +
+           std::to_string(decimals);
+}
+
+// 1000 and above: significant digits with the separator after the first
+// (none when one digit is left), "E" and an exponent of at least two digits.
+std::string ExponentText(TRoundedValue rounded, const std::string &separator)
+{
+    while (rounded.Digits % 10 == 0) {
+        rounded.Digits /= 10;
+        ++rounded.LastPosition;
+    }
+    const std::string digits = std::to_string(rounded.Digits);
+    std::string text = digits.substr(0, 1);
+    if (digits.size() > 1) {
+        text += separator + digits.substr(1);
+    }
+    const int exponent = rounded.LastPosition + static_cast<int>(digits.size()) - 1;
+    return text + "E" + (exponent < 10 ? "0" : "") + std::to_string(exponent);
+}
+
+} // namespace
+
+double Wavelength(const TWaveObjects &objs, TWaveKind kind)
+{
+    switch (kind) {
+    case wkString:
+        return HalfWaveWavelength(objs.FStringObj);
+    case wkCircle:
+        return HalfWaveWavelength(objs.FCircleObj);
+    case wkSquare:
+        return SquareWavelength(objs.FSquareObj);
+    }
+    return NoWavelength;
+}
+
+std::string FormatWavelength(double lambda, const std::string &decimalSeparator)
+{
+    if (!std::isfinite(lambda)) {
+        return "\xE2\x80\x93"; // "–": no wavelength
+    }
+    const TRoundedValue rounded = RoundForReadOut(std::fabs(lambda));
+    if (rounded.Digits == 0) {
+        return "0" + decimalSeparator + "00"; // no sign on a value that rounds to zero
+    }
+    const bool thousandOrMore = rounded.LastPosition + DecimalDigitCount(rounded.Digits) - 1 >= 3;
+    const std::string magnitude = thousandOrMore ? ExponentText(rounded, decimalSeparator)
+                                                 : FixedText(rounded, decimalSeparator);
+    return (lambda < 0 ? "-" : "") + magnitude;
+}
+
+std::string WavelengthCaption(double lambda, const std::string &decimalSeparator)
+{
+    return "Hull\xC3\xA1mhossz:" + FormatWavelength(lambda, decimalSeparator) + " nm";
+}

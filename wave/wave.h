@@ -8,7 +8,8 @@
 
 #include "gmp/gmptypes.h"
 
-enum TWaveKind : std::uint8_t {
+enum TWaveKind : std::uint8_t
+{
     wkString = 0,
     wkCircle = 1,
     wkSquare = 2,
@@ -44,8 +45,10 @@ struct TWaveObjects
     TWaveObject FSquareObj;
     TWaveObject FSquareLower;
 
-    TWaveObject &Upper(TWaveKind kind);        // the object of that kind
-    TWaveObject *LowerOf(TWaveKind kind);      // its lower sheet, nullptr for the string
+    // The object of that kind; std::invalid_argument for a kind outside 0..2.
+    TWaveObject &Upper(TWaveKind kind);
+    // Its lower sheet; nullptr for the string and for a kind outside 0..2.
+    TWaveObject *LowerOf(TWaveKind kind);
 };
 
 // Set-up. dir is the directory of the mesh files with its trailing '/'.
@@ -54,13 +57,29 @@ void InitStringObject(TWaveObjects &objs, const std::string &dir);
 void InitCircleObject(TWaveObjects &objs, const std::string &dir);
 void InitSquareObject(TWaveObjects &objs, const std::string &dir);
 
+// The steps of the membranes' set-up, exposed for tests and benchmarks.
+// StoreRadii keeps each corner's distance from the z axis in W (corners
+// 0..VertexCount-1); TiltMembrane turns the Model stage about the x axis by
+// angle (MembraneTilt at set-up).
+void StoreRadii(TGMPObject &obj);
+void TiltMembrane(TGMPObject &obj, float angle);
+
 // Lays the mode shape of `kind` into its object(s): the envelopes when
 // fullField, else the momentary shape at phase (radians). The lower sheet
 // is written only in the full field with filledWire clear. The string sets
 // renderMode (rmSolidShade for the envelope, rmWireframe when animating).
 // A kind outside 0..2 does nothing.
-void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire,
-                double phase, TRenderMode &renderMode);
+void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire, double phase,
+                TRenderMode &renderMode);
+
+// The three shapes on their own objects. The membranes' shapes untilt both
+// sheets, write z and tilt them back; lower is written only when fullField
+// and not filledWire.
+void StringShape(TWaveObject &str, bool fullField, double phase, TRenderMode &renderMode);
+void CircleShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
+                 double phase);
+void SquareShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
+                 double phase);
 
 // Depth shift per nanometre of size: 200, 10, 100.
 double DepthFactor(TWaveKind kind);
