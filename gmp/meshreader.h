@@ -1,8 +1,20 @@
 // Reader of the "3DG1" text mesh format into the Model stage of an object.
+//
+// The format, line by line (a line ends at CR; an LF right after the CR
+// belongs to that line end, a lone LF does not end a line):
+//   1          exactly "3DG1"
+//   2          the vertex count N
+//   3..N+2     one vertex per line: X Y Z (reals, "." decimal point)
+//   N+3..end   one face per line: n a b c d (n = 4: quadrilateral a b c d,
+//              any other n: triangle a b c)
+// Numbers are separated by any byte <= 32; the rest of a line after its last
+// number is skipped; Ctrl-Z (26) ends the file; a number still expected at the
+// end of the file reads as 0.
 #pragma once
 
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 #include "gmp/gmptypes.h"
 
@@ -25,6 +37,17 @@ private:
 };
 
 // Returns 1 when the file was read to its end, -2 when its first line is not
-// "3DG1", -1 when the file name cannot be used at all. Open, read and bound
-// errors throw MeshError. On -2, -1 or an exception the object is unchanged.
+// "3DG1", -1 when the file name cannot be used at all (empty, or holding a NUL
+// byte). Open, read and bound errors throw MeshError. On -2, -1 or an
+// exception the object is unchanged.
+//
+// On success only X, Y, Z of the corners the faces use, VertexCount of
+// polygons 0..Count-1 and Count are written; every W, the other polygon
+// fields, Color, Color16, Position, World, View and the polygons from Count
+// on keep their values.
 int LoadObject(TGMPObject &Obj, const std::string &FileName);
+
+// The same reading over the bytes of a whole file already in memory.
+// FileName only names the file in a MeshError. Returns 1 or -2 and throws
+// as LoadObject does.
+int LoadObjectFromBytes(TGMPObject &Obj, std::string_view Bytes, const std::string &FileName);
