@@ -1,3 +1,135 @@
 #include "app/gmpview.h"
 
-TGMPView::TGMPView(QWidget *parent) : QWidget(parent) {}
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QRegion>
+#include <QResizeEvent>
+
+namespace {
+
+// QImage::Format_RGB555 keeps each pixel as a native 16-bit word with red in
+// bits 10..14, green in 5..9 and blue in 0..4: on a little-endian machine
+// exactly the layout of the back buffer, so frames are copied, not converted.
+static_assert(Q_BYTE_ORDER == Q_LITTLE_ENDIAN, "the frame copy assumes little-endian 5-5-5 words");
+
+QColor ToQColor(TColor color)
+{
+    return QColor(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+}
+
+TColor ToTColor(QRgb rgb)
+{
+    return TColor(qRed(rgb)) | TColor(qGreen(rgb)) << 8 | TColor(qBlue(rgb)) << 16;
+}
+
+} // namespace
+
+TGMPView::TGMPView(QWidget *parent) : QWidget(parent)
+{
+    // paintEvent covers every pixel itself, so Qt need not clear first.
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    // Mouse moves are reported with or without a button held.
+    setMouseTracking(true);
+    // The renderer's span tables have 480 rows.
+    setMaximumHeight(TGMP::MaxHeight);
+    FGmp.Present = [this](const TDIB16bit &frame) { ShowFrame(frame); };
+    resize(FGmp.Width(), FGmp.Height());
+}
+
+TGMP &TGMPView::Gmp()
+{
+    return FGmp;
+}
+
+const TGMP &TGMPView::Gmp() const
+{
+    return FGmp;
+}
+
+const QImage &TGMPView::LastFrame() const
+{
+    return FFrame;
+}
+
+// Takes the picture as top-down TColor pixels; alpha is dropped.
+void TGMPView::SetForegroundBitmap(const QImage &picture)
+{
+    TPicture converted;
+    if (!picture.isNull()) {
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+        converted.Width = rgb.width();
+        converted.Height = rgb.height();
+        converted.Pixels.reserve(static_cast<std::size_t>(rgb.width()) * rgb.height());
+        for (int y = 0; y < rgb.height(); ++y) {
+            const auto *line = reinterpret_cast<const QRgb *>(rgb.constScanLine(y));
+            for (int x = 0; x < rgb.width(); ++x)
+                converted.Pixels.push_back(ToTColor(line[x]));
+        }
+    }
+    FGmp.SetForegroundBitmap(converted);
+}
+
+QImage TGMPView::ForegroundBitmap() const
+{
+    const TPicture &picture = FGmp.ForegroundBitmap();
+    if (picture.Empty())
+        return QImage();
+    QImage image(picture.Width, picture.Height, QImage::Format_RGB32);
+    for (int y = 0; y < picture.Height; ++y) {
+        auto *line = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < picture.Width; ++x) {
+            const TColor color = picture.Pixels[static_cast<std::size_t>(y) * picture.Width + x];
+            line[x] = qRgb(color & 0xFF, (color >> 8) & 0xFF, (color >> 16) & 0xFF);
+        }
+    }
+    return image;
+}
+
+// Flip hands over the finished back buffer: keep a copy and ask for a
+// repaint. The image is made anew only when the size changed.
+void TGMPView::ShowFrame(const TDIB16bit &frame)
+{
+    if (FFrame.width() != frame.GetWidth() || FFrame.height() != frame.GetHeight())
+        FFrame = QImage(frame.GetWidth(), frame.GetHeight(), QImage::Format_RGB555);
+    if (!FFrame.isNull())
+        frame.Blit(reinterpret_cast<std::uint16_t *>(FFrame.bits()),
+                   static_cast<int>(FFrame.bytesPerLine()));
+    update();
+}
+
+// Shows the last presented frame; whatever of the widget it does not cover
+// (before the first frame) gets the background colour. Never touches the
+// back buffer.
+void TGMPView::paintEvent(QPaintEvent *event)
+{
+    QPainter painter(this);
+    painter.setClipRegion(event->region());
+    if (!FFrame.isNull())
+        painter.drawImage(0, 0, FFrame);
+    const QRegion uncovered = QRegion(rect()) - QRegion(FFrame.rect());
+    for (const QRect &r : uncovered)
+        painter.fillRect(r, ToQColor(FGmp.BackColor()));
+}
+
+// The renderer follows the widget's size; its Resize repaints and presents.
+void TGMPView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FGmp.Resize(width(), height());
+}
+
+void TGMPView::mouseMoveEvent(QMouseEvent *event)
+{
+    emit MouseMove(event);
+}
+
+void TGMPView::mousePressEvent(QMouseEvent *event)
+{
+    emit MouseDown(event);
+}
+
+void TGMPView::mouseReleaseEvent(QMouseEvent *event)
+{
+    emit MouseUp(event);
+}

@@ -9,6 +9,10 @@
 
 #include "gmp/gmp.h"
 
+class QMouseEvent;
+class QPaintEvent;
+class QResizeEvent;
+
 class TGMPView : public QWidget
 {
     Q_OBJECT
@@ -29,4 +33,17 @@ signals:
     void MouseMove(QMouseEvent *event);
     void MouseDown(QMouseEvent *event);
     void MouseUp(QMouseEvent *event);
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    void ShowFrame(const TDIB16bit &frame);
+
+    TGMP FGmp;
+    QImage FFrame; // 5-5-5 like the back buffer; reallocated only when the size changes
 };
