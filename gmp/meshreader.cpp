@@ -122,15 +122,17 @@ private:
     }
 
     // Skips separators, line ends included, and returns the bytes up to the
-    // next separator; empty at the end of the file.
+    // next separator; empty at the end of the file. A number that the end of
+    // the file cuts off belongs to the line where the search began.
     std::string_view NextToken()
     {
+        const int searchLine = FLine;
         while (!AtEnd() && IsSeparator(FText[FPos])) {
             if (FText[FPos] == CR)
                 ++FLine;
             ++FPos;
         }
-        FTokenLine = FLine;
+        FTokenLine = AtEnd() ? searchLine : FLine;
         const std::size_t start = FPos;
         while (!AtEnd() && !IsSeparator(FText[FPos]))
             ++FPos;
