@@ -114,6 +114,20 @@ double SquareFactorY(const TWaveObject &obj, float y)
 // Every shape writes corners 0..3 of each polygon, whatever its vertex count.
 constexpr int ShapeCorners = 4;
 
+// Polygons in use. Count is never above the capacity in a record that came
+// through the reader; clamping it keeps a damaged record from being written
+// past its end.
+int UsedPolygons(const TGMPObject &obj)
+{
+    return std::clamp(obj.Count, 0, GMPMaxPolygons);
+}
+
+// Corners of a polygon that take part in the radius pass (3 or 4).
+int UsedCorners(const TGMPPolygon &polygon)
+{
+    return std::clamp(polygon.VertexCount, 0, ShapeCorners);
+}
+
 bool IsKnownKind(TWaveKind kind)
 {
     return kind == wkString || kind == wkCircle || kind == wkSquare;
@@ -159,9 +173,10 @@ TWaveObject *TWaveObjects::LowerOf(TWaveKind kind)
 
 void StoreRadii(TGMPObject &obj)
 {
-    for (int i = 0; i < obj.Count; ++i) {
+    const int count = UsedPolygons(obj);
+    for (int i = 0; i < count; ++i) {
         TGMPPolygon &polygon = obj.Model[i];
-        for (int k = 0; k < polygon.VertexCount; ++k) {
+        for (int k = 0; k < UsedCorners(polygon); ++k) {
             TGMPVector &v = polygon.Vertices[k];
             const long double x = v.X;
             const long double y = v.Y;
@@ -212,9 +227,10 @@ void StringShape(TWaveObject &str, bool fullField, double phase, TRenderMode &re
 {
     const std::int32_t halfWaves = Int32(std::int64_t{str.Nodes} + 1);
     const double amplitude = str.Amplitude;
+    const int count = UsedPolygons(str);
     if (fullField) {
         renderMode = rmSolidShade;
-        for (int i = 0; i < str.Count; ++i) {
+        for (int i = 0; i < count; ++i) {
             for (int k = 0; k < ShapeCorners; ++k) {
                 TGMPVector &v = str.Model[i].Vertices[k];
                 const double s = HalfWaveSine(halfWaves, v.X, str.Span);
@@ -224,7 +240,7 @@ void StringShape(TWaveObject &str, bool fullField, double phase, TRenderMode &re
     } else {
         renderMode = rmWireframe;
         const double cosPhase = std::cos(phase);
-        for (int i = 0; i < str.Count; ++i) {
+        for (int i = 0; i < count; ++i) {
             for (int k = 0; k < ShapeCorners; ++k) {
                 TGMPVector &v = str.Model[i].Vertices[k];
                 const double s = HalfWaveSine(halfWaves, v.X, str.Span);
@@ -240,7 +256,8 @@ void CircleShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool fi
 {
     UntiltSheets(upper, lower);
     const double cosPhase = std::cos(phase);
-    for (int i = 0; i < upper.Count; ++i) {
+    const int count = UsedPolygons(upper);
+    for (int i = 0; i < count; ++i) {
         for (int k = 0; k < ShapeCorners; ++k) {
             TGMPVector &v = upper.Model[i].Vertices[k];
             const double c = CircleFactor(upper, v.W);
@@ -269,7 +286,8 @@ void SquareShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool fi
 {
     UntiltSheets(upper, lower);
     const double cosPhase = std::cos(phase);
-    for (int i = 0; i < upper.Count; ++i) {
+    const int count = UsedPolygons(upper);
+    for (int i = 0; i < count; ++i) {
         for (int k = 0; k < ShapeCorners; ++k) {
             TGMPVector &v = upper.Model[i].Vertices[k];
             const double sx = SquareFactorX(upper, v.X);
