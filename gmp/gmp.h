@@ -144,6 +144,10 @@ public:
     std::int32_t FShadeTable[32][32]{}; // [channel value][level], see BuildShadeTable
 
 private:
+    void ProjectEdgeOf(const TGMPVector &a, const TGMPVector &b);
+    void DrawOutline(const TGMPPolygon &p);
+    void DrawFlat(const TGMPPolygon &p);
+    void DrawTextured(const TGMPPolygon &p);
     void RecreateSurfaces();
     void StretchForegroundIntoOverlay();
     void MarkSpanRow(int row);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "gmp/colors.h"
 #include "gmp/gmp.h"
 
 TGMP::TGMP()
@@ -133,4 +134,21 @@ void TGMP::Flip()
         BeforeFlip(FBackCanvas);
     if (Present)
         Present(*FBackDIB);
+}
+
+// --- Colours: the component's own shade table over the shared helpers ------
+
+void TGMP::BuildShadeTable()
+{
+    ::BuildShadeTable(FShadeTable);
+}
+
+std::uint16_t TGMP::ApplyShade16(std::uint16_t color, int level) const
+{
+    return ::ApplyShade16(FShadeTable, color, level);
+}
+
+void TGMP::SetObjectColor(TGMPObject &Obj, TColor color)
+{
+    ::SetObjectColor(Obj, color);
 }

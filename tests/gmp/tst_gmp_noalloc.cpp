@@ -1,0 +1,127 @@
+// Drawing a frame allocates nothing: this program replaces the global
+// allocation functions with counting ones and draws whole frames in every
+// render mode between two readings of the counter.
+#include <QTest>
+
+#include <atomic>
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <new>
+#include <vector>
+
+#include "gmp/gmp.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void *operator new(std::size_t size)
+{
+    ++allocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void *operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+namespace {
+
+// A grid of quads and triangles in front of the camera, some reaching past
+// the surface's edges, some behind the near plane.
+std::unique_ptr<TGMPObject> Scene()
+{
+    auto obj = std::make_unique<TGMPObject>();
+    int n = 0;
+    for (int i = 0; i < 40; ++i) {
+        for (int j = 0; j < 40; ++j) {
+            TGMPPolygon &p = obj->Model[n++];
+            const float x = i * 0.1f - 2.5f;
+            const float y = j * 0.1f - 2.0f;
+            const float z = -3.0f - 0.5f * std::sin(static_cast<float>(i + j)) +
+                            ((i + j) % 37 == 0 ? 2.5f : 0.0f);
+            p.Vertices[0] = {x, y, z, 0};
+            p.Vertices[1] = {x + 0.1f, y, z, 0};
+            p.Vertices[2] = {x + 0.1f, y + 0.1f, z - 0.05f, 0};
+            p.Vertices[3] = {x, y + 0.1f, z, 0};
+            p.VertexCount = (i + j) % 3 == 0 ? 3 : 4;
+        }
+    }
+    obj->Count = n;
+    TGMP::SetObjectColor(*obj, 0x3060C0);
+    return obj;
+}
+
+} // namespace
+
+class TestGmpNoAlloc : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framesAllocateNothing();
+};
+
+void TestGmpNoAlloc::framesAllocateNothing()
+{
+    auto gmp = std::make_unique<TGMP>();
+    gmp->Resize(480, 406);
+    auto obj = Scene();
+    std::vector<std::uint16_t> shown(480 * 406);
+    int frames = 0;
+    gmp->Present = [&](const TDIB16bit &frame) {
+        frame.Blit(shown.data(), frame.GetWidth() * 2);
+        ++frames;
+    };
+    gmp->BeforeFlip = [](TCanvas16 &canvas) {
+        canvas.MoveTo(0, 0);
+        canvas.LineTo(10, 10);
+    };
+    TPicture picture;
+    picture.Width = 2;
+    picture.Height = 2;
+    picture.Pixels = {0, 0xFFFFFF, 0xFF, 0};
+    gmp->SetForegroundBitmap(picture);
+    gmp->SetEnableForegroundBitmap(true);
+
+    frames = 0;
+    const long before = allocations.load();
+    for (int mode = rmWireframe; mode <= rmShadedTexture + 1; ++mode) {
+        gmp->RenderMode = static_cast<TRenderMode>(mode);
+        gmp->ClearFrame();
+        gmp->DrawObject(*obj);
+        gmp->DrawObject(*obj);
+        gmp->Flip();
+    }
+    const long after = allocations.load();
+    QCOMPARE(after - before, 0L);
+    QCOMPARE(frames, 6);
+    QVERIFY(before > 0); // the counter does see allocations
+}
+
+QTEST_APPLESS_MAIN(TestGmpNoAlloc)
+#include "tst_gmp_noalloc.moc"

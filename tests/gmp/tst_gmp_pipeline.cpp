@@ -1,0 +1,380 @@
+// The geometry pipeline: visibility, flat lighting, depth order, rotations
+// and the vector helpers.
+#include <QTest>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <memory>
+#include <random>
+
+#include "gmp/gmp.h"
+
+namespace {
+
+TGMPVector Vec(float x, float y, float z, float w = 0)
+{
+    return {x, y, z, w};
+}
+
+TGMPPolygon Quad(TGMPVector a, TGMPVector b, TGMPVector c, TGMPVector d)
+{
+    TGMPPolygon p{};
+    p.Vertices[0] = a;
+    p.Vertices[1] = b;
+    p.Vertices[2] = c;
+    p.Vertices[3] = d;
+    p.VertexCount = 4;
+    return p;
+}
+
+TGMPPolygon Triangle(TGMPVector a, TGMPVector b, TGMPVector c, TGMPVector unused = {})
+{
+    TGMPPolygon p = Quad(a, b, c, unused);
+    p.VertexCount = 3;
+    return p;
+}
+
+// A quad in the plane z = depth, its normal along +z (towards the camera).
+TGMPPolygon FacingQuad(float depth)
+{
+    return Quad(Vec(0, 0, depth), Vec(1, 0, depth), Vec(1, 1, depth), Vec(0, 1, depth));
+}
+
+// Polygons laid straight into the View stage, as ToView would leave them.
+std::unique_ptr<TGMPObject> ViewObject(std::initializer_list<TGMPPolygon> polygons)
+{
+    auto obj = std::make_unique<TGMPObject>();
+    for (const TGMPPolygon &p : polygons)
+        obj->View[obj->Count++] = p;
+    return obj;
+}
+
+// The order the exchange passes leave: Count passes of neighbour swaps on a
+// strictly greater key. Kept here as the reference for the sort.
+void ExchangeSort(TGMPPolygon *polys, int count)
+{
+    for (int pass = 0; pass < count; ++pass)
+        for (int j = 0; j + 1 < count; ++j)
+            if (polys[j].Depth > polys[j + 1].Depth)
+                std::swap(polys[j], polys[j + 1]);
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(TGMPVector)
+
+class TestGmpPipeline : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void nearPlaneVisibility_data();
+    void nearPlaneVisibility();
+    void invisiblePolygonKeepsItsFields();
+    void lighting_data();
+    void lighting();
+    void textureModesKeepColours();
+    void degenerateAndUnlitPolygonsGetAmbient();
+    void defaultLightAndFullPipeline();
+    void sortKeysAndTies();
+    void sortMatchesExchangePasses();
+    void rotations_data();
+    void rotations();
+    void rotateObjectTouchesOnlyUsedCorners();
+    void vectorHelpers();
+    void emptyObjectChangesNothing();
+};
+
+void TestGmpPipeline::nearPlaneVisibility_data()
+{
+    QTest::addColumn<float>("z3");
+    QTest::addColumn<int>("vertexCount");
+    QTest::addColumn<float>("z0");
+    QTest::addColumn<bool>("visible");
+    QTest::newRow("quad all at -1") << -1.0f << 4 << -1.0f << true;
+    QTest::newRow("quad corner 0 at -0.99") << -5.0f << 4 << -0.99f << false;
+    QTest::newRow("quad corner 3 at -0.99") << -0.99f << 4 << -5.0f << false;
+    QTest::newRow("quad corner behind camera") << 3.0f << 4 << -5.0f << false;
+    QTest::newRow("triangle ignores corner 3") << 0.5f << 3 << -1.0f << true;
+    QTest::newRow("triangle corner 0 at -0.99") << -5.0f << 3 << -0.99f << false;
+    QTest::newRow("NaN corner is not in front") << -5.0f << 4 << std::nanf("") << false;
+}
+
+void TestGmpPipeline::nearPlaneVisibility()
+{
+    QFETCH(float, z3);
+    QFETCH(int, vertexCount);
+    QFETCH(float, z0);
+    QFETCH(bool, visible);
+    TGMPPolygon p = Quad(Vec(0, 0, z0), Vec(1, 0, -1), Vec(1, 1, -1), Vec(0, 1, z3));
+    p.VertexCount = vertexCount;
+    p.Visible = visible ? 0 : 1; // the opposite, so the test sees it written
+    auto obj = ViewObject({p});
+    TGMP gmp;
+    gmp.LightObject(*obj);
+    QCOMPARE(obj->View[0].Visible, std::uint8_t(visible ? 1 : 0));
+}
+
+void TestGmpPipeline::invisiblePolygonKeepsItsFields()
+{
+    TGMPPolygon p = FacingQuad(-0.5f);
+    p.ShadeLevel = 17;
+    p.ShadeColor = 0x123456;
+    p.ShadeColor16 = 0x1234;
+    auto obj = ViewObject({p});
+    TGMP gmp;
+    gmp.LightObject(*obj);
+    TGMPPolygon expected = p;
+    expected.Visible = 0;
+    QVERIFY(std::memcmp(&obj->View[0], &expected, sizeof expected) == 0);
+}
+
+void TestGmpPipeline::lighting_data()
+{
+    QTest::addColumn<bool>("facingLight");
+    QTest::addColumn<TColor>("color");
+    QTest::addColumn<int>("shadeLevel");
+    QTest::addColumn<TColor>("shadeColor");
+    // Facing the light: s = 31 × 1 × 0.75 + 4 = 27.25; away: s = 4.
+    QTest::newRow("black, facing") << true << TColor(0) << 27 << TColor(0xE0E0E0);
+    QTest::newRow("black, away") << false << TColor(0) << 4 << TColor(0x212121);
+    QTest::newRow("red stays 255, facing") << true << TColor(0x0000FF) << 27 << TColor(0xE0E0FF);
+    QTest::newRow("white stays white, away") << false << TColor(0xFFFFFF) << 4 << TColor(0xFFFFFF);
+    // 100 + Round(155 × 0.032258 × 27.25) = 100 + Round(136.25...) = 236
+    QTest::newRow("grey 100, facing") << true << TColor(0x646464) << 27 << TColor(0xECECEC);
+}
+
+void TestGmpPipeline::lighting()
+{
+    QFETCH(bool, facingLight);
+    QFETCH(TColor, color);
+    QFETCH(int, shadeLevel);
+    QFETCH(TColor, shadeColor);
+    TGMP gmp;
+    gmp.FLightView = Vec(0, 0, 1);
+    TGMPPolygon p = FacingQuad(-5);
+    if (!facingLight)
+        std::swap(p.Vertices[1], p.Vertices[3]); // reversed order: normal along -z
+    auto obj = ViewObject({p});
+    TGMP::SetObjectColor(*obj, color);
+    gmp.LightObject(*obj);
+    const TGMPPolygon &lit = obj->View[0];
+    QCOMPARE(lit.Visible, std::uint8_t(1));
+    QCOMPARE(int(lit.ShadeLevel), shadeLevel);
+    QCOMPARE(lit.ShadeColor, shadeColor);
+    QCOMPARE(lit.ShadeColor16, ColorTo16(shadeColor));
+}
+
+void TestGmpPipeline::textureModesKeepColours()
+{
+    for (TRenderMode mode : {rmSolidTexture, rmShadedTexture}) {
+        TGMP gmp;
+        gmp.RenderMode = mode;
+        gmp.FLightView = Vec(0, 0, 1);
+        TGMPPolygon p = FacingQuad(-5);
+        p.ShadeColor = 0xABCDEF;
+        p.ShadeColor16 = 0x1357;
+        auto obj = ViewObject({p});
+        gmp.LightObject(*obj);
+        QCOMPARE(int(obj->View[0].ShadeLevel), 27);
+        QCOMPARE(obj->View[0].ShadeColor, TColor(0xABCDEF));
+        QCOMPARE(obj->View[0].ShadeColor16, std::uint16_t(0x1357));
+    }
+}
+
+void TestGmpPipeline::degenerateAndUnlitPolygonsGetAmbient()
+{
+    TGMP gmp;
+    gmp.FLightView = Vec(0, 0, 1);
+    // All corners on one line: normal (0, 0, 0).
+    auto obj = ViewObject({Quad(Vec(0, 0, -5), Vec(1, 0, -5), Vec(2, 0, -5), Vec(3, 0, -5))});
+    gmp.LightObject(*obj);
+    QCOMPARE(int(obj->View[0].ShadeLevel), 4);
+
+    // A light placed on its target leaves the direction zero: ambient only.
+    gmp.SetLight(Vec(1, 2, 3), Vec(1, 2, 3));
+    QCOMPARE(gmp.FLightDir.X, 0.0f);
+    QCOMPARE(gmp.FLightDir.Y, 0.0f);
+    QCOMPARE(gmp.FLightDir.Z, 0.0f);
+}
+
+void TestGmpPipeline::defaultLightAndFullPipeline()
+{
+    TGMP gmp;
+    const float length = std::sqrt(100.0f * 100 + 150 * 150 + 50 * 50);
+    QCOMPARE(gmp.FLightDir.X, 100 / length);
+    QCOMPARE(gmp.FLightDir.Y, -150 / length);
+    QCOMPARE(gmp.FLightDir.Z, 50 / length);
+
+    // Model -> World -> View: moved by Position, then by the camera; W is
+    // never carried into World and View.
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Model[0] = FacingQuad(0);
+    obj->Model[0].Vertices[0].W = 9;
+    obj->Model[0].ShadeColor = 0x010203;
+    obj->Count = 1;
+    obj->Position = Vec(0, 5, 0);
+    gmp.FCamPos = Vec(0, 5, 3.5f);
+    gmp.ToWorld(*obj);
+    gmp.ToView(*obj);
+    QCOMPARE(obj->World[0].Vertices[2].Y, 6.0f);
+    QCOMPARE(obj->World[0].Vertices[0].W, 0.0f);
+    QCOMPARE(obj->View[0].Vertices[2].Y, 1.0f);
+    QCOMPARE(obj->View[0].Vertices[2].Z, -3.5f);
+    QCOMPARE(obj->View[0].VertexCount, 4);
+    QCOMPARE(obj->View[0].ShadeColor, TColor(0x010203));
+    QCOMPARE(obj->Model[0].Vertices[0].W, 9.0f);
+    // No camera rotation: the light in view space is the world light.
+    QCOMPARE(gmp.FLightView.X, gmp.FLightDir.X);
+    QCOMPARE(gmp.FLightView.Y, gmp.FLightDir.Y);
+    QCOMPARE(gmp.FLightView.Z, gmp.FLightDir.Z);
+}
+
+void TestGmpPipeline::sortKeysAndTies()
+{
+    TGMP gmp;
+    // Same mean Z = -3: the triangle's key is 0.999 of it (-2.997), so it
+    // sorts after the quad (key -3), though it comes first.
+    TGMPPolygon tri = Triangle(Vec(0, 0, -2), Vec(0, 0, -3), Vec(0, 0, -4));
+    TGMPPolygon quad = FacingQuad(-3);
+    TGMPPolygon nearA = FacingQuad(-1);
+    nearA.ShadeLevel = 1;
+    TGMPPolygon nearB = FacingQuad(-1);
+    nearB.ShadeLevel = 2;
+    TGMPPolygon odd = FacingQuad(-100);
+    odd.VertexCount = 5; // keeps the key it has
+    odd.Depth = -2.5f;
+    auto obj = ViewObject({nearA, tri, nearB, quad, odd});
+    gmp.SortByDepth(*obj);
+
+    QCOMPARE(obj->View[0].Depth, -3.0f);
+    QCOMPARE(obj->View[0].VertexCount, 4);
+    QCOMPARE(obj->View[1].Depth, static_cast<float>(-9.0L * 0.333L));
+    QCOMPARE(obj->View[1].VertexCount, 3);
+    QCOMPARE(obj->View[2].Depth, -2.5f);
+    QCOMPARE(obj->View[2].VertexCount, 5);
+    QCOMPARE(obj->View[3].ShadeLevel, std::uint8_t(1)); // equal keys keep their order
+    QCOMPARE(obj->View[4].ShadeLevel, std::uint8_t(2));
+}
+
+// Many equal keys, both zero signs, all polygon counts of a few sizes: the
+// merge sort leaves exactly the exchange passes' order.
+void TestGmpPipeline::sortMatchesExchangePasses()
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> depth(-6, 0);
+    TGMP gmp;
+    for (int count : {0, 1, 2, 3, 7, 64, 333, 1000}) {
+        auto obj = std::make_unique<TGMPObject>();
+        for (int i = 0; i < count; ++i) {
+            TGMPPolygon p = FacingQuad(static_cast<float>(depth(random)));
+            if (i % 3 == 0)
+                p = Triangle(Vec(0, 0, -1.5f), Vec(0, 0, p.Vertices[0].Z), Vec(0, 0, 0));
+            if (i % 5 == 0)
+                p = FacingQuad(i % 2 ? -0.0f : 0.0f);
+            p.ShadeColor = static_cast<TColor>(i); // identifies the polygon
+            obj->View[i] = p;
+        }
+        obj->Count = count;
+        auto reference = std::make_unique<TGMPObject>(*obj);
+        gmp.SortByDepth(*obj);
+        // Give the reference the keys the sort computed, by polygon identity.
+        for (int i = 0; i < count; ++i)
+            reference->View[obj->View[i].ShadeColor].Depth = obj->View[i].Depth;
+        ExchangeSort(reference->View, count);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(obj->View[i].ShadeColor, reference->View[i].ShadeColor);
+    }
+}
+
+void TestGmpPipeline::rotations_data()
+{
+    QTest::addColumn<float>("ax");
+    QTest::addColumn<float>("ay");
+    QTest::addColumn<float>("az");
+    QTest::addColumn<TGMPVector>("from");
+    QTest::addColumn<TGMPVector>("to");
+    QTest::newRow("about z") << 0.f << 0.f << 1.f << Vec(1, 0, 0) << Vec(0, 1, 0);
+    QTest::newRow("about x") << 1.f << 0.f << 0.f << Vec(0, 1, 0) << Vec(0, 0, 1);
+    QTest::newRow("about y") << 0.f << 1.f << 0.f << Vec(0, 0, 1) << Vec(1, 0, 0);
+    // z first, then x: (1,0,0) -> (0,1,0) -> (0,0,1)
+    QTest::newRow("z then x") << 1.f << 0.f << 1.f << Vec(1, 0, 0) << Vec(0, 0, 1);
+    QTest::newRow("no selector") << 0.f << 0.f << 0.f << Vec(1, 2, 3) << Vec(1, 2, 3);
+}
+
+void TestGmpPipeline::rotations()
+{
+    QFETCH(float, ax);
+    QFETCH(float, ay);
+    QFETCH(float, az);
+    QFETCH(TGMPVector, from);
+    QFETCH(TGMPVector, to);
+    const float quarter = static_cast<float>(M_PI / 2);
+    TGMPVector v = from;
+    v.W = 42;
+    TGMP::RotateVector(v, ax, ay, az, quarter);
+    QVERIFY(std::fabs(v.X - to.X) < 1e-6f);
+    QVERIFY(std::fabs(v.Y - to.Y) < 1e-6f);
+    QVERIFY(std::fabs(v.Z - to.Z) < 1e-6f);
+    QCOMPARE(v.W, 42.0f);
+
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Model[0] = Quad(from, from, from, from);
+    obj->Count = 1;
+    TGMP::RotateObject(*obj, ax, ay, az, quarter);
+    QCOMPARE(obj->Model[0].Vertices[3].X, v.X);
+    QCOMPARE(obj->Model[0].Vertices[3].Y, v.Y);
+    QCOMPARE(obj->Model[0].Vertices[3].Z, v.Z);
+}
+
+void TestGmpPipeline::rotateObjectTouchesOnlyUsedCorners()
+{
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Model[0] = Triangle(Vec(1, 0, 0, 5), Vec(1, 0, 0), Vec(1, 0, 0), Vec(1, 0, 0));
+    obj->Model[1] = FacingQuad(0); // beyond Count
+    obj->Count = 1;
+    auto before = std::make_unique<TGMPObject>(*obj);
+    TGMP::RotateObject(*obj, 0, 0, 1, static_cast<float>(M_PI));
+    QVERIFY(std::fabs(obj->Model[0].Vertices[2].X + 1) < 1e-6f);
+    QCOMPARE(obj->Model[0].Vertices[0].W, 5.0f);
+    QCOMPARE(obj->Model[0].Vertices[3].X, 1.0f); // corner 3 of a triangle
+    QVERIFY(std::memcmp(&obj->Model[1], &before->Model[1], sizeof(TGMPPolygon)) == 0);
+    QVERIFY(std::memcmp(obj->World, before->World, sizeof obj->World) == 0);
+}
+
+void TestGmpPipeline::vectorHelpers()
+{
+    QCOMPARE(TGMP::VecLength(Vec(0, 0, 0)), 1e-7f);
+    QCOMPARE(TGMP::VecLength(Vec(3, 4, 0, 100)), 5.0f);
+    QCOMPARE(TGMP::VecDot(Vec(1, 2, 3), Vec(4, -5, 6)), 12.0f);
+    TGMPVector n{0, 0, 0, 7};
+    TGMP::FaceNormal(Vec(0, 0, 0), Vec(2, 0, 0), Vec(0, 3, 0), n);
+    QCOMPARE(n.Z, 6.0f);
+    QCOMPARE(n.X, 0.0f);
+    QCOMPARE(n.W, 7.0f);
+    TGMPVector r{};
+    TGMP::VecCross(Vec(0, 1, 0), Vec(1, 0, 0), r);
+    QCOMPARE(r.Z, -1.0f);
+    TGMP::VecCross(Vec(0, 0, 1), Vec(1, 0, 0), r);
+    QCOMPARE(r.Y, 1.0f);
+}
+
+void TestGmpPipeline::emptyObjectChangesNothing()
+{
+    TGMP gmp;
+    gmp.FLightView = Vec(7, 8, 9);
+    auto obj = std::make_unique<TGMPObject>();
+    obj->View[0] = FacingQuad(-5);
+    auto before = std::make_unique<TGMPObject>(*obj);
+    gmp.ToWorld(*obj);
+    gmp.ToView(*obj);
+    gmp.LightObject(*obj);
+    gmp.SortByDepth(*obj);
+    QVERIFY(std::memcmp(obj.get(), before.get(), sizeof(TGMPObject)) == 0);
+    QCOMPARE(gmp.FLightView.X, 7.0f);
+    QCOMPARE(gmp.FLightView.Z, 9.0f);
+}
+
+QTEST_APPLESS_MAIN(TestGmpPipeline)
+#include "tst_gmp_pipeline.moc"

@@ -1,0 +1,359 @@
+// Scan conversion: projection, edge walking, span clipping, texture
+// stepping and DrawObject's handling of the render modes.
+#include <QTest>
+
+#include <cstring>
+#include <memory>
+
+#include "gmp/gmp.h"
+
+namespace {
+
+// The back buffer as seen on screen, top line first: '#' for a non-zero
+// pixel.
+QStringList Picture(const TDIB16bit &dib)
+{
+    QStringList lines;
+    for (int row = dib.GetHeight() - 1; row >= 0; --row) {
+        QString line;
+        for (int col = 0; col < dib.GetWidth(); ++col)
+            line += dib.GetPixel(col, row) != 0 ? QLatin1Char('#') : QLatin1Char('.');
+        lines << line;
+    }
+    return lines;
+}
+
+// A view of width x height with a black back buffer, ready for spans.
+std::unique_ptr<TGMP> SmallView(int width, int height, TRenderMode mode = rmSolid)
+{
+    auto gmp = std::make_unique<TGMP>();
+    gmp->Resize(width, height);
+    gmp->RenderMode = mode;
+    gmp->FFillColor16 = 0x7FFF;
+    return gmp;
+}
+
+// A quad parallel to the screen at z = -700, where one unit is one pixel.
+TGMPPolygon ScreenQuad(float x0, float y0, float x1, float y1)
+{
+    const float z = -700;
+    TGMPPolygon p{};
+    p.Vertices[0] = {x0, y0, z, 0};
+    p.Vertices[1] = {x1, y0, z, 0};
+    p.Vertices[2] = {x1, y1, z, 0};
+    p.Vertices[3] = {x0, y1, z, 0};
+    p.VertexCount = 4;
+    return p;
+}
+
+} // namespace
+
+class TestGmpRaster : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void projection_data();
+    void projection();
+    void projectionOfExtremePoints();
+    void spanClipping_data();
+    void spanClipping();
+    void edgeKeepsSteppingOutsideTheSurface();
+    void textureEdgeStepping();
+    void textureSpanSamplingAndClipping();
+    void outlineLiesOneLineLowerOnEvenHeights_data();
+    void outlineLiesOneLineLowerOnEvenHeights();
+    void flatPolygonOnOneRow();
+    void solidDrawsInStoredOrderShadeInDepthOrder();
+    void nearPlaneHidesWholePolygon();
+    void modeAboveFourChangesNothing();
+};
+
+void TestGmpRaster::projection_data()
+{
+    QTest::addColumn<float>("x");
+    QTest::addColumn<float>("y");
+    QTest::addColumn<float>("z");
+    QTest::addColumn<int>("column");
+    QTest::addColumn<int>("spanRow");
+    QTest::addColumn<int>("canvasRow");
+    // Centre (10, 5) for 20 x 10. Larger x lies right, larger y up.
+    QTest::newRow("centre") << 0.f << 0.f << -1.f << 10 << 5 << 5;
+    QTest::newRow("one pixel right and up") << 1.f << 1.f << -700.f << 11 << 6 << 4;
+    // 700 × 0.5 / -700 = -0.5: halves go to the even neighbour. The column
+    // is rounded before the subtraction (10 - round(-0.5) = 10 - 0), the
+    // row after it (round(5 + 0.5) = 6, round(5 - 0.5) = 4).
+    QTest::newRow("halves") << 0.5f << 0.5f << -700.f << 10 << 6 << 4;
+    QTest::newRow("halves, 1.5") << 1.5f << 1.5f << -700.f << 12 << 6 << 4;
+    QTest::newRow("negative") << -3.f << -2.f << -350.f << 4 << 1 << 9;
+}
+
+void TestGmpRaster::projection()
+{
+    QFETCH(float, x);
+    QFETCH(float, y);
+    QFETCH(float, z);
+    QFETCH(int, column);
+    QFETCH(int, spanRow);
+    QFETCH(int, canvasRow);
+    auto gmp = SmallView(20, 10);
+    QCOMPARE(gmp->SpanColumn(x, z), column);
+    QCOMPARE(gmp->SpanRow(y, z), spanRow);
+    QCOMPARE(gmp->CanvasRow(y, z), canvasRow);
+}
+
+// Points that project far outside the int range stay bounded, and drawing
+// them in every mode writes nothing outside the surface.
+void TestGmpRaster::projectionOfExtremePoints()
+{
+    auto gmp = SmallView(20, 10);
+    QVERIFY(std::abs(gmp->SpanColumn(3e38f, -1)) < 2'000'000);
+    QVERIFY(std::abs(gmp->SpanRow(-3e38f, -1)) < 2'000'000);
+    QVERIFY(std::abs(gmp->CanvasRow(3e38f, -1)) < 2'000'000);
+
+    auto obj = std::make_unique<TGMPObject>();
+    obj->View[0] = ScreenQuad(-3e38f, -3e38f, 3e38f, 3e38f);
+    obj->Model[0] = obj->View[0];
+    obj->Model[1] = ScreenQuad(-1e30f, 2, 4, 1e30f);
+    obj->Model[1].VertexCount = 3;
+    obj->Count = 2;
+    TGMP::SetObjectColor(*obj, 0xFFFFFF);
+    for (TRenderMode mode : {rmWireframe, rmSolid, rmSolidShade, rmSolidTexture, rmShadedTexture}) {
+        gmp->RenderMode = mode;
+        gmp->ClearFrame();
+        gmp->DrawObject(*obj);
+        if (mode == rmSolid) // the quad covers the whole surface
+            QVERIFY(!Picture(*gmp->FBackDIB).join(QString()).contains(QLatin1Char('.')));
+    }
+}
+
+void TestGmpRaster::spanClipping_data()
+{
+    QTest::addColumn<QList<int>>("edges"); // x1, y1, x2, y2 per edge
+    QTest::addColumn<QStringList>("picture");
+    const QStringList empty(5, QString(8, QLatin1Char('.')));
+    QTest::newRow("inside") << QList<int>{2, 1, 2, 3, 5, 1, 5, 3}
+                            << QStringList{"........", "..####..", "..####..", "..####..",
+                                           "........"};
+    QTest::newRow("one pixel wide")
+        << QList<int>{3, 0, 3, 2}
+        << QStringList{"........", "........", "...#....", "...#....", "...#...."};
+    QTest::newRow("left edge") << QList<int>{-5, 1, -5, 2, 1, 1, 1, 2}
+                               << QStringList{"........", "........", "##......", "##......",
+                                              "........"};
+    QTest::newRow("right edge") << QList<int>{6, 1, 6, 2, 30, 1, 30, 2}
+                                << QStringList{"........", "........", "......##", "......##",
+                                               "........"};
+    QTest::newRow("wholly left") << QList<int>{-9, 1, -9, 2, -1, 1, -1, 2} << empty;
+    QTest::newRow("wholly right") << QList<int>{8, 1, 8, 2, 40, 1, 40, 2} << empty;
+    QTest::newRow("top and bottom")
+        << QList<int>{4, -3, 4, 9}
+        << QStringList{"....#...", "....#...", "....#...", "....#...", "....#..."};
+    QTest::newRow("horizontal edge adds nothing") << QList<int>{0, 2, 7, 2} << empty;
+    QTest::newRow("wider than the surface")
+        << QList<int>{-100, 0, -100, 1, 100, 0, 100, 1}
+        << QStringList{"........", "........", "........", "########", "########"};
+}
+
+void TestGmpRaster::spanClipping()
+{
+    QFETCH(QList<int>, edges);
+    QFETCH(QStringList, picture);
+    auto gmp = SmallView(8, 5);
+    gmp->ClearSpans();
+    for (int i = 0; i + 3 < edges.size(); i += 4)
+        gmp->WalkEdge(edges[i], edges[i + 1], edges[i + 2], edges[i + 3]);
+    gmp->FillSpans();
+    QCOMPARE(Picture(*gmp->FBackDIB), picture);
+    // The next polygon starts from an empty table.
+    gmp->ClearFrame();
+    gmp->ClearSpans();
+    gmp->FillSpans();
+    QCOMPARE(Picture(*gmp->FBackDIB), QStringList(5, QString(8, QLatin1Char('.'))));
+}
+
+// A steep edge entering from below the surface: x steps through the rows
+// outside, so the rows inside lie where the unclipped edge puts them.
+void TestGmpRaster::edgeKeepsSteppingOutsideTheSurface()
+{
+    auto clipped = SmallView(40, 5);
+    auto tall = SmallView(40, 40);
+    for (TGMP *gmp : {clipped.get(), tall.get()}) {
+        gmp->ClearSpans();
+        gmp->WalkEdge(0, -20, 31, 13); // clipped view: rows -20..13, only 0..4 inside
+        gmp->WalkEdge(0, -20, 0, 13);
+    }
+    for (int r = 0; r < 5; ++r)
+        QCOMPARE(clipped->FSpanMax[r], tall->FSpanMax[r]);
+    // Row 0 is 20 steps of 31/33 from the start: about 18.8.
+    QCOMPARE(clipped->FSpanMax[0], 19);
+    QCOMPARE(clipped->FSpanMax[4], 23);
+}
+
+// The triangle's edge from (63, 0) to (0, 127) over 127 rows: u steps by
+// -126 (-16128 div 127 truncates toward zero), v by 256.
+void TestGmpRaster::textureEdgeStepping()
+{
+    auto gmp = SmallView(10, 128, rmSolidTexture);
+    gmp->ClearSpans();
+    gmp->WalkTexEdge({5, 127}, {2, 0}, {0, 127}, {63, 0}); // given bottom end last: exchanged
+    struct Row
+    {
+        int row, u, v;
+    };
+    // u = 16128 - 126 r, v = 256 r, both div 256. Row 64: 8064 div 256 = 31
+    // (with -127 per row it would be 8000, also 31); row 3: 15750 -> 61
+    // where a floor step of -127 would give 15747 -> 61; row 127 ends on
+    // u = 126 -> 0 (flooring would give -1).
+    for (Row expected : {Row{0, 63, 0}, Row{1, 62, 1}, Row{3, 61, 3}, Row{64, 31, 64},
+                         Row{126, 0, 126}, Row{127, 0, 127}}) {
+        QCOMPARE(gmp->FSpanTex[expected.row][0], expected.u);
+        QCOMPARE(gmp->FSpanTex[expected.row][1], expected.v);
+        QCOMPARE(gmp->FSpanTex[expected.row][2], expected.u);
+    }
+    // Truncation differs from flooring on row 65: 16128 - 8190 = 7938 -> 31,
+    // while 16128 - 8255 = 7873 -> 30.
+    QCOMPARE(gmp->FSpanTex[65][0], 31);
+}
+
+// A texture span divides the step by its pixel count n (not n - 1), and a
+// span starting left of the surface samples its visible pixels as if every
+// pixel had been stepped through.
+void TestGmpRaster::textureSpanSamplingAndClipping()
+{
+    for (TRenderMode mode : {rmSolidTexture, rmShadedTexture}) {
+        auto gmp = SmallView(6, 2, mode);
+        for (int u = 0; u < 128; ++u)
+            gmp->FTexture[u][5] = static_cast<std::uint16_t>(u + 1);
+        gmp->FShadeLevel = 15; // leaves a colour unchanged
+        gmp->ClearSpans();
+        // Row 0 from column -2 to 5 (8 pixels), u from 0 to 8, v = 5.
+        gmp->WalkTexEdge({-2, 0}, {-2, 1}, {0, 5}, {0, 5});
+        gmp->WalkTexEdge({5, 0}, {5, 1}, {8, 5}, {8, 5});
+        QCOMPARE(gmp->FSpanMin[0], -2);
+        QCOMPARE(gmp->FSpanMax[0], 5);
+        gmp->FillSpans();
+        for (int x = 0; x < 6; ++x)
+            QCOMPARE(int(gmp->FBackDIB->GetPixel(x, 0)), x + 2 + 1);
+    }
+}
+
+void TestGmpRaster::outlineLiesOneLineLowerOnEvenHeights_data()
+{
+    QTest::addColumn<int>("height");
+    QTest::addColumn<int>("offset");
+    QTest::newRow("even 10") << 10 << 1;
+    QTest::newRow("odd 11") << 11 << 0;
+    QTest::newRow("even 406") << 406 << 1;
+}
+
+// The top edge of a quad drawn filled and as an outline: with an even
+// height the outline lies one line lower on the screen.
+void TestGmpRaster::outlineLiesOneLineLowerOnEvenHeights()
+{
+    QFETCH(int, height);
+    QFETCH(int, offset);
+    auto topLine = [](const TDIB16bit &dib) {
+        for (int row = dib.GetHeight() - 1; row >= 0; --row)
+            for (int x = 0; x < dib.GetWidth(); ++x)
+                if (dib.GetPixel(x, row) != 0)
+                    return dib.GetHeight() - 1 - row;
+        return -1;
+    };
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Model[0] = ScreenQuad(-3, -2, 3, 2);
+    obj->Count = 1;
+    TGMP::SetObjectColor(*obj, 0xFFFFFF);
+    auto gmp = SmallView(20, height, rmSolid);
+    gmp->DrawObject(*obj);
+    const int filledTop = topLine(*gmp->FBackDIB);
+    gmp->ClearFrame();
+    gmp->RenderMode = rmWireframe;
+    gmp->DrawObject(*obj);
+    QCOMPARE(topLine(*gmp->FBackDIB) - filledTop, offset);
+}
+
+void TestGmpRaster::flatPolygonOnOneRow()
+{
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Model[0] = ScreenQuad(-3, 1, 3, 1.2f); // all corners project to one row
+    obj->Count = 1;
+    TGMP::SetObjectColor(*obj, 0xFFFFFF);
+    for (TRenderMode mode : {rmWireframe, rmSolid, rmSolidShade, rmSolidTexture, rmShadedTexture}) {
+        auto gmp = SmallView(10, 6, mode);
+        gmp->SetBackColor(0x0000FF); // so that black texture pixels would show
+        gmp->DrawObject(*obj);
+        int changed = 0;
+        for (int row = 0; row < 6; ++row)
+            for (int x = 0; x < 10; ++x)
+                changed += gmp->FBackDIB->GetPixel(x, row) != ColorTo16(0x0000FF);
+        QCOMPARE(changed, mode == rmWireframe ? 7 : 0);
+    }
+}
+
+void TestGmpRaster::solidDrawsInStoredOrderShadeInDepthOrder()
+{
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Model[0] = ScreenQuad(-2, -2, 2, 2); // near
+    obj->Model[1] = ScreenQuad(-4, -4, 4, 4); // farther, drawn later
+    for (TGMPVector &v : obj->Model[1].Vertices)
+        v = {v.X * 2, v.Y * 2, v.Z * 2, 0};
+    obj->Count = 2;
+    TGMP::SetObjectColor(*obj, 0x000080);
+    auto centre = [](const TGMP &gmp) { return gmp.FBackDIB->GetPixel(10, 5); };
+
+    // rmSolid keeps the stored order: the far quad is drawn last, over the
+    // near one.
+    auto solid = SmallView(20, 10, rmSolid);
+    solid->DrawObject(*obj);
+    QCOMPARE(obj->View[1].Vertices[0].Z, -1400.0f);
+    QCOMPARE(centre(*solid), ColorTo16(0x000080));
+
+    // Light straight along +z reaches both quads alike; colour them apart by
+    // facing: the near quad turned away from the light.
+    auto shade = SmallView(20, 10, rmSolidShade);
+    shade->FLightDir = {0, 0, 1, 0};
+    std::swap(obj->Model[0].Vertices[1], obj->Model[0].Vertices[3]);
+    shade->DrawObject(*obj);
+    QCOMPARE(obj->View[1].Depth, -700.0f); // the near quad is last after sorting
+    QCOMPARE(centre(*shade), obj->View[1].ShadeColor16);
+    QVERIFY(obj->View[1].ShadeColor16 != obj->View[0].ShadeColor16);
+}
+
+void TestGmpRaster::nearPlaneHidesWholePolygon()
+{
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Model[0] = ScreenQuad(-3, -2, 3, 2);
+    obj->Model[0].Vertices[2].Z = -0.5f;
+    obj->Count = 1;
+    TGMP::SetObjectColor(*obj, 0xFFFFFF);
+    for (TRenderMode mode : {rmWireframe, rmSolid, rmSolidShade, rmSolidTexture, rmShadedTexture}) {
+        auto gmp = SmallView(20, 10, mode);
+        gmp->SetBackColor(0x00FF00);
+        gmp->DrawObject(*obj);
+        for (int row = 0; row < 10; ++row)
+            for (int x = 0; x < 20; ++x)
+                QCOMPARE(gmp->FBackDIB->GetPixel(x, row), ColorTo16(0x00FF00));
+    }
+}
+
+void TestGmpRaster::modeAboveFourChangesNothing()
+{
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Model[0] = ScreenQuad(-3, -2, 3, 2);
+    obj->Count = 1;
+    TGMP::SetObjectColor(*obj, 0xFFFFFF);
+    auto before = std::make_unique<TGMPObject>(*obj);
+    for (int mode : {5, 6, 255}) {
+        auto gmp = SmallView(20, 10, static_cast<TRenderMode>(mode));
+        const QStringList blank = Picture(*gmp->FBackDIB);
+        const TGMPVector light = gmp->FLightView;
+        gmp->DrawObject(*obj);
+        QCOMPARE(Picture(*gmp->FBackDIB), blank);
+        QVERIFY(std::memcmp(obj.get(), before.get(), sizeof(TGMPObject)) == 0);
+        QCOMPARE(gmp->FLightView.X, light.X);
+    }
+}
+
+QTEST_APPLESS_MAIN(TestGmpRaster)
+#include "tst_gmp_raster.moc"
