@@ -1,0 +1,32 @@
+// The pictures of the speed buttons and the program icon, drawn by our own
+// code so that the program needs no image files.
+#pragma once
+
+#include <QImage>
+
+// Which button a glyph strip is for.
+enum class TGlyphKind
+{
+    Start,            // play sign, pause sign while held or down
+    Stop,             // filled square
+    Merev,            // diagonal cross (full wave field)
+    Hur,              // green zigzag (string)
+    Kor,              // red flat ellipse (circular membrane)
+    Tegla,            // blue parallelogram (square membrane)
+    Drotvaz,          // line grid (wireframe)
+    KitoltottDrotvaz, // filled grid with black lines (filled wireframe)
+    Kitoltott,        // filled rectangle (filled)
+};
+
+// Size of one image of a strip; a strip holds four side by side:
+// up, disabled, clicked (held by the mouse), down (latched).
+constexpr int GlyphSize = 28;
+constexpr int GlyphCount = 4;
+
+// The four-image strip of a button, GlyphCount * GlyphSize wide. The last
+// column and row of every image carry the strip's transparent colour (the
+// colour of its bottom-left pixel).
+QImage MakeGlyphStrip(TGlyphKind kind);
+
+// The 32 x 32 program icon: wavy horizontal streaks in blues.
+QImage MakeProgramIcon();
