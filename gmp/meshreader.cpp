@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
-#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
@@ -15,8 +15,10 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char CtrlZ = '\x1a';
 
-// Messages of the reader. The first two are the classic run-time library
-// texts the user knows from the error box; the others name a broken bound.
+// Input/output messages, in the words of the classic run-time library that
+// users know from its error box. The messages of the bounds (too many
+// vertices or polygons, a corner outside the vertex table) are built where
+// they are raised, in Hungarian like the rest of the program's own texts.
 const char *const MsgFileNotFound = "File not found";
 const char *const MsgReadError = "File read error";
 const char *const MsgInvalidNumber = "Invalid numeric input";
