@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
-# Builds Kvelmar (optimised) and starts it; arguments go to the program.
+# Builds Kvelmar (optimised, without the tests) and starts it; arguments go
+# to the program.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh
-cmake -S . -B build/release -DCMAKE_BUILD_TYPE=Release -DKVELMAR_BENCH=OFF > /dev/null
-cmake --build build/release -j"$(nproc)" --target kvelmar
-exec build/release/bin/kvelmar "$@"
+cmake -S . -B build/app -DCMAKE_BUILD_TYPE=Release -DKVELMAR_TESTS=OFF -DKVELMAR_BENCH=OFF > /dev/null
+cmake --build build/app -j"$(nproc)"
+exec build/app/bin/kvelmar "$@"
