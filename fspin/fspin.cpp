@@ -130,6 +130,21 @@ bool IsEntry(Qt::FocusReason reason)
     return reason != Qt::ActiveWindowFocusReason && reason != Qt::PopupFocusReason;
 }
 
+// A menu entry named `name`, with its key shown after a tab. The key is
+// only shown: the edit itself handles it.
+QAction *AddCommand(QMenu *menu, const char *name, const QString &text,
+                    QKeySequence::StandardKey key, bool enabled)
+{
+    QString label = text;
+    const QKeySequence sequence(key);
+    if (!sequence.isEmpty())
+        label += QLatin1Char('\t') + sequence.toString(QKeySequence::NativeText);
+    QAction *action = menu->addAction(label);
+    action->setObjectName(QLatin1String(name));
+    action->setEnabled(enabled);
+    return action;
+}
+
 } // namespace
 
 TFSpinEdit::TFSpinEdit(QWidget *parent) : QLineEdit(parent), FButton(new TFSpinButton(this))
@@ -429,20 +444,47 @@ void TFSpinEdit::changeEvent(QEvent *event)
 
 void TFSpinEdit::contextMenuEvent(QContextMenuEvent *event)
 {
-    QMenu *menu = createStandardContextMenu();
+    QMenu *menu = CreateContextMenu();
     menu->setAttribute(Qt::WA_DeleteOnClose);
-    for (QAction *action : menu->actions()) {
-        if (action->objectName() == QLatin1String("edit-cut") && !CanEdit()) {
-            action->setEnabled(false);
-        } else if (action->objectName() == QLatin1String("edit-paste")) {
-            if (!CanEdit())
-                action->setEnabled(false);
-            // Pasting from the menu keeps to MaxLength like every paste.
-            disconnect(action, &QAction::triggered, this, nullptr);
-            connect(action, &QAction::triggered, this, [this] { PasteLimited(false); });
-        }
-    }
     menu->popup(event->globalPos());
+}
+
+QMenu *TFSpinEdit::CreateContextMenu()
+{
+    // The line edit's usual commands, but cut and paste follow the same
+    // rules as their keys, and paste keeps to MaxLength.
+    auto *menu = new QMenu(this);
+    const bool editable = !isReadOnly();
+    const bool hasSelection = hasSelectedText();
+    if (editable) {
+        connect(AddCommand(menu, "edit-undo", QLineEdit::tr("&Undo"), QKeySequence::Undo,
+                           isUndoAvailable()),
+                &QAction::triggered, this, &QLineEdit::undo);
+        connect(AddCommand(menu, "edit-redo", QLineEdit::tr("&Redo"), QKeySequence::Redo,
+                           isRedoAvailable()),
+                &QAction::triggered, this, &QLineEdit::redo);
+        menu->addSeparator();
+        connect(AddCommand(menu, "edit-cut", QLineEdit::tr("Cu&t"), QKeySequence::Cut,
+                           CanEdit() && hasSelection),
+                &QAction::triggered, this, &QLineEdit::cut);
+    }
+    connect(AddCommand(menu, "edit-copy", QLineEdit::tr("&Copy"), QKeySequence::Copy,
+                       hasSelection && echoMode() == QLineEdit::Normal),
+            &QAction::triggered, this, &QLineEdit::copy);
+    if (editable) {
+        const bool clipboardHasText = !QGuiApplication::clipboard()->text().isEmpty();
+        connect(AddCommand(menu, "edit-paste", QLineEdit::tr("&Paste"), QKeySequence::Paste,
+                           CanEdit() && clipboardHasText),
+                &QAction::triggered, this, [this] { PasteLimited(false); });
+        connect(AddCommand(menu, "edit-delete", QLineEdit::tr("Delete"), QKeySequence::UnknownKey,
+                           hasSelection),
+                &QAction::triggered, this, &QLineEdit::del);
+    }
+    menu->addSeparator();
+    connect(AddCommand(menu, "select-all", QLineEdit::tr("Select All"), QKeySequence::SelectAll,
+                       !text().isEmpty() && selectedText() != text()),
+            &QAction::triggered, this, &QLineEdit::selectAll);
+    return menu;
 }
 
 void TFSpinEdit::mouseReleaseEvent(QMouseEvent *event)

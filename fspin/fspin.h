@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <functional>
 
+class QMenu;
 class TFSpinButton;
 
 class TFSpinEdit : public QLineEdit
@@ -57,6 +58,12 @@ public:
     QSize minimumSizeHint() const override;
 
     TFSpinButton *Button() const { return FButton; }
+
+    // The context menu: the usual edit commands, with cut and paste offered
+    // only while the user may edit. Actions are named "edit-undo",
+    // "edit-redo", "edit-cut", "edit-copy", "edit-paste", "edit-delete" and
+    // "select-all". The caller owns the menu.
+    QMenu *CreateContextMenu();
 
     // Every refused key or read-only step calls this; tests replace it to
     // count beeps. The default is QApplication::beep(). An empty handler
