@@ -214,12 +214,12 @@ private slots:
         QSignalSpy changes(&edit, &QLineEdit::textChanged);
         edit.SetValue(std::numeric_limits<float>::infinity());
         edit.SetValue(std::numeric_limits<float>::quiet_NaN());
-        edit.setText(QStringLiteral("3e38"));
-        edit.UpClick(); // 3e38 + 1 stays finite
+        QCOMPARE(edit.text(), QStringLiteral("0.50"));
         edit.SetIncrement(1e38f);
         edit.setText(QStringLiteral("3.4e38"));
         edit.UpClick(); // the sum overflows to infinity
         QCOMPARE(edit.text(), QStringLiteral("3.4e38"));
+        QCOMPARE(changes.count(), 1); // only the setText above
         QCOMPARE(FBeeps, 0);
     }
 
