@@ -250,41 +250,72 @@ void StringShape(TWaveObject &str, bool fullField, double phase, TRenderMode &re
     }
 }
 
-// The circle reads the radius kept in W and replaces z of the flat disc.
-void CircleShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
-                 double phase)
+namespace {
+
+// The full field of the circle: |A c(w)| on the upper sheet and, when asked,
+// -|A c(w)| on the lower one from its own values. The lower sheet normally
+// has the upper's mode and the same radii; the factor computed for an upper
+// corner then serves the lower corner as well (same inputs, same result),
+// which saves half the sines.
+void CircleEnvelopes(TWaveObject &upper, TWaveObject &lower, bool writeLower)
 {
-    UntiltSheets(upper, lower);
+    const bool sameMode = lower.Span == upper.Span && lower.Nodes == upper.Nodes;
+    const int count = UsedPolygons(upper);
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < ShapeCorners; ++k) {
+            TGMPVector &u = upper.Model[i].Vertices[k];
+            const double c = CircleFactor(upper, u.W);
+            u.Z = static_cast<float>(std::fabs(upper.Amplitude * c));
+            if (writeLower) {
+                TGMPVector &l = lower.Model[i].Vertices[k];
+                const double lowerC = sameMode && l.W == u.W ? c : CircleFactor(lower, l.W);
+                l.Z = static_cast<float>(-std::fabs(lower.Amplitude * lowerC));
+            }
+        }
+    }
+}
+
+// The momentary shape of the circle, upper sheet only.
+void CircleAtPhase(TWaveObject &upper, double phase)
+{
     const double cosPhase = std::cos(phase);
     const int count = UsedPolygons(upper);
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < ShapeCorners; ++k) {
             TGMPVector &v = upper.Model[i].Vertices[k];
             const double c = CircleFactor(upper, v.W);
-            if (fullField) {
-                v.Z = static_cast<float>(std::fabs(upper.Amplitude * c));
-            } else {
-                v.Z = static_cast<float>(c * cosPhase * upper.Amplitude);
-            }
+            v.Z = static_cast<float>(c * cosPhase * upper.Amplitude);
         }
-        // The lower sheet is the mirror envelope; in the filled-wireframe
-        // display it keeps what it last received.
-        if (fullField && !filledWire) {
-            for (int k = 0; k < ShapeCorners; ++k) {
-                TGMPVector &v = lower.Model[i].Vertices[k];
-                const double c = CircleFactor(lower, v.W);
-                v.Z = static_cast<float>(-std::fabs(lower.Amplitude * c));
+    }
+}
+
+// The full field of the rectangle, as for the circle. The sheets' x agree
+// (the tilt is about x); their y can part by rounding, and then the lower
+// sheet's own factor is computed.
+void SquareEnvelopes(TWaveObject &upper, TWaveObject &lower, bool writeLower)
+{
+    const bool sameX = lower.Span == upper.Span && lower.Nodes == upper.Nodes;
+    const bool sameY = lower.Span == upper.Span && lower.Nodes2 == upper.Nodes2;
+    const int count = UsedPolygons(upper);
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < ShapeCorners; ++k) {
+            TGMPVector &u = upper.Model[i].Vertices[k];
+            const double sx = SquareFactorX(upper, u.X);
+            const double sy = SquareFactorY(upper, u.Y);
+            u.Z = static_cast<float>(std::fabs(upper.Amplitude * (sx * sy)));
+            if (writeLower) {
+                TGMPVector &l = lower.Model[i].Vertices[k];
+                const double lowerX = sameX && l.X == u.X ? sx : SquareFactorX(lower, l.X);
+                const double lowerY = sameY && l.Y == u.Y ? sy : SquareFactorY(lower, l.Y);
+                l.Z = static_cast<float>(-std::fabs(lower.Amplitude * (lowerX * lowerY)));
             }
         }
     }
-    RetiltSheets(upper, lower);
 }
 
-// The rectangle reads x and y of the flat sheet and replaces z.
-void SquareShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
-                 double phase)
+// The momentary shape of the rectangle, upper sheet only.
+void SquareAtPhase(TWaveObject &upper, double phase)
 {
-    UntiltSheets(upper, lower);
     const double cosPhase = std::cos(phase);
     const int count = UsedPolygons(upper);
     for (int i = 0; i < count; ++i) {
@@ -292,19 +323,35 @@ void SquareShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool fi
             TGMPVector &v = upper.Model[i].Vertices[k];
             const double sx = SquareFactorX(upper, v.X);
             const double sy = SquareFactorY(upper, v.Y);
-            if (fullField) {
-                v.Z = static_cast<float>(std::fabs(upper.Amplitude * (sx * sy)));
-            } else {
-                v.Z = static_cast<float>(sx * cosPhase * upper.Amplitude * sy);
-            }
+            v.Z = static_cast<float>(sx * cosPhase * upper.Amplitude * sy);
         }
-        if (fullField && !filledWire) {
-            for (int k = 0; k < ShapeCorners; ++k) {
-                TGMPVector &v = lower.Model[i].Vertices[k];
-                const double q = SquareFactorX(lower, v.X) * SquareFactorY(lower, v.Y);
-                v.Z = static_cast<float>(-std::fabs(lower.Amplitude * q));
-            }
-        }
+    }
+}
+
+} // namespace
+
+// The membranes' shapes work on the flat sheets. In the filled-wireframe
+// display the lower sheet keeps what it last received.
+void CircleShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
+                 double phase)
+{
+    UntiltSheets(upper, lower);
+    if (fullField) {
+        CircleEnvelopes(upper, lower, !filledWire);
+    } else {
+        CircleAtPhase(upper, phase);
+    }
+    RetiltSheets(upper, lower);
+}
+
+void SquareShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
+                 double phase)
+{
+    UntiltSheets(upper, lower);
+    if (fullField) {
+        SquareEnvelopes(upper, lower, !filledWire);
+    } else {
+        SquareAtPhase(upper, phase);
     }
     RetiltSheets(upper, lower);
 }

@@ -188,6 +188,8 @@ private slots:
     void squareShape();
     void lowerSheet_data();
     void lowerSheet();
+    void lowerSheetOwnMode_data();
+    void lowerSheetOwnMode();
     void radiiSurviveManyPasses();
     void outOfRangeCountsStayFinite_data();
     void outOfRangeCountsStayFinite();
@@ -588,6 +590,48 @@ void TestWave::lowerSheet()
     }
     QVERIFY(largest > 0.1); // the upper sheet did move
     QCOMPARE(lower.Color, kind == wkCircle ? TColor(0x0000A4) : TColor(0xA40000));
+}
+
+void TestWave::lowerSheetOwnMode_data()
+{
+    QTest::addColumn<TWaveKind>("kind");
+    QTest::newRow("circle") << wkCircle;
+    QTest::newRow("square") << wkSquare;
+}
+
+// The lower sheet's envelope comes from its own parameters, even when they
+// differ from the upper sheet's.
+void TestWave::lowerSheetOwnMode()
+{
+    QFETCH(TWaveKind, kind);
+    InitAll(*m_objs, DirOf(m_dir));
+    TWaveObject &upper = m_objs->Upper(kind);
+    TWaveObject &lower = *m_objs->LowerOf(kind);
+    lower.Nodes = 2;
+    lower.Nodes2 = 1;
+    lower.Amplitude = 2 * upper.Amplitude;
+    TRenderMode mode = rmSolidShade;
+    ApplyShape(*m_objs, kind, true, false, 0, mode);
+
+    for (int i = 0; i < upper.Count; ++i) {
+        for (int k = 0; k < upper.Model[i].VertexCount; ++k) {
+            const TGMPVector u = Flat(upper, i, k);
+            const TGMPVector l = Flat(lower, i, k);
+            double expected = 0;
+            double upperExpected = 0;
+            if (kind == wkCircle) {
+                expected = -std::fabs(0.4 * std::cos(5 * Pi * l.W / 2));
+                upperExpected = std::fabs(0.2 * std::cos(Pi * u.W / 2));
+            } else {
+                expected =
+                    -std::fabs(7.2 * std::sin(3 * Pi * l.X / 32) * std::sin(4 * Pi * l.Y / 32));
+                upperExpected =
+                    std::fabs(3.6 * std::sin(Pi * u.X / 32) * std::sin(2 * Pi * u.Y / 32));
+            }
+            QVERIFY(IsClose(l.Z, expected, 1e-5));
+            QVERIFY(IsClose(u.Z, upperExpected, 1e-5));
+        }
+    }
 }
 
 // W is the model's own: no number of untilt/retilt passes changes it.

@@ -1,0 +1,69 @@
+// One shape pass of the standing-wave model over a membrane as large as the
+// shipped ones: 8000 quads, both sheets, four whole-mesh rotations.
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <memory>
+#include <numbers>
+
+#include "wave/wave.h"
+
+namespace {
+
+constexpr int Rings = 40;
+constexpr int Sectors = 200; // Rings * Sectors = 8000 quads
+
+TGMPVector DiscPoint(int ring, int sector)
+{
+    const double radius = static_cast<double>(ring) / Rings;
+    const double angle = 2 * std::numbers::pi * sector / Sectors;
+    return {static_cast<float>(radius * std::cos(angle)),
+            static_cast<float>(radius * std::sin(angle)), 0, 0};
+}
+
+// A unit disc of quads in rings and sectors, set up like the circle:
+// parameters, radii, tilt, lower copy.
+void BuildDisc(TWaveObjects &objs)
+{
+    TWaveObject &circle = objs.FCircleObj;
+    int count = 0;
+    for (int ring = 0; ring < Rings; ++ring) {
+        for (int sector = 0; sector < Sectors; ++sector) {
+            TGMPPolygon &polygon = circle.Model[count++];
+            polygon.Vertices[0] = DiscPoint(ring, sector);
+            polygon.Vertices[1] = DiscPoint(ring + 1, sector);
+            polygon.Vertices[2] = DiscPoint(ring + 1, sector + 1);
+            polygon.Vertices[3] = DiscPoint(ring, sector + 1);
+            polygon.VertexCount = 4;
+        }
+    }
+    circle.Count = count;
+    circle.Amplitude = 0.2;
+    circle.Span = 1;
+    circle.Size = 1.0;
+    circle.Nodes = 2;
+    circle.Nodes2 = -1;
+    circle.Kind = wkCircle;
+    StoreRadii(circle);
+    TiltMembrane(circle, MembraneTilt);
+    objs.FCircleLower = circle;
+}
+
+void BM_CircleShape(benchmark::State &state, bool fullField)
+{
+    auto objs = std::make_unique<TWaveObjects>();
+    BuildDisc(*objs);
+    TRenderMode mode = rmSolidShade;
+    double phase = 0;
+    for (auto _ : state) {
+        ApplyShape(*objs, wkCircle, fullField, false, phase, mode);
+        phase += 0.1;
+        benchmark::DoNotOptimize(objs->FCircleObj.Model[0].Vertices[0].Z);
+    }
+    state.SetItemsProcessed(state.iterations() * objs->FCircleObj.Count);
+}
+
+} // namespace
+
+BENCHMARK_CAPTURE(BM_CircleShape, full_field, true)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CircleShape, animation, false)->Unit(benchmark::kMicrosecond);
