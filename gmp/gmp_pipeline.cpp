@@ -62,6 +62,15 @@ TCameraTurn MakeCameraTurn(const TGMPVector &camRot)
     return {MakeTurn(-camRot.X), MakeTurn(-camRot.Y), MakeTurn(-camRot.Z)};
 }
 
+// A turn by the angle 0 (cosine 1, sine 0) gives back every finite
+// coordinate unchanged, at most with the sign of a zero changed, which
+// nothing downstream can see. The program's camera never turns, so the
+// corners skip the arithmetic then.
+bool IsIdentity(const TCameraTurn &t)
+{
+    return t.x.c == 1 && t.x.s == 0 && t.y.c == 1 && t.y.s == 0 && t.z.c == 1 && t.z.s == 0;
+}
+
 void ApplyCameraTurn(TGMPVector &v, const TCameraTurn &t)
 {
     TurnVector(v, true, false, false, t.x);
@@ -101,9 +110,11 @@ bool PolygonVisible(const TGMPPolygon &p)
 // 0.032258 as the shading has always used, not 1/31.
 std::uint32_t BrightenChannel(std::uint32_t c, float s)
 {
-    const Real lift = std::nearbyint((255 - static_cast<Real>(c)) * 0.032258L * s);
-    const Real value = std::clamp(static_cast<Real>(c) + lift, Real(0), Real(255));
-    return static_cast<std::uint32_t>(value);
+    // lrint rounds halves to even like nearbyint, without saving and
+    // restoring the floating-point environment on every call; the sum and
+    // the clamp then stay in integers.
+    const long lift = std::lrint((255 - static_cast<Real>(c)) * 0.032258L * s);
+    return static_cast<std::uint32_t>(std::clamp<long>(static_cast<long>(c) + lift, 0, 255));
 }
 
 TColor BrightenColor(TColor color, float s)
@@ -148,6 +159,7 @@ void TGMP::ToView(TGMPObject &Obj)
     if (UsedPolygons(Obj) == 0)
         return;
     const TCameraTurn turn = MakeCameraTurn(FCamRot);
+    const bool turns = !IsIdentity(turn);
     for (int i = 0; i < UsedPolygons(Obj); ++i) {
         const TGMPPolygon &src = Obj.World[i];
         TGMPPolygon &dst = Obj.View[i];
@@ -156,7 +168,8 @@ void TGMP::ToView(TGMPObject &Obj)
             v.X = static_cast<float>(static_cast<Real>(src.Vertices[k].X) - FCamPos.X);
             v.Y = static_cast<float>(static_cast<Real>(src.Vertices[k].Y) - FCamPos.Y);
             v.Z = static_cast<float>(static_cast<Real>(src.Vertices[k].Z) - FCamPos.Z);
-            ApplyCameraTurn(v, turn);
+            if (turns)
+                ApplyCameraTurn(v, turn);
         }
         dst.VertexCount = src.VertexCount;
         dst.ShadeColor = src.ShadeColor;

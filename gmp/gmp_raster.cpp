@@ -6,6 +6,9 @@
 // polygons are drawn in View order.
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "gmp/gmp.h"
 
@@ -16,21 +19,42 @@ namespace {
 constexpr double CoordinateLimit = 1e6;
 constexpr float WalkLimit = 1e7f;
 
-// Round to nearest, halves to even, after clamping (NaN becomes 0).
+// Round to nearest, halves to even (the default rounding mode), of values
+// already known to fit an int. With SSE2 a single instruction; lrint
+// otherwise.
+inline int RoundToInt(double value)
+{
+#if defined(__SSE2__)
+    return _mm_cvtsd_si32(_mm_set_sd(value));
+#else
+    return static_cast<int>(std::lrint(value));
+#endif
+}
+
+inline int RoundToInt(float value)
+{
+#if defined(__SSE2__)
+    return _mm_cvtss_si32(_mm_set_ss(value));
+#else
+    return static_cast<int>(std::lrint(value));
+#endif
+}
+
+// Round after clamping to +-limit (NaN becomes 0).
 int RoundClamped(double value, double limit)
 {
     if (!(value >= -limit))
         value = std::isnan(value) ? 0.0 : -limit;
     else if (value > limit)
         value = limit;
-    return static_cast<int>(std::lrint(value));
+    return RoundToInt(value);
 }
 
 // Round of an x accumulated by a walker; the projection bounds it already,
 // the clamp keeps float drift from ever reaching the int range.
-int RoundWalkX(float x)
+inline int RoundWalkX(float x)
 {
-    return static_cast<int>(std::lrint(std::clamp(x, -WalkLimit, WalkLimit)));
+    return RoundToInt(std::clamp(x, -WalkLimit, WalkLimit));
 }
 
 // Corners used by the flat fill modes; guards against a corrupt count.
@@ -130,15 +154,22 @@ void TGMP::DrawOutline(const TGMPPolygon &p)
 }
 
 // Flat fill: the edges V0-V1, ..., V(n-2)-V(n-1), then the closing edge.
+// Each corner is projected once and its point shared by its two edges,
+// which gives the spans ProjectEdge would give edge by edge.
 void TGMP::DrawFlat(const TGMPPolygon &p)
 {
-    const TGMPVector *v = p.Vertices;
     const int n = FillCorners(p);
+    TScreenPoint corner[4];
+    for (int k = 0; k < n; ++k) {
+        const TGMPVector &v = p.Vertices[k];
+        corner[k] = {SpanColumn(v.X, v.Z), SpanRow(v.Y, v.Z)};
+    }
     ClearSpans();
-    for (int k = 0; k + 1 < n; ++k)
-        ProjectEdgeOf(v[k], v[k + 1]);
-    if (n > 0)
-        ProjectEdgeOf(v[n - 1], v[0]);
+    for (int k = 0; k < n; ++k) {
+        const TScreenPoint a = corner[k];
+        const TScreenPoint b = corner[k + 1 < n ? k + 1 : 0];
+        WalkEdge(a.x, a.y, b.x, b.y);
+    }
     FillSpans();
 }
 
