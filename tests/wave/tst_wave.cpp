@@ -913,16 +913,33 @@ void TestWave::shippedMeshes()
         QVERIFY(obj.Count > 0);
         TRenderMode mode = rmWireframe;
         ApplyShape(*m_objs, kind, true, false, 0, mode);
+        int edgeCorners = 0;
         for (int i = 0; i < obj.Count; ++i) {
             for (int k = 0; k < obj.Model[i].VertexCount; ++k) {
                 const TGMPVector v = kind == wkString ? obj.Model[i].Vertices[k] : Flat(obj, i, k);
                 const double deflection = kind == wkString ? v.Y : v.Z;
                 QVERIFY(std::fabs(deflection) <= obj.Amplitude + 1e-4);
-                if (kind == wkCircle) {
+                bool onEdge = false;
+                switch (kind) {
+                case wkString:
+                    onEdge = v.X == 0 || v.X == 100;
+                    break;
+                case wkCircle:
                     QVERIFY(v.W <= 1.0f + 1e-5f);
+                    onEdge = v.W >= 1.0f - 1e-6f;
+                    break;
+                case wkSquare:
+                    onEdge = v.X == 0 || v.X == 32 || std::fabs(v.Y) < 1e-4 ||
+                             std::fabs(v.Y - 16) < 1e-4;
+                    break;
+                }
+                if (onEdge) {
+                    ++edgeCorners;
+                    QVERIFY2(std::fabs(deflection) < 1e-4, qPrintable(QString::number(deflection)));
                 }
             }
         }
+        QVERIFY(edgeCorners > 0);
     }
 }
 
