@@ -1,0 +1,836 @@
+// The main window driven as a user drives it: menu items, speed buttons,
+// shortcuts and inputs, with the generated mesh files. The frame loop is
+// kept out of the way: tests draw frames themselves with RenderFrame.
+#include <QAction>
+#include <QActionGroup>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QMenuBar>
+#include <QRandomGenerator>
+#include <QSpinBox>
+#include <QStatusBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <memory>
+
+#include "app/errorbox.h"
+#include "app/foform.h"
+#include "app/gmpview.h"
+#include "app/helpwindow.h"
+#include "app/speedbutton.h"
+#include "fspin/fspin.h"
+
+namespace {
+
+QString MeshDir()
+{
+    return QDir(qEnvironmentVariable("KVELMAR_MESH_DIR")).absolutePath() + QLatin1Char('/');
+}
+
+const QString CircleFile = QString::fromUtf8("K\xC3\xB6r.kep");
+
+// A copy of the mesh files (and the help file) that a test may spoil.
+struct DataCopy
+{
+    QTemporaryDir dir;
+    DataCopy()
+    {
+        for (const QString &name : {QStringLiteral("Hur.kep"), CircleFile,
+                                    QStringLiteral("Tegla.kep"), QStringLiteral("kvelmar.hlp")})
+            QFile::copy(MeshDir() + name, dir.filePath(name));
+    }
+    QString Path() const { return dir.path() + QLatin1Char('/'); }
+    void Remove(const QString &name) { QFile::remove(dir.filePath(name)); }
+    void Write(const QString &name, const QByteArray &contents)
+    {
+        QFile file(dir.filePath(name));
+        QFile::remove(dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+};
+
+enum TSimState
+{
+    ssStill,
+    ssRunning,
+    ssFullField
+};
+
+} // namespace
+
+class TFoFormTest : public QObject
+{
+    Q_OBJECT
+
+    QStringList FErrors; // what the error box would have shown
+
+    std::unique_ptr<TFoForm> MakeForm(const QString &dir = MeshDir())
+    {
+        auto form = std::make_unique<TFoForm>(dir);
+        form->FLoopStarted = true; // activation must not start the frame loop in tests
+        return form;
+    }
+
+    static TGMP &Gmp(TFoForm &f) { return f.GMP->Gmp(); }
+
+    // Pixels of the back buffer that differ from the background.
+    static int LitPixels(TFoForm &f)
+    {
+        const TDIB16bit &dib = *Gmp(f).FBackDIB;
+        const std::uint16_t back = ColorTo16(Gmp(f).BackColor());
+        int count = 0;
+        for (int row = 0; row < dib.GetHeight(); ++row)
+            for (int col = 0; col < dib.GetWidth(); ++col)
+                count += dib.GetPixel(col, row) != back;
+        return count;
+    }
+
+    static QImage BackBuffer(TFoForm &f)
+    {
+        const TDIB16bit &dib = *Gmp(f).FBackDIB;
+        QImage image(dib.GetWidth(), dib.GetHeight(), QImage::Format_RGB555);
+        dib.Blit(reinterpret_cast<std::uint16_t *>(image.bits()), image.bytesPerLine());
+        return image;
+    }
+
+    // A frame drawn with one of the objects emptied for a moment.
+    static QImage DrawWithout(TFoForm &f, TWaveObject &hidden)
+    {
+        const int count = hidden.Count;
+        hidden.Count = 0;
+        f.RenderFrame();
+        hidden.Count = count;
+        return BackBuffer(f);
+    }
+
+    static void Click(TSpeedButton *button) { QTest::mouseClick(button, Qt::LeftButton); }
+
+    static void Reach(TFoForm &f, TSimState state)
+    {
+        if (state == ssRunning)
+            Click(f.StartGomb);
+        else if (state == ssFullField)
+            Click(f.MerevGomb);
+    }
+
+    // The invariants every command keeps.
+    static void CheckInvariants(TFoForm &f)
+    {
+        QVERIFY(!(f.FRunning && f.FFullField));
+        QVERIFY(f.FCurrent == &f.FObjs->FStringObj || f.FCurrent == &f.FObjs->FCircleObj ||
+                f.FCurrent == &f.FObjs->FSquareObj);
+        QCOMPARE(f.FKind, f.FCurrent->Kind);
+        // Group 1: the flags, the check marks and the buttons agree.
+        QCOMPARE(f.StartGomb->Down(), f.FRunning);
+        QCOMPARE(f.MerevGomb->Down(), f.FFullField);
+        QCOMPARE(f.Merev->isChecked(), f.FFullField);
+        QCOMPARE(f.Stop->isChecked(), f.StopGomb->Down());
+        if (f.FRunning)
+            QVERIFY(f.Start->isChecked());
+        // Group 2: the current object.
+        QCOMPARE(f.Hur->isChecked(), f.FKind == wkString);
+        QCOMPARE(f.HurGomb->Down(), f.FKind == wkString);
+        QCOMPARE(f.Kor->isChecked(), f.FKind == wkCircle);
+        QCOMPARE(f.KorGomb->Down(), f.FKind == wkCircle);
+        QCOMPARE(f.Teglalap->isChecked(), f.FKind == wkSquare);
+        QCOMPARE(f.TeglaGomb->Down(), f.FKind == wkSquare);
+        // Group 3: menu and buttons show the same display; FFilledWire is its own.
+        QCOMPARE(f.DrotvazGomb->Down(), f.Drotvaz->isChecked());
+        QCOMPARE(f.KitoltottGomb->Down(), f.Kitoltott->isChecked());
+        QCOMPARE(f.KitoltottDrotvazGomb->Down(), f.Kitoltottdrotvaz->isChecked());
+        QCOMPARE(f.Kitoltottdrotvaz->isChecked(), f.FFilledWire);
+        QCOMPARE(f.KitoltottGomb->isEnabled(), f.Kitoltott->isEnabled());
+        QCOMPARE(f.KitoltottDrotvazGomb->isEnabled(), f.Kitoltottdrotvaz->isEnabled());
+        // The inputs: the node-count set for string and circle, the other for the square.
+        QCOMPARE(f.NodeSpin->isEnabled(), f.FKind != wkSquare);
+        QCOMPARE(f.NodeSpinV->isEnabled(), f.FKind == wkSquare);
+        QCOMPARE(f.StartGomb->Hint(), f.Start->text());
+    }
+
+private slots:
+    void initTestCase()
+    {
+        SetErrorReporter([this](QWidget *, const QString &message, const QString &detail) {
+            FErrors << message + QLatin1Char('|') + detail;
+        });
+        QVERIFY2(QFile::exists(MeshDir() + "Hur.kep"), "the generated mesh files are missing");
+    }
+    void init() { FErrors.clear(); }
+    void cleanupTestCase() { SetErrorReporter(nullptr); }
+
+    void controlStateAtStart()
+    {
+        auto f = MakeForm();
+        QVERIFY(FErrors.isEmpty());
+        QVERIFY(!f->FRunning && !f->FFullField && !f->FFilledWire && !f->FClosing);
+        QCOMPARE(f->FCurrent, &f->FObjs->FStringObj);
+        QCOMPARE(f->FKind, wkString);
+        QCOMPARE(f->Phase, 0.0);
+        QVERIFY(f->FObjs->FStringObj.Count > 0 && f->FObjs->FCircleObj.Count > 0 &&
+                f->FObjs->FSquareObj.Count > 0);
+        QCOMPARE(Gmp(*f).RenderMode, rmWireframe);
+        QCOMPARE(Gmp(*f).FCamPos.Y, 5.0f);
+        QCOMPARE(Gmp(*f).FCamPos.Z, 3.5f);
+        QCOMPARE(f->FExeDir, MeshDir());
+        QCOMPARE(f->FHelpFile, MeshDir() + "kvelmar.hlp");
+
+        for (QAction *item : {f->Start, f->Stop, f->Merev})
+            QVERIFY(!item->isChecked());
+        for (TSpeedButton *button : {f->StartGomb, f->StopGomb, f->MerevGomb})
+            QVERIFY(!button->Down());
+        QCOMPARE(f->Start->text(), QString("Start"));
+        QCOMPARE(f->StartGomb->Hint(), QString("Start"));
+        QVERIFY(f->Hur->isChecked() && f->HurGomb->Down());
+        QVERIFY(f->Drotvaz->isChecked() && f->DrotvazGomb->Down());
+        QVERIFY(!f->Kitoltott->isEnabled() && !f->Kitoltottdrotvaz->isEnabled());
+        QCOMPARE(f->KitoltottGomb->ShownImage(), TSpeedButton::imDisabled);
+        QCOMPARE(f->KitoltottDrotvazGomb->ShownImage(), TSpeedButton::imDisabled);
+        QCOMPARE(f->KitoltottGomb->Hint(), QString());
+        QCOMPARE(f->KitoltottDrotvazGomb->Hint(), QString("Kitöltött megjelenítés"));
+        QVERIFY(f->NodeText->isEnabled() && f->NodeSpin->isEnabled());
+        QCOMPARE(f->NodeText->text(), QString("Csomópontok száma:"));
+        for (QWidget *w : std::initializer_list<QWidget *>{f->NodeLineText, f->VisszText,
+                                                           f->FuggText, f->NodeSpinV, f->NodeSpinF})
+            QVERIFY(!w->isEnabled());
+        QCOMPARE(f->LambdaCimke->text(), QString("Hullámhossz:2.00 nm"));
+        QCOMPARE(f->MeretEdit->text(), QString("1.00"));
+        CheckInvariants(*f);
+    }
+
+    void layout()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        QCOMPARE(f->windowTitle(), QString("Kvelmar"));
+        QCOMPARE(f->centralWidget()->geometry(), QRect(0, f->menuBar()->height(), 634, 440));
+        QCOMPARE(f->size(), QSize(634, f->menuBar()->height() + 440));
+        QCOMPARE(f->minimumSize(), f->maximumSize()); // fixed size
+        QCOMPARE(f->GMP->geometry(), QRect(0, 0, 480, 406));
+        QCOMPARE(Gmp(*f).Width(), 480);
+        QCOMPARE(Gmp(*f).Height(), 406);
+        QCOMPARE(f->Panel1->geometry(), QRect(480, 0, 155, 406));
+        QCOMPARE(f->StatusBar1->geometry(), QRect(0, 406, 634, 34));
+        QCOMPARE(f->HurGomb->geometry(), QRect(33, 14, 26, 26));
+        QCOMPARE(f->MerevGomb->geometry(), QRect(87, 96, 26, 26));
+        QCOMPARE(f->MeretEdit->pos(), QPoint(51, 162));
+        QCOMPARE(f->MeretEdit->width(), 53);
+        QVERIFY(f->MeretEdit->height() >= 22); // grows to its font's minimum height
+        QCOMPARE(f->NodeSpinF->geometry(), QRect(88, 272, 39, 22));
+        // Every static text fits before the next control and inside the panel.
+        QVERIFY(f->NodeText->geometry().right() < f->NodeSpin->x());
+        QVERIFY(f->VisszText->geometry().right() < f->FuggText->x());
+        QVERIFY(f->MeretText->geometry().right() < f->MeretEdit->x());
+        for (QLabel *label : {f->FuggText, f->NodeLineText, f->LambdaCimke, f->MeretUnitLabel})
+            QVERIFY(label->geometry().right() < 155);
+        QCOMPARE(f->Kilepes->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
+        QCOMPARE(f->Kitoltottdrotvaz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
+        QVERIFY(f->DisplayGroup->isExclusive());
+    }
+
+    // What each command leaves, from each simulation state.
+    void simulationCommands_data()
+    {
+        QTest::addColumn<int>("from");
+        QTest::addColumn<QString>("command");
+        QTest::addColumn<bool>("viaButton");
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("fullField");
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("checked");
+        const char *names[] = {"still", "running", "full field"};
+        for (int from = ssStill; from <= ssFullField; ++from) {
+            for (bool button : {false, true}) {
+                const QByteArray tag = QByteArray(names[from]) + (button ? " button " : " menu ");
+                const QString afterStop = from == ssRunning ? "Szünet" : "Start";
+                QTest::newRow(tag + "start")
+                    << from << "start" << button << (from != ssRunning) << false
+                    << (from == ssRunning ? "Start" : "Szünet") << "Start";
+                QTest::newRow(tag + "stop")
+                    << from << "stop" << button << false << false << afterStop << "Stop";
+                QTest::newRow(tag + "full field")
+                    << from << "full" << button << false << true << afterStop << "Merev";
+            }
+        }
+    }
+    void simulationCommands()
+    {
+        QFETCH(int, from);
+        QFETCH(QString, command);
+        QFETCH(bool, viaButton);
+        QFETCH(bool, running);
+        QFETCH(bool, fullField);
+        QFETCH(QString, caption);
+        QFETCH(QString, checked);
+        auto f = MakeForm();
+        Reach(*f, TSimState(from));
+        if (command == "start")
+            viaButton ? Click(f->StartGomb) : f->Start->trigger();
+        else if (command == "stop")
+            viaButton ? Click(f->StopGomb) : f->Stop->trigger();
+        else
+            viaButton ? Click(f->MerevGomb) : f->Merev->trigger();
+        QCOMPARE(f->FRunning, running);
+        QCOMPARE(f->FFullField, fullField);
+        QCOMPARE(f->Start->text(), caption);
+        QCOMPARE(f->StartGomb->Hint(), caption);
+        QAction *expected = checked == "Start" ? f->Start : checked == "Stop" ? f->Stop : f->Merev;
+        QCOMPARE(f->SimulationGroup->checkedAction(), expected);
+        QCOMPARE(f->StopGomb->Down(), checked == "Stop");
+        CheckInvariants(*f);
+    }
+
+    void objectAndDisplayCommands_data()
+    {
+        QTest::addColumn<bool>("running");
+        QTest::addColumn<bool>("viaButton");
+        QTest::newRow("still, menu") << false << false;
+        QTest::newRow("still, buttons") << false << true;
+        QTest::newRow("running, menu") << true << false;
+        QTest::newRow("running, buttons") << true << true;
+    }
+    void objectAndDisplayCommands()
+    {
+        QFETCH(bool, running);
+        QFETCH(bool, viaButton);
+        auto f = MakeForm();
+        if (running)
+            Click(f->StartGomb);
+        viaButton ? Click(f->TeglaGomb) : f->Teglalap->trigger();
+        QCOMPARE(f->FKind, wkSquare);
+        QVERIFY(f->Kitoltott->isEnabled() && f->KitoltottDrotvazGomb->isEnabled());
+        QVERIFY(!f->NodeSpin->isEnabled() && f->NodeSpinF->isEnabled());
+        QCOMPARE(Gmp(*f).RenderMode, rmWireframe); // selecting a membrane keeps the display
+        QCOMPARE(Gmp(*f).FLightDir.Y, 0.0f);       // the square's light lies in the x-z plane
+
+        viaButton ? Click(f->KitoltottDrotvazGomb) : f->Kitoltottdrotvaz->trigger();
+        QVERIFY(f->FFilledWire);
+        QCOMPARE(Gmp(*f).RenderMode, rmSolidShade);
+        viaButton ? Click(f->KitoltottGomb) : f->Kitoltott->trigger();
+        QVERIFY(!f->FFilledWire);
+        QCOMPARE(Gmp(*f).RenderMode, rmSolidShade);
+        QVERIFY(f->Kitoltott->isChecked() && f->KitoltottGomb->Down());
+
+        viaButton ? Click(f->KorGomb) : f->Kor->trigger();
+        QCOMPARE(f->FKind, wkCircle);
+        QCOMPARE(f->NodeText->text(), QString("Csomókörök száma:"));
+        QVERIFY(f->Kitoltott->isChecked()); // the display stays
+
+        viaButton ? Click(f->HurGomb) : f->Hur->trigger();
+        QCOMPARE(f->FKind, wkString);
+        QCOMPARE(f->NodeText->text(), QString("Csomópontok száma:"));
+        QCOMPARE(f->Kitoltott->isEnabled(), running); // left enabled only while running
+        QCOMPARE(f->Drotvaz->isChecked(), !running);
+        QCOMPARE(f->FRunning, running); // selecting never changes the simulation state
+        CheckInvariants(*f);
+
+        viaButton ? Click(f->DrotvazGomb) : f->Drotvaz->trigger();
+        QCOMPARE(Gmp(*f).RenderMode, rmWireframe);
+        QVERIFY(f->Drotvaz->isChecked() && f->DrotvazGomb->Down());
+        CheckInvariants(*f);
+    }
+
+    void startThreeTimes()
+    {
+        auto f = MakeForm();
+        f->Start->trigger();
+        QCOMPARE(f->Start->text(), QString("Szünet"));
+        for (int i = 0; i < 3; ++i)
+            f->RenderFrame();
+        QVERIFY(std::abs(f->Phase - 0.3) < 1e-12);
+        f->Start->trigger(); // pause
+        QVERIFY(!f->FRunning);
+        QVERIFY(f->Start->isChecked() && !f->StartGomb->Down());
+        QCOMPARE(f->Start->text(), QString("Start"));
+        f->RenderFrame();
+        QVERIFY(std::abs(f->Phase - 0.3) < 1e-12);
+        Click(f->StartGomb); // running again, from the same phase
+        QVERIFY(f->FRunning && f->StartGomb->Down());
+        f->RenderFrame();
+        QVERIFY(std::abs(f->Phase - 0.4) < 1e-12);
+    }
+
+    void startThenStopKeepsPauseCaption()
+    {
+        auto f = MakeForm();
+        auto rest = std::make_unique<TWaveObjects>();
+        InitStringObject(*rest, MeshDir().toStdString());
+        Click(f->StartGomb);
+        f->RenderFrame();
+        f->RenderFrame();
+        Click(f->StopGomb);
+        QVERIFY(!f->FRunning);
+        QCOMPARE(f->Start->text(), QString("Szünet"));
+        QCOMPARE(f->StartGomb->Hint(), QString("Szünet"));
+        const TWaveObject &string = f->FObjs->FStringObj;
+        for (int i = 0; i < string.Count; ++i)
+            QCOMPARE(string.Model[i].Vertices[0].Y, rest->FStringObj.Model[i].Vertices[0].Y);
+        Click(f->StartGomb);
+        QVERIFY(f->FRunning);
+        QCOMPARE(f->Start->text(), QString("Szünet"));
+    }
+
+    void stopOnStringAfterFullField()
+    {
+        auto f = MakeForm();
+        f->Merev->trigger();
+        QCOMPARE(Gmp(*f).RenderMode, rmSolidShade); // the string's envelope is drawn filled
+        f->Stop->trigger();
+        QCOMPARE(Gmp(*f).RenderMode, rmWireframe);
+        QVERIFY(f->DrotvazGomb->Down() && f->Drotvaz->isChecked());
+        CheckInvariants(*f);
+    }
+
+    void stopOnStringAfterFilledWireframeWhileRunning()
+    {
+        // Circle in the filled wireframe, string chosen while running, then Stop:
+        // menu, button and the frames all return to the plain wireframe.
+        auto f = MakeForm();
+        f->Kor->trigger();
+        f->Kitoltottdrotvaz->trigger();
+        f->Start->trigger();
+        f->Hur->trigger();
+        QVERIFY(f->FFilledWire);
+        f->Stop->trigger();
+        QVERIFY(!f->FFilledWire);
+        QVERIFY(f->Drotvaz->isChecked() && f->DrotvazGomb->Down());
+        CheckInvariants(*f);
+    }
+
+    void displayCommandsWhileRunningAdvancePhase()
+    {
+        auto f = MakeForm();
+        f->Kor->trigger();
+        f->Start->trigger();
+        QAction *items[] = {f->Drotvaz, f->Kitoltott, f->Kitoltottdrotvaz, f->Kitoltottdrotvaz};
+        double expected = 0;
+        for (QAction *item : items) {
+            item->trigger();
+            expected += 0.1;
+            QVERIFY(std::abs(f->Phase - expected) < 1e-12);
+        }
+        f->Merev->trigger(); // stops the animation; the envelope frame keeps the phase
+        QVERIFY(std::abs(f->Phase - expected) < 1e-12);
+        QVERIFY(!f->StartGomb->Down());
+    }
+
+    void sameDisplayAgainRedrawsOnly()
+    {
+        auto f = MakeForm();
+        int frames = 0;
+        auto present = Gmp(*f).Present;
+        Gmp(*f).Present = [&](const TDIB16bit &frame) {
+            ++frames;
+            present(frame);
+        };
+        f->Drotvaz->trigger();
+        Click(f->DrotvazGomb);
+        QCOMPARE(frames, 2);
+        QVERIFY(f->Drotvaz->isChecked() && f->DrotvazGomb->Down());
+        QCOMPARE(Gmp(*f).RenderMode, rmWireframe);
+        CheckInvariants(*f);
+    }
+
+    void stringSelectedWhileRunningThenFilled()
+    {
+        auto f = MakeForm();
+        Click(f->KorGomb);
+        Click(f->StartGomb);
+        Click(f->HurGomb);
+        QVERIFY(f->KitoltottGomb->isEnabled() && f->Kitoltott->isEnabled());
+        QVERIFY(f->Drotvaz->isChecked()); // the display group as it was
+        Click(f->StartGomb);              // pause
+        f->RenderFrame();
+        const int wireframe = LitPixels(*f);
+        Click(f->KitoltottGomb);
+        QCOMPARE(Gmp(*f).RenderMode, rmSolidShade);
+        QVERIFY(LitPixels(*f) > wireframe); // the string drawn filled
+    }
+
+    void filledWireframeThenStringThenMembrane()
+    {
+        auto f = MakeForm();
+        f->Kor->trigger();
+        f->Kitoltottdrotvaz->trigger();
+        f->Hur->trigger();
+        QVERIFY(f->Drotvaz->isChecked() && !f->FFilledWire);
+        f->Kor->trigger();
+        f->RenderFrame();
+        QCOMPARE(Gmp(*f).RenderMode, rmWireframe); // no overlay turned it filled
+        QVERIFY(f->Drotvaz->isChecked());
+    }
+
+    void selectObjectWritesOnlyItsInputs()
+    {
+        auto f = MakeForm();
+        f->NodeSpin->setValue(3);
+        f->MeretEdit->SetValue(0.5f);
+        QCOMPARE(f->FObjs->FStringObj.Nodes, 3);
+        const float stringZ = f->FObjs->FStringObj.Position.Z;
+        QCOMPARE(stringZ, -250.0f);
+
+        f->Teglalap->trigger();
+        QCOMPARE(f->NodeSpin->value(), 3); // the string's count stays on show
+        QCOMPARE(f->MeretEdit->text(), QString("1.00"));
+        QCOMPARE(f->FObjs->FSquareObj.Position.Z, -45.0f);
+        f->NodeSpinV->setValue(1);
+        f->NodeSpinF->setValue(1);
+        QCOMPARE(f->LambdaCimke->text(), QString("Hullámhossz:0.45 nm"));
+        f->NodeSpin->setValue(7); // disabled for the square, and ignored by it
+        QCOMPARE(f->FObjs->FStringObj.Nodes, 3);
+
+        f->Kor->trigger();
+        QCOMPARE(f->NodeSpin->value(), 0);
+        QCOMPARE(f->NodeSpinV->value(), 1); // the square's inputs keep what they show
+        QCOMPARE(f->FObjs->FStringObj.Nodes, 3);
+        f->NodeSpin->setValue(2);
+        QCOMPARE(f->LambdaCimke->text(), QString("Hullámhossz:0.67 nm"));
+
+        f->Hur->trigger();
+        QCOMPARE(f->NodeSpin->value(), 3);
+        QCOMPARE(f->MeretEdit->text(), QString("0.50"));
+        QCOMPARE(f->FObjs->FStringObj.Position.Z, stringZ);
+        QCOMPARE(f->FObjs->FSquareObj.Nodes, 1);
+        QCOMPARE(f->FObjs->FCircleObj.Nodes, 2);
+        QCOMPARE(f->FObjs->FCircleLower.Nodes, 2);
+        QCOMPARE(f->LambdaCimke->text(), QString("Hullámhossz:0.25 nm"));
+    }
+
+    void sizeMovesAndRedrawsOnlyWhileNotRunning()
+    {
+        auto f = MakeForm();
+        int frames = 0;
+        auto present = Gmp(*f).Present;
+        Gmp(*f).Present = [&](const TDIB16bit &frame) {
+            ++frames;
+            present(frame);
+        };
+        f->Kor->trigger();
+        f->MeretEdit->SetValue(0.5f);
+        QCOMPARE(frames, 1);
+        QCOMPARE(f->FObjs->FCircleObj.Position.Z, -5.0f);
+        QCOMPARE(f->FObjs->FCircleLower.Position.Z, -5.0f);
+        f->Start->trigger();
+        f->MeretEdit->DownClick(); // 0.49
+        QCOMPARE(frames, 1);
+        QCOMPARE(f->Phase, 0.0);
+        QCOMPARE(f->MeretEdit->text(), QString("0.49"));
+        QVERIFY(std::abs(f->FObjs->FCircleObj.Position.Z - (-5.1f)) < 1e-4);
+        f->MeretEdit->SetValue(1.0f);
+        QVERIFY(std::abs(f->FObjs->FCircleObj.Position.Z) < 1e-4);
+    }
+
+    void stopResetsInputsOfTheSquare()
+    {
+        auto f = MakeForm();
+        f->Teglalap->trigger();
+        f->NodeSpinV->setValue(2);
+        f->NodeSpinF->setValue(3);
+        f->MeretEdit->SetValue(0.3f);
+        f->Merev->trigger();
+        f->Stop->trigger();
+        QCOMPARE(f->NodeSpinV->value(), 0);
+        QCOMPARE(f->NodeSpinF->value(), 0);
+        QCOMPARE(f->MeretEdit->text(), QString("1.00"));
+        QCOMPARE(f->FObjs->FSquareObj.Position.Z, -45.0f);
+        QCOMPARE(f->FObjs->FSquareLower.Position.Z, -45.0f);
+        QCOMPARE(f->LambdaCimke->text(), QString("Hullámhossz:0.89 nm"));
+    }
+
+    // --- What a frame shows -------------------------------------------------
+
+    void lowerSheetLiesUnderTheUpper_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::newRow("circle") << int(wkCircle);
+        QTest::newRow("square") << int(wkSquare);
+    }
+    void lowerSheetLiesUnderTheUpper()
+    {
+        QFETCH(int, kind);
+        auto f = MakeForm();
+        (kind == wkCircle ? f->Kor : f->Teglalap)->trigger();
+        f->Kitoltott->trigger();
+        f->Merev->trigger();
+        const QImage both = BackBuffer(*f);
+        TWaveObject &upperSheet = *f->FCurrent;
+        TWaveObject &lowerSheet = *f->FObjs->LowerOf(TWaveKind(kind));
+        const QImage upper = DrawWithout(*f, lowerSheet);
+        const QImage lower = DrawWithout(*f, upperSheet);
+        // Where both sheets cover a pixel, the frame shows the upper one. The
+        // shapes are laid in afresh for every frame and the tilt's rounding
+        // moves a few edge pixels between frames: allow for those.
+        int overlap = 0, upperWins = 0;
+        for (int y = 0; y < both.height(); ++y) {
+            for (int x = 0; x < both.width(); ++x) {
+                const QRgb u = upper.pixel(x, y), l = lower.pixel(x, y);
+                if (u != qRgb(0, 0, 0) && l != qRgb(0, 0, 0) && u != l) {
+                    ++overlap;
+                    upperWins += both.pixel(x, y) == u;
+                }
+            }
+        }
+        QVERIFY2(overlap > 100, qPrintable(QString::number(overlap)));
+        QVERIFY2(upperWins > overlap * 98 / 100,
+                 qPrintable(QString("%1 of %2").arg(upperWins).arg(overlap)));
+    }
+
+    void blackOverlayOnMembraneOnly()
+    {
+        auto f = MakeForm();
+        f->Kor->trigger();
+        f->Kitoltott->trigger();
+        const int filled = LitPixels(*f);
+        f->Kitoltottdrotvaz->trigger();
+        QVERIFY(LitPixels(*f) < filled); // black lines over the filled disc
+        QCOMPARE(f->FObjs->FCircleObj.Color, f->FSavedColor);
+        QCOMPARE(Gmp(*f).RenderMode, rmSolidShade);
+
+        // The string keeps its colour and gets no overlay.
+        f->Start->trigger();
+        f->Hur->trigger();
+        f->Start->trigger(); // pause
+        f->Kitoltott->trigger();
+        const QImage plain = BackBuffer(*f);
+        f->Kitoltottdrotvaz->trigger();
+        QCOMPARE(BackBuffer(*f), plain);
+        QCOMPARE(f->FObjs->FStringObj.Color, f->FSavedColor);
+    }
+
+    void overlayLeavesSolidShade()
+    {
+        auto f = MakeForm();
+        f->Teglalap->trigger();
+        f->Kitoltottdrotvaz->trigger();
+        Gmp(*f).RenderMode = rmWireframe;
+        f->RenderFrame();
+        QCOMPARE(Gmp(*f).RenderMode, rmSolidShade);
+    }
+
+    // --- Start-up and reload failures ----------------------------------------
+
+    void startWithAMissingMeshFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("string") << "Hur.kep" << int(wkString);
+        QTest::newRow("circle") << CircleFile << int(wkCircle);
+        QTest::newRow("square") << "Tegla.kep" << int(wkSquare);
+    }
+    void startWithAMissingMeshFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, kind);
+        DataCopy data;
+        data.Remove(file);
+        auto f = MakeForm(data.Path());
+        QCOMPARE(FErrors.size(), 1);
+        QVERIFY2(FErrors[0].contains(file), qPrintable(FErrors[0]));
+        // Start-up went on: the string is current, everything else loaded.
+        QCOMPARE(f->FCurrent, &f->FObjs->FStringObj);
+        QCOMPARE(f->FHelpFile, data.Path() + "kvelmar.hlp");
+        const TWaveObject &broken = f->FObjs->Upper(TWaveKind(kind));
+        QCOMPARE(broken.Count, 0);
+        QCOMPARE(int(broken.Kind), kind);
+        QCOMPARE(broken.Size, 1.0);
+        for (int k = wkString; k <= wkSquare; ++k)
+            if (k != kind)
+                QVERIFY(f->FObjs->Upper(TWaveKind(k)).Count > 0);
+
+        // The empty object can be selected, animated and shown: nothing is drawn.
+        QAction *select[] = {f->Hur, f->Kor, f->Teglalap};
+        select[kind]->trigger();
+        f->Merev->trigger();
+        f->Start->trigger();
+        f->RenderFrame();
+        QCOMPARE(LitPixels(*f), 0);
+        CheckInvariants(*f);
+
+        // Stop cannot reload it either: reported again, the loop goes on.
+        f->Stop->trigger();
+        QCOMPARE(FErrors.size(), 2);
+        QVERIFY(!f->FRunning && f->Stop->isChecked());
+        f->RenderFrame();
+    }
+
+    void startWithAFileThatIsNot3DG1()
+    {
+        DataCopy data;
+        data.Write("Tegla.kep", "3DG2\r\n3\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n3 0 1 2 0\r\n");
+        auto f = MakeForm(data.Path());
+        QVERIFY(FErrors.isEmpty()); // skipped silently
+        QCOMPARE(f->FObjs->FSquareObj.Count, 0);
+        QCOMPARE(f->FObjs->FSquareObj.Kind, wkSquare);
+        QCOMPARE(f->FObjs->FSquareLower.Color, TColor(164) << 16);
+        f->Teglalap->trigger();
+        f->Merev->trigger();
+        QCOMPARE(LitPixels(*f), 0);
+    }
+
+    void stopReloadFailureLeavesObject()
+    {
+        DataCopy data;
+        auto f = MakeForm(data.Path());
+        f->Kor->trigger();
+        f->NodeSpin->setValue(2);
+        f->Start->trigger();
+        f->RenderFrame();
+        data.Write(CircleFile, "3DG1\r\n2\r\n0 0 0\r\nzero 0 0\r\n");
+        const auto before = std::make_unique<TWaveObject>(f->FObjs->FCircleObj);
+        f->Stop->trigger();
+        QCOMPARE(FErrors.size(), 1);
+        QVERIFY(!f->FRunning && f->Stop->isChecked() && f->StopGomb->Down());
+        QCOMPARE(f->NodeSpin->value(), 2); // the inputs were not updated
+        QCOMPARE(f->FObjs->FCircleObj.Nodes, 2);
+        QCOMPARE(f->FObjs->FCircleObj.Count, before->Count);
+        QCOMPARE(f->FObjs->FCircleObj.Model[0].Vertices[0].Z, before->Model[0].Vertices[0].Z);
+        CheckInvariants(*f);
+    }
+
+    // --- Shortcuts, the frame loop, closing, help ----------------------------
+
+    void shortcuts()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QTest::keyClick(f.get(), Qt::Key_F, Qt::ControlModifier); // disabled: nothing
+        QVERIFY(f->Drotvaz->isChecked());
+        QCOMPARE(Gmp(*f).RenderMode, rmWireframe);
+        QTest::keyClick(f.get(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(!f->FFilledWire);
+        QTest::keyClick(f.get(), Qt::Key_K, Qt::ControlModifier);
+        QCOMPARE(f->FKind, wkCircle);
+        QTest::keyClick(f.get(), Qt::Key_V, Qt::ControlModifier);
+        QVERIFY(f->FFilledWire && f->KitoltottDrotvazGomb->Down());
+        QTest::keyClick(f.get(), Qt::Key_F, Qt::ControlModifier);
+        QVERIFY(f->KitoltottGomb->Down());
+        QTest::keyClick(f.get(), Qt::Key_T, Qt::ControlModifier);
+        QCOMPARE(f->FKind, wkSquare);
+        QTest::keyClick(f.get(), Qt::Key_D, Qt::ControlModifier);
+        QVERIFY(f->DrotvazGomb->Down());
+        QTest::keyClick(f.get(), Qt::Key_H, Qt::ControlModifier);
+        QCOMPARE(f->FKind, wkString);
+        QTest::keyClick(f.get(), Qt::Key_X, Qt::AltModifier);
+        QVERIFY(f->FClosing);
+        QVERIFY(!f->isVisible());
+    }
+
+    void frameLoopRunsFromFirstActivationUntilClose()
+    {
+        auto f = std::make_unique<TFoForm>(MeshDir());
+        QVERIFY(!f->FrameLoopRunning());
+        int frames = 0;
+        auto present = Gmp(*f).Present;
+        Gmp(*f).Present = [&](const TDIB16bit &frame) {
+            ++frames;
+            present(frame);
+        };
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        QTRY_VERIFY(frames > 0);
+        QVERIFY(f->FrameLoopRunning());
+        // A second activation starts no second loop.
+        f->FormActivate();
+        f->Start->trigger();
+        QTest::qWait(500);
+        QVERIFY2(frames >= 10 && frames <= 45, qPrintable(QString::number(frames)));
+        QVERIFY(f->Phase > 0.5 && f->Phase < 4.6);
+        f->close();
+        QTRY_VERIFY(!f->FrameLoopRunning());
+        const int last = frames;
+        QTest::qWait(50);
+        QCOMPARE(frames, last);
+        QVERIFY(f->FClosing);
+    }
+
+    void frameRateZeroRunsAsFastAsPossible()
+    {
+        auto f = std::make_unique<TFoForm>(MeshDir());
+        f->SetFrameRate(0);
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->Start->trigger();
+        QTest::qWait(300);
+        QVERIFY2(f->Phase > 2.0, qPrintable(QString::number(f->Phase))); // well over 18 frames
+        f->close();
+    }
+
+    void helpOpensTheLocalFile()
+    {
+        auto f = MakeForm();
+        f->Tartalom->trigger();
+        QVERIFY(f->FHelpWindow != nullptr);
+        QVERIFY(f->FHelpWindow->isVisible());
+        QCOMPARE(f->FHelpWindow->Problem(), QString());
+        QVERIFY(f->FHelpWindow->toPlainText().contains("Csomópontok száma"));
+        QVERIFY(!f->FHelpWindow->openExternalLinks());
+        QVERIFY(f->FHelpWindow
+                    ->loadResource(QTextDocument::ImageResource, QUrl("http://example.com/a.png"))
+                    .isNull());
+        f->close();
+        QVERIFY(!f->FHelpWindow->isVisible());
+    }
+
+    void helpReportsAMissingFile()
+    {
+        DataCopy data;
+        data.Remove("kvelmar.hlp");
+        auto f = MakeForm(data.Path());
+        f->Tartalom->trigger();
+        QVERIFY(f->FHelpWindow->Problem().contains("kvelmar.hlp"));
+        QVERIFY(f->FHelpWindow->toPlainText().contains("nem található"));
+        QVERIFY(FErrors.isEmpty());
+    }
+
+    // --- Random interaction ---------------------------------------------------
+
+    void randomInteraction()
+    {
+        auto f = MakeForm();
+        QRandomGenerator random(20240611);
+        QAction *items[] = {f->Start,   f->Stop,      f->Merev,
+                            f->Hur,     f->Kor,       f->Teglalap,
+                            f->Drotvaz, f->Kitoltott, f->Kitoltottdrotvaz};
+        TSpeedButton *buttons[] = {f->StartGomb,   f->StopGomb,      f->MerevGomb,
+                                   f->HurGomb,     f->KorGomb,       f->TeglaGomb,
+                                   f->DrotvazGomb, f->KitoltottGomb, f->KitoltottDrotvazGomb};
+        for (int step = 0; step < 4000; ++step) {
+            const int choice = random.bounded(24);
+            if (choice < 9)
+                items[choice]->trigger();
+            else if (choice < 18)
+                Click(buttons[choice - 9]);
+            else if (choice == 18)
+                f->NodeSpin->setValue(random.bounded(-2, 13));
+            else if (choice == 19)
+                f->NodeSpinV->setValue(random.bounded(-1, 7));
+            else if (choice == 20)
+                f->NodeSpinF->setValue(random.bounded(-1, 7));
+            else if (choice == 21)
+                f->MeretEdit->SetValue(float(random.bounded(130)) / 100.0f);
+            else
+                f->RenderFrame();
+            CheckInvariants(*f);
+            if (QTest::currentTestFailed()) {
+                qWarning("failed after step %d (choice %d)", step, choice);
+                return;
+            }
+            // A lower sheet keeps its upper sheet's size, counts and depth.
+            for (TWaveKind kind : {wkCircle, wkSquare}) {
+                const TWaveObject &upper = f->FObjs->Upper(kind);
+                const TWaveObject &lower = *f->FObjs->LowerOf(kind);
+                QCOMPARE(lower.Size, upper.Size);
+                QCOMPARE(lower.Nodes, upper.Nodes);
+                QCOMPARE(lower.Position.Z, upper.Position.Z);
+            }
+        }
+        QVERIFY(FErrors.isEmpty());
+    }
+};
+
+QTEST_MAIN(TFoFormTest)
+#include "tst_foform.moc"
