@@ -77,15 +77,17 @@ void TestGmpRaster::projection_data()
     QTest::addColumn<int>("column");
     QTest::addColumn<int>("spanRow");
     QTest::addColumn<int>("canvasRow");
-    // Centre (10, 5) for 20 x 10. Larger x lies right, larger y up.
-    QTest::newRow("centre") << 0.f << 0.f << -1.f << 10 << 5 << 5;
-    QTest::newRow("one pixel right and up") << 1.f << 1.f << -700.f << 11 << 6 << 4;
-    // 700 × 0.5 / -700 = -0.5: halves go to the even neighbour. The column
-    // is rounded before the subtraction (10 - round(-0.5) = 10 - 0), the
-    // row after it (round(5 + 0.5) = 6, round(5 - 0.5) = 4).
-    QTest::newRow("halves") << 0.5f << 0.5f << -700.f << 10 << 6 << 4;
-    QTest::newRow("halves, 1.5") << 1.5f << 1.5f << -700.f << 12 << 6 << 4;
-    QTest::newRow("negative") << -3.f << -2.f << -350.f << 4 << 1 << 9;
+    // Centre (11, 5) for 22 x 10: odd centres, where rounding before or
+    // after the subtraction differs at halves. Larger x lies right, larger y
+    // up.
+    QTest::newRow("centre") << 0.f << 0.f << -1.f << 11 << 5 << 5;
+    QTest::newRow("one pixel right and up") << 1.f << 1.f << -700.f << 12 << 6 << 4;
+    // 700 × 0.5 / -700 = -0.5, halves go to the even neighbour: the column
+    // is 11 - round(-0.5) = 11 (not round(11.5) = 12), the span row
+    // round(5.5) = 6 (not 5 - round(-0.5) = 5), the canvas row round(4.5) = 4.
+    QTest::newRow("halves") << 0.5f << 0.5f << -700.f << 11 << 6 << 4;
+    QTest::newRow("halves, 1.5") << 1.5f << 1.5f << -700.f << 13 << 6 << 4;
+    QTest::newRow("negative") << -3.f << -2.f << -350.f << 5 << 1 << 9;
 }
 
 void TestGmpRaster::projection()
@@ -96,7 +98,7 @@ void TestGmpRaster::projection()
     QFETCH(int, column);
     QFETCH(int, spanRow);
     QFETCH(int, canvasRow);
-    auto gmp = SmallView(20, 10);
+    auto gmp = SmallView(22, 10);
     QCOMPARE(gmp->SpanColumn(x, z), column);
     QCOMPARE(gmp->SpanRow(y, z), spanRow);
     QCOMPARE(gmp->CanvasRow(y, z), canvasRow);
