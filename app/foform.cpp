@@ -410,7 +410,7 @@ void TFoForm::ReportMeshError(const std::exception &error)
     QString path;
     if (const auto *meshError = dynamic_cast<const MeshError *>(&error))
         path = QFile::decodeName(meshError->Path().c_str());
-    ShowErrorBox(this, QString::fromLocal8Bit(error.what()), path);
+    ShowErrorBox(this, QString::fromUtf8(error.what()), path);
 }
 
 bool TFoForm::event(QEvent *event)
@@ -427,6 +427,11 @@ void TFoForm::showEvent(QShowEvent *event)
         const QRect screenRect = screen()->geometry();
         move(screenRect.x() + (screenRect.width() - width()) / 2,
              screenRect.y() + (screenRect.height() - height()) / 2);
+        // Where the window manager does not activate a new window (no window
+        // manager, focus-stealing prevention), the view would stay black
+        // until the user clicks it: run the first activation's work anyway
+        // once the window is up. Whichever comes first does it, once.
+        QTimer::singleShot(0, this, &TFoForm::FormActivate);
     }
     QMainWindow::showEvent(event);
 }
