@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QMenuBar>
 #include <QRandomGenerator>
+#include <QScreen>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTemporaryDir>
@@ -733,6 +734,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
         QTRY_VERIFY(frames > 0);
         QVERIFY(f->FrameLoopRunning());
+        // The first activation put the window's top halfway down the screen.
+        QCOMPARE(f->y(), (f->screen()->geometry().height() - f->frameGeometry().height()) / 2);
         // A second activation starts no second loop.
         f->FormActivate();
         f->Start->trigger();
