@@ -311,9 +311,9 @@ void TFoForm::CreatePanel()
 
     MeretEdit = new TFSpinEdit(Panel1);
     MeretEdit->setGeometry(51, 162, 53, 22);
-    // Four characters, not three: QLineEdit cuts text set from code to its
-    // maximum length, and "0.99" cut to "0.9" would change the value.
-    MeretEdit->setMaxLength(4);
+    // Limits what the user types (three characters, as "0.5"); values set
+    // from code, such as "0.99" after a step, are never cut.
+    MeretEdit->SetMaxLength(3);
     MeretEdit->SetMaxValue(1.0f);
     MeretEdit->SetMinValue(0.02f);
     MeretEdit->SetIncrement(0.01f);
