@@ -15,6 +15,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <cmath>
+#include <utility>
 
 #include "app/errorbox.h"
 #include "app/glyphs.h"
@@ -182,8 +183,61 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     FFrameTimer.setTimerType(Qt::PreciseTimer);
     connect(&FFrameTimer, &QTimer::timeout, this, &TFoForm::FramePass);
 
+    NameControls();
     FormCreate();
     ConnectHandlers(); // the inputs' handlers too: they run whenever a value changes
+}
+
+// Every control and menu item carries its name, so scripts (--render) and
+// tests can find it with findChild and drive it as a user would.
+void TFoForm::NameControls()
+{
+    const std::pair<QObject *, const char *> names[] = {
+        {this, "FoForm"},
+        {GMP, "GMP"},
+        {FileMenu, "FileMenu"},
+        {Kilepes, "Kilepes"},
+        {Szimulacio, "Szimulacio"},
+        {Start, "Start"},
+        {Stop, "Stop"},
+        {Merev, "Merev"},
+        {Nezet, "Nezet"},
+        {Objektum, "Objektum"},
+        {Hur, "Hur"},
+        {Kor, "Kor"},
+        {Teglalap, "Teglalap"},
+        {Megjelenit, "Megjelenit"},
+        {Drotvaz, "Drotvaz"},
+        {Kitoltott, "Kitoltott"},
+        {Kitoltottdrotvaz, "Kitoltottdrotvaz"},
+        {Sugo, "Sugo"},
+        {Tartalom, "Tartalom"},
+        {Panel1, "Panel1"},
+        {StartGomb, "StartGomb"},
+        {StopGomb, "StopGomb"},
+        {MerevGomb, "MerevGomb"},
+        {HurGomb, "HurGomb"},
+        {KorGomb, "KorGomb"},
+        {TeglaGomb, "TeglaGomb"},
+        {DrotvazGomb, "DrotvazGomb"},
+        {KitoltottDrotvazGomb, "KitoltottDrotvazGomb"},
+        {KitoltottGomb, "KitoltottGomb"},
+        {MeretText, "MeretText"},
+        {MeretEdit, "MeretEdit"},
+        {MeretUnitLabel, "MeretUnitLabel"},
+        {NodeText, "NodeText"},
+        {NodeSpin, "NodeSpin"},
+        {NodeLineText, "NodeLineText"},
+        {VisszText, "VisszText"},
+        {NodeSpinV, "NodeSpinV"},
+        {FuggText, "FuggText"},
+        {NodeSpinF, "NodeSpinF"},
+        {LambdaCimke, "LambdaCimke"},
+        {StatusBar1, "StatusBar1"},
+    };
+    for (const auto &[object, name] : names) {
+        object->setObjectName(QLatin1String(name));
+    }
 }
 
 TFoForm::~TFoForm() = default;

@@ -97,6 +97,7 @@ private:
     void CreateMenus();
     void CreatePanel();
     void ConnectHandlers();
+    void NameControls();
     TSpeedButton *CreateSpeedButton(int left, int top, int group, bool allowAllUp, TGlyphKind glyph,
                                     const QString &hint);
     QLabel *CreateStaticText(const QString &text, int left, int top, int room);
