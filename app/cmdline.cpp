@@ -177,6 +177,14 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         options.Run = static_cast<TCommandLine::State>(*state);
     }
 
+    // The string is always drawn as a wireframe (its full field filled): the
+    // filled displays are offered for the membranes only.
+    if (options.Object == wkString && options.Show != TCommandLine::Display::Wireframe) {
+        Refuse(message, "--display " + parser.value(displayOption) +
+                            " belongs to the membranes; the string is drawn as a wireframe.");
+        return TParseResult::Error;
+    }
+
     struct CountOption
     {
         const QCommandLineOption &option;

@@ -164,6 +164,10 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     GMP = new TGMPView(FClient);
     GMP->setGeometry(ViewRect);
     TGMP &gmp = GMP->Gmp();
+    // Qt holds back the resize of a widget that is not shown yet; the view's
+    // surfaces take the layout's size now, so frames drawn before the window
+    // shows (headless pictures, tests) have it too.
+    gmp.Resize(ViewRect.width(), ViewRect.height());
     gmp.LightStrength = 0.75f;
     gmp.SetBackColor(0); // clBlack
     gmp.RenderMode = rmWireframe;

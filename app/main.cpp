@@ -2,19 +2,56 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPixmap>
+#include <cstdio>
 
+#include "app/cmdline.h"
+#include "app/datadir.h"
 #include "app/foform.h"
 #include "app/glyphs.h"
+#include "app/renderjob.h"
 
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Kvelmar"));
+    QCoreApplication::setApplicationName(QStringLiteral("Kvelmar"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(KVELMAR_VERSION));
+
+    // Kvelmar reads its own options only; Qt's are taken from its
+    // environment variables (QT_QPA_PLATFORM and so on).
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i) {
+        arguments << QString::fromLocal8Bit(argv[i]);
+    }
+    TCommandLine options;
+    QString message;
+    switch (ParseCommandLine(arguments, options, message)) {
+    case TParseResult::ShowHelp:
+    case TParseResult::ShowVersion:
+        std::printf("%s\n", qPrintable(message));
+        return 0;
+    case TParseResult::Error:
+        std::fprintf(stderr, "kvelmar: %s\nTry 'kvelmar --help' for the options.\n",
+                     qPrintable(message));
+        return 2;
+    case TParseResult::Run:
+        break;
+    }
+
+    // A picture needs no display: draw off screen unless a platform was asked for.
+    if (options.Rendering() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Kvelmar"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(MakeProgramIcon())));
 
-    // The mesh files and the help file lie beside the program.
-    TFoForm FoForm(QCoreApplication::applicationDirPath() + QLatin1Char('/'));
+    const QString dataDir = FindDataDir(options.DataDir, QCoreApplication::applicationDirPath());
+    if (options.Rendering()) {
+        return RenderToFile(options, dataDir);
+    }
+
+    TFoForm FoForm(dataDir);
+    FoForm.SetFrameRate(options.Fps);
     FoForm.show();
     FoForm.activateWindow(); // also where no window manager hands out the focus
     return app.exec();
