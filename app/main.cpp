@@ -40,6 +40,16 @@ int main(int argc, char *argv[])
     if (options.Rendering() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     }
+    // Without a display Qt would abort with a message about its plugins;
+    // say what is wrong and what works instead.
+    if (!options.Rendering() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+        std::fprintf(stderr, "kvelmar: no display to open the window on (DISPLAY is not set).
+"
+                             "Use --render FILE.png to draw a picture without a window.
+");
+        return 1;
+    }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Kvelmar"));

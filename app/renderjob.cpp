@@ -73,13 +73,13 @@ bool WritePng(const QImage &frame, const QString &fileName)
     // failed write leaves no half-written picture behind.
     QSaveFile file(fileName);
     if (!file.open(QIODevice::WriteOnly)) {
-        PrintError(QStringLiteral("cannot write the picture"), fileName + " (" +
-                                                                  file.errorString() + ")");
+        PrintError(QStringLiteral("cannot write the picture"),
+                   fileName + " (" + file.errorString() + ")");
         return false;
     }
     if (!frame.convertToFormat(QImage::Format_RGB32).save(&file, "PNG") || !file.commit()) {
-        PrintError(QStringLiteral("cannot write the picture"), fileName + " (" +
-                                                                  file.errorString() + ")");
+        PrintError(QStringLiteral("cannot write the picture"),
+                   fileName + " (" + file.errorString() + ")");
         return false;
     }
     return true;
