@@ -44,10 +44,8 @@ int main(int argc, char *argv[])
     // say what is wrong and what works instead.
     if (!options.Rendering() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
         qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
-        std::fprintf(stderr, "kvelmar: no display to open the window on (DISPLAY is not set).
-"
-                             "Use --render FILE.png to draw a picture without a window.
-");
+        std::fprintf(stderr, "kvelmar: no display to open the window on (DISPLAY is not set).\n"
+                             "Use --render FILE.png to draw a picture without a window.\n");
         return 1;
     }
     int qtArgc = 1;
