@@ -189,22 +189,64 @@ QImage MakeGlyphStrip(TGlyphKind kind)
     return strip;
 }
 
-QImage MakeProgramIcon()
+namespace {
+
+// The icon is designed on a 32 x 32 grid: streaks of five blues, three units
+// high, bent by a sine of 16 units' period so that they run as waves.
+constexpr int IconGrid = 32;
+
+QRgb IconShadeAt(double x, double y)
 {
-    // Streaks of five blues, bent by a sine so that they run as waves.
     static const QRgb Shades[] = {qRgb(0x08, 0x20, 0x78), qRgb(0x18, 0x48, 0xC0),
                                   qRgb(0x40, 0x80, 0xF0), qRgb(0xA0, 0xC8, 0xFF),
                                   qRgb(0xE8, 0xF0, 0xFF)};
     constexpr int ShadeCount = sizeof(Shades) / sizeof(Shades[0]);
     const double pi = std::acos(-1.0);
-    QImage icon(32, 32, QImage::Format_RGB32);
-    for (int y = 0; y < 32; ++y) {
-        for (int x = 0; x < 32; ++x) {
-            const double bent = y + 2.5 * std::sin(2.0 * pi * x / 16.0);
-            const int band = static_cast<int>(std::floor(bent / 3.0));
-            const int shade = ((band % ShadeCount) + ShadeCount) % ShadeCount;
-            icon.setPixel(x, y, Shades[shade]);
+    const double bent = y + 2.5 * std::sin(2.0 * pi * x / 16.0);
+    const int band = static_cast<int>(std::floor(bent / 3.0));
+    const int shade = ((band % ShadeCount) + ShadeCount) % ShadeCount;
+    return Shades[shade];
+}
+
+// The mean colour of samples x samples points spread evenly over the output
+// pixel (x, y), starting at its top-left corner; one sample takes the corner.
+QRgb IconPixel(int x, int y, double unitsPerPixel, int samples)
+{
+    int red = 0, green = 0, blue = 0;
+    for (int j = 0; j < samples; ++j) {
+        for (int i = 0; i < samples; ++i) {
+            const QRgb c = IconShadeAt((x + double(i) / samples) * unitsPerPixel,
+                                       (y + double(j) / samples) * unitsPerPixel);
+            red += qRed(c);
+            green += qGreen(c);
+            blue += qBlue(c);
         }
+    }
+    const int n = samples * samples;
+    return qRgb((red + n / 2) / n, (green + n / 2) / n, (blue + n / 2) / n);
+}
+
+} // namespace
+
+QImage MakeProgramIcon()
+{
+    return MakeProgramIcon(IconGrid);
+}
+
+QImage MakeProgramIcon(int size)
+{
+    // Up to its design size the icon shows the top-left size x size units of
+    // the design, one sample a pixel, so that the streaks stay crisp and
+    // three pixels high instead of blurring into each other when shrunk.
+    // Larger icons enlarge the whole design and average 4 x 4 samples a
+    // pixel, so the streak edges stay smooth.
+    const bool enlarged = size > IconGrid;
+    const int samples = enlarged ? 4 : 1;
+    const double unitsPerPixel = enlarged ? double(IconGrid) / size : 1.0;
+    QImage icon(size, size, QImage::Format_RGB32);
+    for (int y = 0; y < size; ++y) {
+        for (int x = 0; x < size; ++x)
+            icon.setPixel(x, y, IconPixel(x, y, unitsPerPixel, samples));
     }
     return icon;
 }

@@ -30,3 +30,9 @@ QImage MakeGlyphStrip(TGlyphKind kind);
 
 // The 32 x 32 program icon: wavy horizontal streaks in blues.
 QImage MakeProgramIcon();
+
+// The icon at size x size pixels (size > 0), for the icon theme's sizes:
+// smaller sizes show part of the 32 x 32 picture at its own scale, larger
+// ones draw the whole picture afresh, enlarged. MakeProgramIcon(32) equals
+// MakeProgramIcon().
+QImage MakeProgramIcon(int size);

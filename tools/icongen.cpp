@@ -1,0 +1,66 @@
+// Writes Kvelmar's program icon as PNG files for the hicolor icon theme:
+//
+//   <output folder>/<N>x<N>/apps/kvelmar.png   for every size N given
+//
+// Usage: kvelmar_icongen <output folder> <size>...
+//
+// The picture comes from MakeProgramIcon(size), the same drawing the program
+// uses for its window icon, so the installed icons and the window agree.
+// Only QImage is needed: no QGuiApplication and no display.
+#include <QDir>
+#include <QImage>
+#include <QString>
+#include <cstdio>
+
+#include "app/glyphs.h"
+
+namespace {
+
+constexpr int MinIconSize = 16;
+constexpr int MaxIconSize = 1024;
+
+// The size given on the command line, or 0 when it is not a sensible one.
+int ParseSize(const char *text)
+{
+    bool ok = false;
+    const int size = QString::fromLocal8Bit(text).toInt(&ok);
+    return ok && size >= MinIconSize && size <= MaxIconSize ? size : 0;
+}
+
+bool WriteIcon(const QString &themeDir, int size)
+{
+    const QString sizeName = QStringLiteral("%1x%1").arg(size);
+    const QString appsDir = QDir(themeDir).filePath(sizeName + QStringLiteral("/apps"));
+    if (!QDir().mkpath(appsDir)) {
+        std::fprintf(stderr, "kvelmar_icongen: cannot create %s\n", qPrintable(appsDir));
+        return false;
+    }
+    const QString file = QDir(appsDir).filePath(QStringLiteral("kvelmar.png"));
+    if (!MakeProgramIcon(size).save(file, "PNG")) {
+        std::fprintf(stderr, "kvelmar_icongen: cannot write %s\n", qPrintable(file));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: kvelmar_icongen <output folder> <size>...\n");
+        return 2;
+    }
+    const QString themeDir = QString::fromLocal8Bit(argv[1]);
+    for (int i = 2; i < argc; ++i) {
+        const int size = ParseSize(argv[i]);
+        if (size == 0) {
+            std::fprintf(stderr, "kvelmar_icongen: bad icon size '%s' (%d to %d)\n", argv[i],
+                         MinIconSize, MaxIconSize);
+            return 2;
+        }
+        if (!WriteIcon(themeDir, size))
+            return 1;
+    }
+    return 0;
+}
