@@ -99,49 +99,6 @@ void SizeToText(QLabel *label, int room)
     }
 }
 
-constexpr TColor Rgb(int red, int green, int blue)
-{
-    return static_cast<TColor>(red | (green << 8) | (blue << 16));
-}
-
-// The starting parameters of an object whose mesh file failed to load: the
-// same values the set-up routines give, so that the object behaves like one
-// whose file held no polygons (it is drawn as nothing, its inputs work).
-void SetStartParametersWithoutMesh(TWaveObjects &objs, TWaveKind kind)
-{
-    TWaveObject &obj = objs.Upper(kind);
-    obj.Size = 1.0;
-    obj.Nodes = 0;
-    obj.Kind = kind;
-    switch (kind) {
-    case wkString:
-        obj.Amplitude = 10.0;
-        obj.Span = 100;
-        obj.Nodes2 = -1;
-        obj.Color = Rgb(0, 255, 0);
-        obj.Position = TGMPVector{-50, 0, -150, 0};
-        break;
-    case wkCircle:
-        obj.Amplitude = 0.2;
-        obj.Span = 1;
-        obj.Nodes2 = -1;
-        obj.Color = Rgb(255, 0, 0);
-        obj.Position = TGMPVector{0, 5, 0, 0};
-        objs.FCircleLower = obj;
-        objs.FCircleLower.Color = Rgb(164, 0, 0);
-        break;
-    case wkSquare:
-        obj.Amplitude = 3.6;
-        obj.Span = 32;
-        obj.Nodes2 = 0;
-        obj.Color = Rgb(0, 0, 255);
-        obj.Position = TGMPVector{-16, 0, -45, 0};
-        objs.FSquareLower = obj;
-        objs.FSquareLower.Color = Rgb(0, 0, 164);
-        break;
-    }
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -459,7 +416,7 @@ void TFoForm::LoadAtStart(void (*init)(TWaveObjects &, const std::string &), TWa
         init(*FObjs, QFile::encodeName(FDataDir).toStdString());
     } catch (const MeshError &error) {
         ReportMeshError(error);
-        SetStartParametersWithoutMesh(*FObjs, kind);
+        SetStartParameters(*FObjs, kind);
     }
 }
 

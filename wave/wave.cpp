@@ -217,6 +217,25 @@ void InitSquareObject(TWaveObjects &objs, const std::string &dir)
     objs.FSquareLower.Color = SquareLowerColor;
 }
 
+void SetStartParameters(TWaveObjects &objs, TWaveKind kind)
+{
+    switch (kind) {
+    case wkString:
+        SetStartValues(objs.FStringObj, StringStart);
+        break;
+    case wkCircle:
+        SetStartValues(objs.FCircleObj, CircleStart);
+        objs.FCircleLower = objs.FCircleObj;
+        objs.FCircleLower.Color = CircleLowerColor;
+        break;
+    case wkSquare:
+        SetStartValues(objs.FSquareObj, SquareStart);
+        objs.FSquareLower = objs.FSquareObj;
+        objs.FSquareLower.Color = SquareLowerColor;
+        break;
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Mode shapes
 

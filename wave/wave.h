@@ -57,6 +57,11 @@ void InitStringObject(TWaveObjects &objs, const std::string &dir);
 void InitCircleObject(TWaveObjects &objs, const std::string &dir);
 void InitSquareObject(TWaveObjects &objs, const std::string &dir);
 
+// The starting parameters of the object of `kind`, and its lower sheet as a
+// copy of it, without loading a mesh: for an object whose mesh file could
+// not be read, so it can still be selected (and shows nothing).
+void SetStartParameters(TWaveObjects &objs, TWaveKind kind);
+
 // The steps of the membranes' set-up, exposed for tests and benchmarks.
 // StoreRadii keeps each corner's distance from the z axis in W (corners
 // 0..VertexCount-1); TiltMembrane turns the Model stage about the x axis by
