@@ -6,8 +6,8 @@
 //
 // Checked over the whole run: every RenderFrame call presents exactly one
 // frame, an animated frame advances the phase by 0.1 and a still one keeps
-// it, no error box appears, and after a warm-up the resident memory of the
-// process does not grow.
+// it, no error box appears, and after a warm-up the memory the process
+// holds does not grow.
 //
 // Most frames are drawn with coarse meshes written by the test (the same
 // extents as the shipped ones, a hundredth of their polygons), so that the
@@ -145,13 +145,25 @@ QString ShippedMeshDir()
     return QDir(qEnvironmentVariable("KVELMAR_MESH_DIR")).absolutePath() + QLatin1Char('/');
 }
 
-// The resident set of this process in KiB.
-long ResidentKiB()
+#ifdef KVELMAR_LONGRUN_SANITIZED
+// The heap bytes in use, from AddressSanitizer's allocator.
+extern "C" std::size_t __sanitizer_get_current_allocated_bytes();
+#endif
+
+// The memory this process holds, in KiB: its resident set. Under
+// AddressSanitizer the resident set grows by design, as freed blocks wait in
+// the quarantine (up to 256 MB) before they are reused, so there the heap
+// bytes in use stand in for it; a leak or a growing container shows in both.
+long MemoryInUseKiB()
 {
+#ifdef KVELMAR_LONGRUN_SANITIZED
+    return static_cast<long>(__sanitizer_get_current_allocated_bytes() / 1024);
+#else
     std::ifstream statm("/proc/self/statm");
     long size = 0, resident = 0;
     statm >> size >> resident;
     return resident * (sysconf(_SC_PAGESIZE) / 1024);
+#endif
 }
 
 // ---------------------------------------------------------------------------
@@ -199,7 +211,7 @@ struct TRunSettings
     int MaxScene;     // ... and fewer than this
     int InputEvery;   // on average one input change per this many frames
     int CommandEvery; // on average one unplanned command per this many frames
-    bool CheckMemory; // compare the resident memory after the first round with the end
+    bool CheckMemory; // compare the memory in use after the first round with the end
 };
 
 // Drives the window through its controls, found by name, and draws the
@@ -366,7 +378,7 @@ public:
     // Every object, display and state once per round, in a shuffled order,
     // each held for a random number of frames with input changes and now
     // and then an unplanned command in between.
-    void Run(const TRunSettings &settings, long *residentAfterFirstRound)
+    void Run(const TRunSettings &settings, long *memoryAfterFirstRound)
     {
         std::array<int, 27> order;
         for (int i = 0; i < 27; ++i)
@@ -380,8 +392,8 @@ public:
                 RunScene(settings, static_cast<TWaveKind>(target / 9),
                          static_cast<TDisplay>(target / 3 % 3), static_cast<TSimState>(target % 3));
             }
-            if (round++ == 0 && residentAfterFirstRound != nullptr)
-                *residentAfterFirstRound = ResidentKiB();
+            if (round++ == 0 && memoryAfterFirstRound != nullptr)
+                *memoryAfterFirstRound = MemoryInUseKiB();
         }
     }
 
@@ -453,9 +465,9 @@ class TLongRunTest : public QObject
 
         QElapsedTimer clock;
         clock.start();
-        long residentAfterWarmUp = 0;
-        user.Run(settings, settings.CheckMemory ? &residentAfterWarmUp : nullptr);
-        const long residentAtEnd = ResidentKiB();
+        long memoryAfterWarmUp = 0;
+        user.Run(settings, settings.CheckMemory ? &memoryAfterWarmUp : nullptr);
+        const long memoryAtEnd = MemoryInUseKiB();
         const double seconds = clock.nsecsElapsed() / 1e9;
 
         qInfo("%ld frames asked for, %ld presented (%ld drawn by %ld commands and %ld input "
@@ -463,8 +475,8 @@ class TLongRunTest : public QObject
               user.FFrames, user.FPresented, user.FImmediateFrames, user.FCommands,
               user.FInputChanges, seconds, 1000.0 * seconds / double(user.FPresented));
         if (settings.CheckMemory)
-            qInfo("resident memory after the first round %ld KiB, at the end %ld KiB",
-                  residentAfterWarmUp, residentAtEnd);
+            qInfo("memory in use after the first round %ld KiB, at the end %ld KiB",
+                  memoryAfterWarmUp, memoryAtEnd);
 
         QCOMPARE(user.FFrames, long(settings.Frames));
         QCOMPARE(user.FMissedFrames, 0L);
@@ -475,13 +487,17 @@ class TLongRunTest : public QObject
         QVERIFY2(user.Uncovered().isEmpty(), qPrintable(user.Uncovered().join(", ")));
         QVERIFY2(FErrors.isEmpty(), qPrintable(FErrors.join('\n')));
         if (settings.CheckMemory) {
-            QVERIFY(residentAfterWarmUp > 0);
-            QVERIFY2(
-                residentAtEnd - residentAfterWarmUp <= MemorySlackKiB,
-                qPrintable(QString("grew by %1 KiB").arg(residentAtEnd - residentAfterWarmUp)));
+            QVERIFY(memoryAfterWarmUp > 0);
+            QVERIFY2(memoryAtEnd - memoryAfterWarmUp <= MemorySlackKiB,
+                     qPrintable(QString("grew by %1 KiB").arg(memoryAtEnd - memoryAfterWarmUp)));
         }
     }
 
+    // The growth allowed after the warm-up. Measured: 64 KiB of resident set
+    // (malloc's arenas and Qt's caches settling page by page), less on the
+    // sanitizer's heap. A leak of the smallest heap block (32 bytes with its
+    // header) per frame would add over 2.5 MB over the frames after the
+    // warm-up, and one of 1 KiB per command over 700 KiB.
     static constexpr long MemorySlackKiB = 256;
 
 private slots:
