@@ -1,16 +1,17 @@
 #!/usr/bin/env bash
 # Makes docs/screenshot.png again: starts Kvelmar under a virtual X server
-# (Xvfb), shows the circular membrane filled and animating, and takes a
+# (Xvfb), shows the circular membrane filled, with two nodal circles, in the
+# full wave field (a still picture, the same every time), and takes a
 # picture of the window. It builds nothing; tools/run.sh builds the program.
 #
 # Usage: tools/screenshot.sh [KVELMAR-BINARY [OUTPUT.png]]
 #   default binary: build/app/bin/kvelmar, default output: docs/screenshot.png
 #
 # Needs xvfb-run and Xvfb (xvfb), xauth, import (imagemagick) and xwininfo
-# (x11-utils). The keys that pick the circle, the filled display and Start
-# are typed with xdotool when it is installed, otherwise through the X test
-# extension from python3; with neither the picture shows the window as it
-# starts (the string as a wireframe).
+# (x11-utils). The keys that set the window up are typed with xdotool when
+# it is installed, otherwise through the X test extension from python3; with
+# neither, the picture shows the window as it starts (the string as a
+# wireframe).
 set -euo pipefail
 
 if [ "${1:-}" = "--inside-xvfb" ]; then
@@ -46,9 +47,9 @@ take_screenshot() {
     sleep 1 # the first frames
 
     # Ctrl+K: the circle; Ctrl+F: filled; Tab from the size input to the
-    # node count and Up twice: two nodal circles; Alt+Z, Return: Szimuláció >
-    # Start.
-    local keys=(ctrl+k ctrl+f Tab Up Up alt+z Return)
+    # node count and Up twice: two nodal circles; Alt+Z, Down, Down, Return:
+    # Szimuláció > Teljes hullámtér.
+    local keys=(ctrl+k ctrl+f Tab Up Up alt+z Down Down Return)
     if command -v xdotool > /dev/null; then
         xdotool search --class kvelmar windowfocus --sync 2>/dev/null || true
         for key in "${keys[@]}"; do
@@ -90,7 +91,7 @@ PYTHON
     else
         echo "screenshot.sh: neither xdotool nor python3 found; the picture shows the window as it starts" >&2
     fi
-    sleep 1.5 # let the animation run
+    sleep 1 # the full-field frame and the inputs' repaint
 
     import -window "$id" "png:$output"
     kill "$pid" 2>/dev/null || true
