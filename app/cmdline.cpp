@@ -54,8 +54,12 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     QCommandLineParser parser;
     parser.setApplicationDescription(
         "Kvelmar: standing waves on a string, a circular and a rectangular membrane.");
-    const QCommandLineOption helpOption = parser.addHelpOption();
-    const QCommandLineOption versionOption = parser.addVersionOption();
+    // Our own help and version options: Qt's would add --help-all, which
+    // lists Qt's options, and Kvelmar takes none of them.
+    const QCommandLineOption helpOption({"h", "help"}, "Show these options and exit.");
+    const QCommandLineOption versionOption({"v", "version"}, "Show the version and exit.");
+    parser.addOption(helpOption);
+    parser.addOption(versionOption);
     const QCommandLineOption fpsOption(
         "fps", "Frame-loop passes per second (0 draws as fast as possible; default 60).", "N");
     const QCommandLineOption dataDirOption(
@@ -84,7 +88,9 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         return TParseResult::Error;
     }
     if (parser.isSet(helpOption)) {
-        message = parser.helpText();
+        // Without an application object Qt cannot name the program itself.
+        message = parser.helpText().replace(QStringLiteral("<executable_name>"),
+                                            QStringLiteral("kvelmar"));
         return TParseResult::ShowHelp;
     }
     if (parser.isSet(versionOption)) {
