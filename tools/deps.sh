@@ -11,7 +11,7 @@ packages=(
     fonts-dejavu-core
 )
 if [ "${1:-}" = "--screenshots" ]; then
-    packages+=(xvfb xauth imagemagick)
+    packages+=(xvfb xauth x11-utils imagemagick)
 fi
 
 missing=()
