@@ -125,7 +125,8 @@ std::unique_ptr<TGMPObject> UnsortedView(TGMP &gmp)
     return obj;
 }
 
-void BM_SortByDepth(benchmark::State &state)
+// Times one sort of the same unsorted View stage per iteration.
+template <typename Sort> void RunSort(benchmark::State &state, Sort sort)
 {
     TBenchView view;
     auto source = UnsortedView(*view.Gmp);
@@ -134,9 +135,14 @@ void BM_SortByDepth(benchmark::State &state)
         state.PauseTiming();
         std::copy(source->View, source->View + source->Count, obj->View);
         state.ResumeTiming();
-        view.Gmp->SortByDepth(*obj);
+        sort(*view.Gmp, *obj);
         benchmark::DoNotOptimize(obj->View[0].Depth);
     }
+}
+
+void BM_SortByDepth(benchmark::State &state)
+{
+    RunSort(state, [](TGMP &gmp, TGMPObject &obj) { gmp.SortByDepth(obj); });
 }
 BENCHMARK(BM_SortByDepth)->Unit(benchmark::kMicrosecond);
 
@@ -162,16 +168,7 @@ void ExchangeSortByDepth(TGMPObject &obj)
 
 void BM_SortExchangePasses(benchmark::State &state)
 {
-    TBenchView view;
-    auto source = UnsortedView(*view.Gmp);
-    auto obj = std::make_unique<TGMPObject>(*source);
-    for (auto _ : state) {
-        state.PauseTiming();
-        std::copy(source->View, source->View + source->Count, obj->View);
-        state.ResumeTiming();
-        ExchangeSortByDepth(*obj);
-        benchmark::DoNotOptimize(obj->View[0].Depth);
-    }
+    RunSort(state, [](TGMP &, TGMPObject &obj) { ExchangeSortByDepth(obj); });
 }
 BENCHMARK(BM_SortExchangePasses)->Unit(benchmark::kMillisecond)->Iterations(5);
 
