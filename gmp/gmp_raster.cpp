@@ -353,7 +353,8 @@ void TGMP::FlatSpanRow(int row)
 // A texture span, one texel per pixel. u and v step by 1/n of the way per
 // pixel (n pixels), so the last pixel samples (n − 1)/n of the way. Pixels
 // left of the surface are skipped by advancing u and v by the same number of
-// steps at once, which gives the same values as stepping through them.
+// steps at once, which gives the same values as stepping through them; a span
+// wholly outside the surface draws nothing.
 void TGMP::TextureSpanRow(int row)
 {
     const std::int32_t *tex = FSpanTex[row];
@@ -364,6 +365,8 @@ void TGMP::TextureSpanRow(int row)
     const int dv = (tex[3] - tex[1]) * 256 / n;
     const int start = std::max(first, 0);
     const int stop = std::min(last, FBufWidth - 1);
+    if (start > stop)
+        return; // wholly outside: stepping up to it could overflow u and v
     int u = tex[0] * 256 + du * (start - first);
     int v = tex[1] * 256 + dv * (start - first);
     auto *pixels = reinterpret_cast<std::uint16_t *>(

@@ -118,7 +118,10 @@ void TestGmpRaster::projectionOfExtremePoints()
     obj->Model[0] = obj->View[0];
     obj->Model[1] = ScreenQuad(-1e30f, 2, 4, 1e30f);
     obj->Model[1].VertexCount = 3;
-    obj->Count = 2;
+    // Two pixels wide, a million columns left of the surface: a texture
+    // span that must be skipped without stepping u and v across the gap.
+    obj->Model[2] = ScreenQuad(-1e30f, -2, -999999, 2);
+    obj->Count = 3;
     TGMP::SetObjectColor(*obj, 0xFFFFFF);
     for (TRenderMode mode : {rmWireframe, rmSolid, rmSolidShade, rmSolidTexture, rmShadedTexture}) {
         gmp->RenderMode = mode;
