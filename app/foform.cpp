@@ -546,11 +546,19 @@ void TFoForm::RenderFrame()
     } else if (FRunning) {
         ApplyShape(*FObjs, FKind, false, FFilledWire, Phase, gmp.RenderMode);
         DrawCurrentObject();
-        Phase += 0.1;
+        AdvancePhase();
     } else {
         DrawCurrentObject(); // paused or stopped: the shape as last deformed or loaded
     }
     gmp.Flip();
+}
+
+// One animated frame's step of the time phase: a tenth of a radian, added
+// at extended precision (0.1L, not the double nearest 0.1) with the sum
+// rounded back to a double.
+void TFoForm::AdvancePhase()
+{
+    Phase = static_cast<double>(static_cast<long double>(Phase) + 0.1L);
 }
 
 // The current object, and in the filled-wireframe display of a membrane the

@@ -123,6 +123,7 @@ private:
     void SelectObject(TWaveObject &obj);
     void UpdateWavelength();
     void DrawCurrentObject();
+    void AdvancePhase();
     void ReportMeshError(const std::exception &error);
 
     // Frame loop

@@ -354,6 +354,25 @@ private slots:
         QVERIFY(std::abs(f->Phase - 0.4) < 1e-12);
     }
 
+    // Each animated frame adds a tenth at extended precision and stores the
+    // sum as a double: after three frames that is 0.29999999999999999, where
+    // adding the double 0.1 would give 0.30000000000000004.
+    void phaseGrowsAtExtendedPrecision()
+    {
+        auto f = MakeForm();
+        f->Start->trigger();
+        double expected = 0;
+        for (int frame = 1; frame <= 50; ++frame) {
+            f->RenderFrame();
+            expected = static_cast<double>(static_cast<long double>(expected) + 0.1L);
+            // QCOMPARE on doubles is fuzzy; the last bit matters here.
+            QVERIFY2(f->Phase == expected, qPrintable(QStringLiteral("frame %1: %2 instead of %3")
+                                                          .arg(frame)
+                                                          .arg(f->Phase, 0, 'g', 17)
+                                                          .arg(expected, 0, 'g', 17)));
+        }
+    }
+
     void startThenStopKeepsPauseCaption()
     {
         auto f = MakeForm();
