@@ -88,14 +88,15 @@ std::uint8_t *TDIB16bit::Bits()
 }
 
 // The bottom-up surface becomes a top-down picture: surface row height - 1
-// lands in destination row 0. One copy per row.
+// lands in destination row 0. One copy per row, over the whole memory
+// whatever the height.
 void TDIB16bit::Blit(std::uint16_t *dst, int dstStrideBytes) const
 {
     const std::size_t rowBytes = static_cast<std::size_t>(FWidth) * 2;
     auto *dstBytes = reinterpret_cast<std::uint8_t *>(dst);
     for (int line = 0; line < FHeight; ++line)
         std::memcpy(dstBytes + static_cast<std::ptrdiff_t>(line) * dstStrideBytes,
-                    Row(FHeight - 1 - line), rowBytes);
+                    RowInMemory(FHeight - 1 - line), rowBytes);
 }
 
 // ---------------------------------------------------------------------------
@@ -187,7 +188,7 @@ void TCanvas16::DrawClippedLine(int x0, int y0, int x1, int y1)
         if (minor >= 0 && minor < minorLimit) {
             const int x = static_cast<int>(xMajor ? major : minor);
             const int y = static_cast<int>(xMajor ? minor : major);
-            FSurface->SetPixel(x, height - 1 - y, FPen16);
+            FSurface->RowInMemory(height - 1 - y)[x] = FPen16;
         }
         major += majorStep;
         remainder += 2 * m;

@@ -45,6 +45,18 @@ public:
     std::uint16_t *Row(int row) { return FPixels.get() + FRowOffsets[row]; }
     const std::uint16_t *Row(int row) const { return FPixels.get() + FRowOffsets[row]; }
 
+    // First pixel of any row below the height, computed from the stride
+    // rather than looked up, so it also reaches rows beyond the row table.
+    // Used where the whole memory is covered: Blit and the canvas.
+    std::uint16_t *RowInMemory(int row)
+    {
+        return FPixels.get() + static_cast<std::ptrdiff_t>(row) * (FStride / 2);
+    }
+    const std::uint16_t *RowInMemory(int row) const
+    {
+        return FPixels.get() + static_cast<std::ptrdiff_t>(row) * (FStride / 2);
+    }
+
     // Start of the pixel memory (GetStride() * GetHeight() bytes).
     const std::uint8_t *Bits() const;
     std::uint8_t *Bits();

@@ -58,6 +58,7 @@ private slots:
     void hline_data();
     void hline();
     void blitIsTopDown();
+    void tallerThanTheRowTable();
     void emptySize_data();
     void emptySize();
     void tooWideIsRejected();
@@ -180,6 +181,32 @@ void TestDib16::blitIsTopDown()
         0x0011, 0x0000, 0x0000, 0xBEEF, 0xBEEF, // bottom line = surface row 0
     };
     QCOMPARE(dst, expected);
+}
+
+// The row table ends at row 800, but a surface may be taller: copying it out
+// and drawing lines on it work on the whole memory, top line included.
+void TestDib16::tallerThanTheRowTable()
+{
+    const int height = 1000;
+    TDIB16bit dib(height, 2); // stride 4 bytes: two words per row
+    auto *words = reinterpret_cast<std::uint16_t *>(dib.Bits());
+    words[2 * (height - 1)] = 0x0011; // top line, column 0
+
+    std::vector<std::uint16_t> dst(2 * height, 0xBEEF);
+    dib.Blit(dst.data(), 4);
+    QCOMPARE(dst[0], std::uint16_t(0x0011));
+    QCOMPARE(dst[1], std::uint16_t(0x0000));
+    QCOMPARE(dst[2 * (height - 1)], std::uint16_t(0x0000));
+
+    TCanvas16 canvas(&dib);
+    canvas.SetPenColor(0xFFFFFF);
+    canvas.MoveTo(1, 0); // top line, column 1
+    canvas.LineTo(1, 2);
+    std::vector<std::uint16_t> expected(2 * height, 0);
+    expected[2 * (height - 1)] = 0x0011;
+    expected[2 * (height - 1) + 1] = 0x7FFF;
+    expected[2 * (height - 2) + 1] = 0x7FFF;
+    QCOMPARE(MemoryWords(dib), expected);
 }
 
 void TestDib16::emptySize_data()
