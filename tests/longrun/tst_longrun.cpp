@@ -278,7 +278,10 @@ public:
         ++FFrames;
         if (FPresented != presented + 1)
             ++FMissedFrames;
-        if (FForm.CurrentPhase() != (animated ? phase + 0.1 : phase))
+        // The window adds the tenth at extended precision and stores a double.
+        const double expected =
+            animated ? static_cast<double>(static_cast<long double>(phase) + 0.1L) : phase;
+        if (FForm.CurrentPhase() != expected)
             ++FPhaseFaults;
     }
 
