@@ -7,7 +7,7 @@
 
 #include "dib16/dib16.h" // TColor
 
-constexpr int GMPMaxPolygons = 8001; // polygons 0..8000 per stage
+constexpr int GMPMaxPolygons = 8001;  // polygons 0..8000 per stage
 constexpr int GMPMaxVertices = 32001; // vertex table of the mesh reader
 
 struct TGMPVector
@@ -40,7 +40,8 @@ struct TGMPObject
     TGMPVector Position;
 };
 
-enum TRenderMode : std::uint8_t {
+enum TRenderMode : std::uint8_t
+{
     rmWireframe = 0,
     rmSolid = 1,
     rmSolidShade = 2,
