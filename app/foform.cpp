@@ -21,6 +21,7 @@
 #include "app/glyphs.h"
 #include "app/gmpview.h"
 #include "app/helpwindow.h"
+#include "app/shortcutpriority.h"
 #include "app/speedbutton.h"
 #include "fspin/fspin.h"
 #include "gmp/meshreader.h"
@@ -355,6 +356,13 @@ void TFoForm::CreatePanel()
     setTabOrder(MeretEdit, NodeSpin);
     setTabOrder(NodeSpin, NodeSpinV);
     setTabOrder(NodeSpinV, NodeSpinF);
+
+    // The keyboard focus always rests in one of the inputs: the menu keys
+    // must win there.
+    auto *priority = new TMenuShortcutPriority(this);
+    for (QWidget *input : {static_cast<QWidget *>(MeretEdit), static_cast<QWidget *>(NodeSpin),
+                           static_cast<QWidget *>(NodeSpinV), static_cast<QWidget *>(NodeSpinF)})
+        priority->Watch(input);
 }
 
 void TFoForm::ConnectHandlers()

@@ -34,8 +34,9 @@ bool IsDigit(char c)
 }
 
 // Walks over the bytes of a 3DG1 file the way the format reads them: whole
-// lines that end at CR, and numbers separated by bytes <= 32. Ctrl-Z is the
-// end of the file, so the text is cut there once, up front.
+// lines that end at CR, CR LF or a lone LF, and numbers separated by bytes
+// <= 32. Ctrl-Z is the end of the file, so the text is cut there once, up
+// front.
 class TMeshText
 {
 public:
@@ -54,7 +55,7 @@ public:
     std::string_view ReadLine()
     {
         const std::size_t start = FPos;
-        while (!AtEnd() && FText[FPos] != CR)
+        while (!AtEnd() && !IsLineEnd(FText[FPos]))
             ++FPos;
         const std::string_view line = FText.substr(start, FPos - start);
         PassLineEnd();
@@ -112,14 +113,24 @@ public:
     }
 
 private:
-    // Passes the CR that ends the current line and an LF right after it.
+    static bool IsLineEnd(char c) { return c == CR || c == LF; }
+
+    // A CR, or an LF that no CR comes right before: each starts a new line,
+    // so CR LF counts once. Linux editors and other programs write LF alone.
+    bool StartsLineEnd(std::size_t pos) const
+    {
+        return FText[pos] == CR || (FText[pos] == LF && (pos == 0 || FText[pos - 1] != CR));
+    }
+
+    // Passes the line end of the current line: CR, CR LF or LF.
     void PassLineEnd()
     {
         if (AtEnd())
             return;
-        ++FPos; // the CR
+        const bool cr = FText[FPos] == CR;
+        ++FPos;
         ++FLine;
-        if (!AtEnd() && FText[FPos] == LF)
+        if (cr && !AtEnd() && FText[FPos] == LF)
             ++FPos;
     }
 
@@ -130,7 +141,7 @@ private:
     {
         const int searchLine = FLine;
         while (!AtEnd() && IsSeparator(FText[FPos])) {
-            if (FText[FPos] == CR)
+            if (StartsLineEnd(FPos))
                 ++FLine;
             ++FPos;
         }

@@ -1,7 +1,6 @@
 // Reader of the "3DG1" text mesh format into the Model stage of an object.
 //
-// The format, line by line (a line ends at CR; an LF right after the CR
-// belongs to that line end, a lone LF does not end a line):
+// The format, line by line (a line ends at CR, at CR LF or at a lone LF):
 //   1          exactly "3DG1"
 //   2          the vertex count N
 //   3..N+2     one vertex per line: X Y Z (reals, "." decimal point)
@@ -35,6 +34,10 @@ private:
     std::string m_path;
     int m_line;
 };
+
+// The message for a file whose first line is not "3DG1": the caller that
+// needs a mesh raises it as a MeshError.
+inline constexpr const char *MsgNotMesh = "A fájl nem 3DG1 hálófájl (az első sora nem „3DG1”)";
 
 // Returns 1 when the file was read to its end, -2 when its first line is not
 // "3DG1", -1 when the file name cannot be used at all (empty, or holding a NUL

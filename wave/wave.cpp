@@ -60,26 +60,15 @@ void SetStartValues(TWaveObject &obj, const TStartValues &start)
     obj.Kind = start.Kind;
 }
 
-// Loads the mesh. The result is not examined on purpose: a file that is not
-// "3DG1" leaves the polygons as they were and the set-up goes on. A
-// MeshError leaves here before any parameter is set.
+// Loads the mesh. A file that is not "3DG1" is an error like one that
+// cannot be read: the user would otherwise see an empty view with no word
+// of why. The reader leaves the polygons as they were; the MeshError
+// leaves here before any parameter is set.
 void LoadMesh(TWaveObject &obj, const std::string &dir, const char *fileName)
 {
-    LoadObject(obj, dir + fileName);
-}
-
-// The membranes lie tilted between frames; a shape pass turns both sheets
-// flat (upper first), writes them and turns them back (lower first).
-void UntiltSheets(TWaveObject &upper, TWaveObject &lower)
-{
-    TiltMembrane(upper, -MembraneTilt);
-    TiltMembrane(lower, -MembraneTilt);
-}
-
-void RetiltSheets(TWaveObject &upper, TWaveObject &lower)
-{
-    TiltMembrane(lower, MembraneTilt);
-    TiltMembrane(upper, MembraneTilt);
+    const std::string path = dir + fileName;
+    if (LoadObject(obj, path) == -2)
+        throw MeshError(MsgNotMesh, path, 1);
 }
 
 // sin(halfWaves * pi * x / span): halfWaves half-waves over the span, nodes
@@ -131,6 +120,42 @@ int UsedCorners(const TGMPPolygon &polygon)
 bool IsKnownKind(TWaveKind kind)
 {
     return kind == wkString || kind == wkCircle || kind == wkSquare;
+}
+
+// Lays a tilted sheet flat into its store: every corner, the corners in
+// use turned back about x exactly as the sheet itself would be turned.
+void LayFlat(const TWaveObject &sheet, TFlatSheet &flat)
+{
+    const float untilt = -MembraneTilt;
+    const int count = UsedPolygons(sheet);
+    for (int i = 0; i < count; ++i) {
+        const TGMPPolygon &polygon = sheet.Model[i];
+        for (int k = 0; k < ShapeCorners; ++k) {
+            flat.Corners[i][k] = polygon.Vertices[k];
+        }
+        for (int k = 0; k < UsedCorners(polygon); ++k) {
+            TGMP::RotateVector(flat.Corners[i][k], 1, 0, 0, untilt);
+        }
+    }
+}
+
+// The drawn sheet: its flat corners tilted as at set-up.
+void TiltFromFlat(const TFlatSheet &flat, TWaveObject &sheet)
+{
+    const int count = UsedPolygons(sheet);
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < ShapeCorners; ++k) {
+            sheet.Model[i].Vertices[k] = flat.Corners[i][k];
+        }
+    }
+    TiltMembrane(sheet, MembraneTilt);
+}
+
+void KeepSheets(const TWaveObject &upper, const TWaveObject &lower, TMembraneSheets &flat)
+{
+    LayFlat(upper, flat.Upper);
+    LayFlat(lower, flat.Lower);
+    flat.Kept = true;
 }
 
 void MoveDepth(TWaveObject &obj, double shift)
@@ -205,6 +230,7 @@ void InitCircleObject(TWaveObjects &objs, const std::string &dir)
     TiltMembrane(circle, MembraneTilt);
     objs.FCircleLower = circle;
     objs.FCircleLower.Color = CircleLowerColor;
+    KeepSheets(circle, objs.FCircleLower, objs.FCircleFlat);
 }
 
 void InitSquareObject(TWaveObjects &objs, const std::string &dir)
@@ -215,6 +241,7 @@ void InitSquareObject(TWaveObjects &objs, const std::string &dir)
     TiltMembrane(square, MembraneTilt);
     objs.FSquareLower = square;
     objs.FSquareLower.Color = SquareLowerColor;
+    KeepSheets(square, objs.FSquareLower, objs.FSquareFlat);
 }
 
 void SetStartParameters(TWaveObjects &objs, TWaveKind kind)
@@ -227,11 +254,13 @@ void SetStartParameters(TWaveObjects &objs, TWaveKind kind)
         SetStartValues(objs.FCircleObj, CircleStart);
         objs.FCircleLower = objs.FCircleObj;
         objs.FCircleLower.Color = CircleLowerColor;
+        objs.FCircleFlat.Kept = false;
         break;
     case wkSquare:
         SetStartValues(objs.FSquareObj, SquareStart);
         objs.FSquareLower = objs.FSquareObj;
         objs.FSquareLower.Color = SquareLowerColor;
+        objs.FSquareFlat.Kept = false;
         break;
     }
 }
@@ -271,22 +300,23 @@ void StringShape(TWaveObject &str, bool fullField, double phase, TRenderMode &re
 
 namespace {
 
-// The full field of the circle: |A c(w)| on the upper sheet and, when asked,
-// -|A c(w)| on the lower one from its own values. The lower sheet normally
-// has the upper's mode and the same radii; the factor computed for an upper
-// corner then serves the lower corner as well (same inputs, same result),
-// which saves half the sines.
-void CircleEnvelopes(TWaveObject &upper, TWaveObject &lower, bool writeLower)
+// The full field of the circle on the flat sheets: |A c(w)| on the upper
+// sheet and, when asked, -|A c(w)| on the lower one from its own values.
+// The lower sheet normally has the upper's mode and the same radii; the
+// factor computed for an upper corner then serves the lower corner as well
+// (same inputs, same result), which saves half the sines.
+void CircleEnvelopes(const TWaveObject &upper, TFlatSheet &flatUpper, const TWaveObject &lower,
+                     TFlatSheet &flatLower, bool writeLower)
 {
     const bool sameMode = lower.Span == upper.Span && lower.Nodes == upper.Nodes;
     const int count = UsedPolygons(upper);
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < ShapeCorners; ++k) {
-            TGMPVector &u = upper.Model[i].Vertices[k];
+            TGMPVector &u = flatUpper.Corners[i][k];
             const double c = CircleFactor(upper, u.W);
             u.Z = static_cast<float>(std::fabs(upper.Amplitude * c));
             if (writeLower) {
-                TGMPVector &l = lower.Model[i].Vertices[k];
+                TGMPVector &l = flatLower.Corners[i][k];
                 const double lowerC = sameMode && l.W == u.W ? c : CircleFactor(lower, l.W);
                 l.Z = static_cast<float>(-std::fabs(lower.Amplitude * lowerC));
             }
@@ -295,13 +325,13 @@ void CircleEnvelopes(TWaveObject &upper, TWaveObject &lower, bool writeLower)
 }
 
 // The momentary shape of the circle, upper sheet only.
-void CircleAtPhase(TWaveObject &upper, double phase)
+void CircleAtPhase(const TWaveObject &upper, TFlatSheet &flatUpper, double phase)
 {
     const double cosPhase = std::cos(phase);
     const int count = UsedPolygons(upper);
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < ShapeCorners; ++k) {
-            TGMPVector &v = upper.Model[i].Vertices[k];
+            TGMPVector &v = flatUpper.Corners[i][k];
             const double c = CircleFactor(upper, v.W);
             v.Z = static_cast<float>(c * cosPhase * upper.Amplitude);
         }
@@ -311,19 +341,20 @@ void CircleAtPhase(TWaveObject &upper, double phase)
 // The full field of the rectangle, as for the circle. The sheets' x agree
 // (the tilt is about x); their y can part by rounding, and then the lower
 // sheet's own factor is computed.
-void SquareEnvelopes(TWaveObject &upper, TWaveObject &lower, bool writeLower)
+void SquareEnvelopes(const TWaveObject &upper, TFlatSheet &flatUpper, const TWaveObject &lower,
+                     TFlatSheet &flatLower, bool writeLower)
 {
     const bool sameX = lower.Span == upper.Span && lower.Nodes == upper.Nodes;
     const bool sameY = lower.Span == upper.Span && lower.Nodes2 == upper.Nodes2;
     const int count = UsedPolygons(upper);
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < ShapeCorners; ++k) {
-            TGMPVector &u = upper.Model[i].Vertices[k];
+            TGMPVector &u = flatUpper.Corners[i][k];
             const double sx = SquareFactorX(upper, u.X);
             const double sy = SquareFactorY(upper, u.Y);
             u.Z = static_cast<float>(std::fabs(upper.Amplitude * (sx * sy)));
             if (writeLower) {
-                TGMPVector &l = lower.Model[i].Vertices[k];
+                TGMPVector &l = flatLower.Corners[i][k];
                 const double lowerX = sameX && l.X == u.X ? sx : SquareFactorX(lower, l.X);
                 const double lowerY = sameY && l.Y == u.Y ? sy : SquareFactorY(lower, l.Y);
                 l.Z = static_cast<float>(-std::fabs(lower.Amplitude * (lowerX * lowerY)));
@@ -333,13 +364,13 @@ void SquareEnvelopes(TWaveObject &upper, TWaveObject &lower, bool writeLower)
 }
 
 // The momentary shape of the rectangle, upper sheet only.
-void SquareAtPhase(TWaveObject &upper, double phase)
+void SquareAtPhase(const TWaveObject &upper, TFlatSheet &flatUpper, double phase)
 {
     const double cosPhase = std::cos(phase);
     const int count = UsedPolygons(upper);
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < ShapeCorners; ++k) {
-            TGMPVector &v = upper.Model[i].Vertices[k];
+            TGMPVector &v = flatUpper.Corners[i][k];
             const double sx = SquareFactorX(upper, v.X);
             const double sy = SquareFactorY(upper, v.Y);
             v.Z = static_cast<float>(sx * cosPhase * upper.Amplitude * sy);
@@ -347,32 +378,41 @@ void SquareAtPhase(TWaveObject &upper, double phase)
     }
 }
 
+// Both sheets tilted afresh from their flat corners (lower first).
+void TiltSheets(const TMembraneSheets &flat, TWaveObject &upper, TWaveObject &lower)
+{
+    TiltFromFlat(flat.Lower, lower);
+    TiltFromFlat(flat.Upper, upper);
+}
+
 } // namespace
 
 // The membranes' shapes work on the flat sheets. In the filled-wireframe
 // display the lower sheet keeps what it last received.
-void CircleShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
-                 double phase)
+void CircleShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
+                 bool filledWire, double phase)
 {
-    UntiltSheets(upper, lower);
+    if (!flat.Kept)
+        KeepSheets(upper, lower, flat);
     if (fullField) {
-        CircleEnvelopes(upper, lower, !filledWire);
+        CircleEnvelopes(upper, flat.Upper, lower, flat.Lower, !filledWire);
     } else {
-        CircleAtPhase(upper, phase);
+        CircleAtPhase(upper, flat.Upper, phase);
     }
-    RetiltSheets(upper, lower);
+    TiltSheets(flat, upper, lower);
 }
 
-void SquareShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
-                 double phase)
+void SquareShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
+                 bool filledWire, double phase)
 {
-    UntiltSheets(upper, lower);
+    if (!flat.Kept)
+        KeepSheets(upper, lower, flat);
     if (fullField) {
-        SquareEnvelopes(upper, lower, !filledWire);
+        SquareEnvelopes(upper, flat.Upper, lower, flat.Lower, !filledWire);
     } else {
-        SquareAtPhase(upper, phase);
+        SquareAtPhase(upper, flat.Upper, phase);
     }
-    RetiltSheets(upper, lower);
+    TiltSheets(flat, upper, lower);
 }
 
 void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire, double phase,
@@ -383,10 +423,12 @@ void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledW
         StringShape(objs.FStringObj, fullField, phase, renderMode);
         break;
     case wkCircle:
-        CircleShape(objs.FCircleObj, objs.FCircleLower, fullField, filledWire, phase);
+        CircleShape(objs.FCircleObj, objs.FCircleLower, objs.FCircleFlat, fullField, filledWire,
+                    phase);
         break;
     case wkSquare:
-        SquareShape(objs.FSquareObj, objs.FSquareLower, fullField, filledWire, phase);
+        SquareShape(objs.FSquareObj, objs.FSquareLower, objs.FSquareFlat, fullField, filledWire,
+                    phase);
         break;
     }
 }

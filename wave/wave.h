@@ -35,6 +35,24 @@ inline constexpr const char *SquareMeshFile = "Tegla.kep";
 // Tilt of the membranes about the x axis, as a single.
 inline constexpr float MembraneTilt = -1.0471976f;
 
+// The corners of one membrane sheet laid flat (untilted), where every
+// shape pass writes its z. The tilted sheet that is drawn is derived from
+// it afresh on each pass, so no pass builds on the rounding of the last.
+struct TFlatSheet
+{
+    TGMPVector Corners[GMPMaxPolygons][4];
+};
+
+// Both sheets of a membrane, flat. Kept is false until the sheets have been
+// laid flat once: set-up and every reload clear it, and the next shape pass
+// takes the tilted sheets as they are then (set up, or built by hand).
+struct TMembraneSheets
+{
+    TFlatSheet Upper;
+    TFlatSheet Lower;
+    bool Kept;
+};
+
 // The five objects the program works on. Several megabytes: allocate it on
 // the heap (std::make_unique<TWaveObjects>() zero-fills it).
 struct TWaveObjects
@@ -44,6 +62,8 @@ struct TWaveObjects
     TWaveObject FCircleLower;
     TWaveObject FSquareObj;
     TWaveObject FSquareLower;
+    TMembraneSheets FCircleFlat;
+    TMembraneSheets FSquareFlat;
 
     // The object of that kind; std::invalid_argument for a kind outside 0..2.
     TWaveObject &Upper(TWaveKind kind);
@@ -77,14 +97,15 @@ void TiltMembrane(TGMPObject &obj, float angle);
 void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire, double phase,
                 TRenderMode &renderMode);
 
-// The three shapes on their own objects. The membranes' shapes untilt both
-// sheets, write z and tilt them back; lower is written only when fullField
-// and not filledWire.
+// The three shapes on their own objects. The membranes' shapes write z into
+// the flat sheets and tilt both sheets from them into upper and lower;
+// the lower flat sheet is written only when fullField and not filledWire,
+// and otherwise keeps what it last received.
 void StringShape(TWaveObject &str, bool fullField, double phase, TRenderMode &renderMode);
-void CircleShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
-                 double phase);
-void SquareShape(TWaveObject &upper, TWaveObject &lower, bool fullField, bool filledWire,
-                 double phase);
+void CircleShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
+                 bool filledWire, double phase);
+void SquareShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
+                 bool filledWire, double phase);
 
 // Depth shift per nanometre of size: 200, 10, 100.
 double DepthFactor(TWaveKind kind);

@@ -3,6 +3,7 @@
 // kept out of the way: tests draw frames themselves with RenderFrame.
 #include <QAction>
 #include <QActionGroup>
+#include <QClipboard>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
@@ -681,13 +682,19 @@ private slots:
         DataCopy data;
         data.Write("Tegla.kep", "3DG2\r\n3\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n3 0 1 2 0\r\n");
         auto f = MakeForm(data.Path());
-        QVERIFY(FErrors.isEmpty()); // skipped silently
+        // Reported like a file that cannot be read, with its path.
+        QCOMPARE(FErrors.size(), 1);
+        QVERIFY2(FErrors[0].startsWith(QString::fromUtf8(MsgNotMesh)), qPrintable(FErrors[0]));
+        QVERIFY2(FErrors[0].endsWith(data.Path() + "Tegla.kep"), qPrintable(FErrors[0]));
         QCOMPARE(f->FObjs->FSquareObj.Count, 0);
         QCOMPARE(f->FObjs->FSquareObj.Kind, wkSquare);
         QCOMPARE(f->FObjs->FSquareLower.Color, TColor(164) << 16);
         f->Teglalap->trigger();
         f->Merev->trigger();
         QCOMPARE(LitPixels(*f), 0);
+        f->Stop->trigger(); // the reload meets the same file
+        QCOMPARE(FErrors.size(), 2);
+        QVERIFY(FErrors[1].startsWith(QString::fromUtf8(MsgNotMesh)));
     }
 
     void stopReloadFailureLeavesObject()
@@ -737,6 +744,75 @@ private slots:
         QTest::keyClick(f.get(), Qt::Key_X, Qt::AltModifier);
         QVERIFY(f->FClosing);
         QVERIFY(!f->isVisible());
+    }
+
+    // The keyboard focus rests in an input, and a line edit claims Ctrl+V
+    // for pasting: every menu key must still reach its item first, and do
+    // nothing at all (no paste either) while its item is disabled. The keys
+    // go to the focused widget, as a user's keys do.
+    void shortcutsWinOverTheFocusedInput_data()
+    {
+        QTest::addColumn<QString>("input");
+        QTest::addColumn<QString>("object"); // whose inputs are enabled
+        QTest::newRow("MeretEdit") << "MeretEdit"
+                                   << "Kor";
+        QTest::newRow("NodeSpin") << "NodeSpin"
+                                  << "Kor";
+        QTest::newRow("NodeSpinV") << "NodeSpinV"
+                                   << "Teglalap";
+        QTest::newRow("NodeSpinF") << "NodeSpinF"
+                                   << "Teglalap";
+    }
+    void shortcutsWinOverTheFocusedInput()
+    {
+        QFETCH(QString, input);
+        QFETCH(QString, object);
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->findChild<QAction *>(object)->trigger();
+        auto *widget = f->findChild<QWidget *>(input);
+        widget->setFocus();
+        QVERIFY(widget->isEnabled() && widget->hasFocus());
+        QLineEdit *edit = qobject_cast<QLineEdit *>(widget);
+        if (edit == nullptr)
+            edit = widget->findChild<QLineEdit *>();
+        QGuiApplication::clipboard()->setText(QStringLiteral("7"));
+        const QString text = edit->text();
+        auto press = [](Qt::Key key, Qt::KeyboardModifier modifier = Qt::ControlModifier) {
+            QWidget *focused = QApplication::focusWidget();
+            QVERIFY(focused != nullptr);
+            QTest::keyClick(focused, key, modifier);
+        };
+
+        press(Qt::Key_V);
+        QVERIFY(f->FFilledWire && f->Kitoltottdrotvaz->isChecked());
+        QCOMPARE(edit->text(), text); // not pasted
+        press(Qt::Key_F);
+        QVERIFY(!f->FFilledWire && f->Kitoltott->isChecked());
+        press(Qt::Key_D);
+        QVERIFY(f->Drotvaz->isChecked());
+        press(Qt::Key_K);
+        QCOMPARE(f->FKind, wkCircle);
+        if (input == "NodeSpinV" || input == "NodeSpinF") {
+            press(Qt::Key_T);
+            QCOMPARE(f->FKind, wkSquare);
+        } else {
+            // The string stands still: the filled displays are disabled, and
+            // their keys do nothing in the input either.
+            press(Qt::Key_H);
+            QCOMPARE(f->FKind, wkString);
+            QVERIFY(!f->Kitoltottdrotvaz->isEnabled());
+            const QString stringText = edit->text();
+            press(Qt::Key_V);
+            press(Qt::Key_F);
+            QVERIFY(f->Drotvaz->isChecked() && !f->FFilledWire);
+            QCOMPARE(edit->text(), stringText);
+            press(Qt::Key_T);
+            QCOMPARE(f->FKind, wkSquare);
+        }
+        press(Qt::Key_X, Qt::AltModifier);
+        QVERIFY(f->FClosing);
     }
 
     void frameLoopRunsFromFirstActivationUntilClose()

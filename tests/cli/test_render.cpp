@@ -54,6 +54,9 @@ private slots:
     void objectsAndStates();
     void runningAdvancesPhase();
     void missingMeshWritesNothing();
+    void notMeshWritesNothing();
+    void lineEndsDrawTheSame_data();
+    void lineEndsDrawTheSame();
     void unwritableFile();
     void refusedOptions_data();
     void refusedOptions();
@@ -135,6 +138,67 @@ void TestRender::missingMeshWritesNothing()
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.errors.contains("File not found"), qPrintable(run.errors));
     QVERIFY(!QFile::exists(file));
+}
+
+// The shipped meshes copied into a folder of their own, each line end
+// replaced by `lineEnd`.
+void CopyMeshes(const QTemporaryDir &data, const QByteArray &lineEnd)
+{
+    const QString meshDir = qEnvironmentVariable("KVELMAR_MESH_DIR");
+    for (const QString name : {"Hur.kep", "Kör.kep", "Tegla.kep"}) {
+        QFile in(meshDir + "/" + name);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QByteArray bytes = in.readAll();
+        QVERIFY(bytes.contains("\r\n"));
+        bytes.replace("\r\n", lineEnd);
+        QFile out(data.filePath(name));
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(out.write(bytes), bytes.size());
+    }
+}
+
+void TestRender::notMeshWritesNothing()
+{
+    QTemporaryDir data;
+    CopyMeshes(data, "\r\n");
+    QFile circle(data.filePath("Kör.kep"));
+    QVERIFY(circle.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    circle.write("3DG2\r\n0\r\n");
+    circle.close();
+
+    const QString file = FDir.filePath("not-mesh.png");
+    const Run run = Kvelmar({"--render", file, "--data-dir", data.path()});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains("3DG1") && run.errors.contains(data.filePath("Kör.kep")),
+             qPrintable(run.errors));
+    QVERIFY(!QFile::exists(file));
+}
+
+void TestRender::lineEndsDrawTheSame_data()
+{
+    QTest::addColumn<QByteArray>("lineEnd");
+    QTest::newRow("lf") << QByteArray("\n");
+    QTest::newRow("cr") << QByteArray("\r");
+}
+
+// Files written by Linux editors and other programs end their lines with LF
+// alone: they draw exactly as the shipped CR LF files.
+void TestRender::lineEndsDrawTheSame()
+{
+    QFETCH(QByteArray, lineEnd);
+    QTemporaryDir data;
+    CopyMeshes(data, lineEnd);
+    for (const QString object : {"string", "circle", "square"}) {
+        const QString display = object == "string" ? "wireframe" : "filled";
+        const QStringList scene = {"--object", object,    "--display",
+                                   display,    "--state", "full-field"};
+        const QString shipped = FDir.filePath("shipped-" + object + ".png");
+        const QString copied = FDir.filePath("copied-" + object + ".png");
+        QCOMPARE(Kvelmar(QStringList{"--render", shipped} + scene).exitCode, 0);
+        const Run run = Kvelmar(QStringList{"--render", copied, "--data-dir", data.path()} + scene);
+        QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+        QCOMPARE(QImage(copied), QImage(shipped));
+    }
 }
 
 void TestRender::unwritableFile()

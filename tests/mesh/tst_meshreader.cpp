@@ -136,12 +136,16 @@ private slots:
             QTest::newRow(name) << bytes << 0 << none << QString::fromUtf8(error) << line;
         };
 
-        // Line ends: CR ends a line, an LF after it belongs to it, a lone LF
-        // is just a separator inside the line.
+        // Line ends: CR, CR LF and a lone LF each end a line; the same mesh
+        // reads the same with any of them.
         ok("cr lf", SquareHead + "4 0 1 2 3\r\n", quad);
         ok("cr only", QByteArray(SquareHead).replace("\r\n", "\r") + "4 0 1 2 3\r", quad);
-        ok("lone lf inside a line", "3DG1\r2\n9 9 9\r1 2 3\r4 5 6\r3 0 1 1 0\r",
-           {MakeFace({{1, 2, 3}, {4, 5, 6}, {4, 5, 6}})});
+        ok("lf only", QByteArray(SquareHead).replace("\r\n", "\n") + "4 0 1 2 3\n", quad);
+        ok("mixed line ends", "3DG1\n4\r0 0 0\r\n10 0 0\n10 10 0\r0 10 0\n4 0 1 2 3\r\n", quad);
+        ok("lone lf ends a line", "3DG1\r2\n9 9 9\r1 2 3\r3 0 1 1 0\r",
+           {MakeFace({{9, 9, 9}, {1, 2, 3}, {1, 2, 3}})});
+        ok("lf cr is two line ends", "3DG1\n\r1\n\r1 2 3\n\r3 0 0 0 0\n",
+           {MakeFace({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}})});
         ok("blank lines before a number", "3DG1\r\n\r\n\r\n1\r\n\r\n1 2 3\r\n3 0 0 0 0",
            {MakeFace({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}})});
 
@@ -227,8 +231,6 @@ private slots:
         rejected("leading blank", " 3DG1\r\n0\r\n");
         rejected("byte-order mark", "\xEF\xBB\xBF"
                                     "3DG1\r\n0\r\n");
-        rejected("lf line ends", "3DG1\n4\n0 0 0\n10 0 0\n10 10 0\n0 10 0\n4 0 1 2 3\n");
-        rejected("lf before cr", "3DG1\n\r0\r\n");
         rejected("other magic", "3DG2\r\n0\r\n");
         rejected("empty file", "");
 

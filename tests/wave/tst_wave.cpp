@@ -191,6 +191,8 @@ private slots:
     void lowerSheetOwnMode_data();
     void lowerSheetOwnMode();
     void radiiSurviveManyPasses();
+    void noDriftAfterManyPasses_data();
+    void noDriftAfterManyPasses();
     void outOfRangeCountsStayFinite_data();
     void outOfRangeCountsStayFinite();
     void unknownKindChangesNothing();
@@ -374,8 +376,9 @@ void TestWave::notMeshFile_data()
     failedLoad_data();
 }
 
-// A file that does not start with "3DG1" keeps the polygons as they were
-// (none at start) and the parameters are set all the same.
+// A file that does not start with "3DG1" is an error naming the file, like
+// one that cannot be read: the polygons stay as they were (none at start)
+// and no parameter is set.
 void TestWave::notMeshFile()
 {
     QFETCH(TWaveKind, kind);
@@ -383,26 +386,27 @@ void TestWave::notMeshFile()
     const char *fileName =
         kind == wkString ? StringMeshFile : (kind == wkCircle ? CircleMeshFile : SquareMeshFile);
     WriteMesh(dir, fileName, {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}}, {{3, 0, 1, 2, 0}}, "3dg1");
-    switch (kind) {
-    case wkString:
-        InitStringObject(*m_objs, DirOf(dir));
-        break;
-    case wkCircle:
-        InitCircleObject(*m_objs, DirOf(dir));
-        break;
-    case wkSquare:
-        InitSquareObject(*m_objs, DirOf(dir));
-        break;
+    try {
+        switch (kind) {
+        case wkString:
+            InitStringObject(*m_objs, DirOf(dir));
+            break;
+        case wkCircle:
+            InitCircleObject(*m_objs, DirOf(dir));
+            break;
+        case wkSquare:
+            InitSquareObject(*m_objs, DirOf(dir));
+            break;
+        }
+        QFAIL("no error for a file that is not 3DG1");
+    } catch (const MeshError &error) {
+        QCOMPARE(QString::fromUtf8(error.what()), QString::fromUtf8(MsgNotMesh));
+        QCOMPARE(error.Path(), DirOf(dir) + fileName);
     }
     const TWaveObject &upper = m_objs->Upper(kind);
     QCOMPARE(upper.Count, 0);
-    QCOMPARE(upper.Kind, kind);
-    QCOMPARE(upper.Size, 1.0);
-    QVERIFY(upper.Amplitude > 0);
-    if (const TWaveObject *lower = m_objs->LowerOf(kind)) {
-        QVERIFY(SameButColor(*lower, upper));
-        QVERIFY(lower->Color != upper.Color);
-    }
+    QCOMPARE(upper.Amplitude, 0.0);
+    QCOMPARE(upper.Color, TColor(0));
 }
 
 // ---------------------------------------------------------------------------
@@ -652,12 +656,56 @@ void TestWave::radiiSurviveManyPasses()
             }
         }
     }
-    // The disc is still tilted as set up: turned back, the point at radius
-    // 0.6 lies on the y axis again. Each untilt/retilt pair scales y by
-    // c^2 + s^2 of the single-precision cosine and sine (1 + 4.7e-8), so
-    // after 1000 passes it has grown by about 5e-5 of its length.
-    const TGMPVector v = Flat(m_objs->FCircleObj, 0, 2);
-    QVERIFY2(IsClose(v.Y, 0.6, 1e-4), qPrintable(QString::number(v.Y, 'g', 9)));
+}
+
+void TestWave::noDriftAfterManyPasses_data()
+{
+    QTest::addColumn<TWaveKind>("kind");
+    QTest::newRow("circle") << wkCircle;
+    QTest::newRow("square") << wkSquare;
+}
+
+// Every shape pass starts from the sheets as set up, so no number of passes
+// moves the mesh: after 100,000 mixed passes a pass gives, bit for bit,
+// what the same pass gives on a fresh set-up. A small mesh keeps it quick.
+void TestWave::noDriftAfterManyPasses()
+{
+    QFETCH(TWaveKind, kind);
+    QTemporaryDir dir;
+    const bool circle = kind == wkCircle;
+    WriteMesh(dir, circle ? CircleMeshFile : SquareMeshFile,
+              {{0, 0, 0}, {0.9f, 0.1f, 0}, {0.6f, 0.7f, 0}, {-0.2f, 0.95f, 0}, {-0.7f, -0.6f, 0}},
+              {{4, 0, 1, 2, 3}, {3, 0, 3, 4, 0}});
+    if (circle)
+        InitCircleObject(*m_objs, DirOf(dir));
+    else
+        InitSquareObject(*m_objs, DirOf(dir));
+    m_objs->Upper(kind).Nodes = 1;
+    m_objs->LowerOf(kind)->Nodes = 1;
+    auto fresh = std::make_unique<TWaveObjects>(*m_objs);
+
+    TRenderMode mode = rmSolidShade;
+    for (int pass = 0; pass < 100000; ++pass) {
+        ApplyShape(*m_objs, kind, pass % 3 == 0, pass % 7 == 0, 0.1 * pass, mode);
+    }
+    // The full field first: it writes both sheets, so the lower sheet's
+    // history is the same for both from then on.
+    for (const bool fullField : {true, false}) {
+        ApplyShape(*m_objs, kind, fullField, false, 0.7, mode);
+        ApplyShape(*fresh, kind, fullField, false, 0.7, mode);
+        for (const bool lower : {false, true}) {
+            const TWaveObject &ran = lower ? *m_objs->LowerOf(kind) : m_objs->Upper(kind);
+            const TWaveObject &set = lower ? *fresh->LowerOf(kind) : fresh->Upper(kind);
+            QCOMPARE(ran.Count, 2);
+            for (int i = 0; i < ran.Count; ++i) {
+                QVERIFY2(std::memcmp(ran.Model[i].Vertices, set.Model[i].Vertices,
+                                     sizeof ran.Model[i].Vertices) == 0,
+                         qPrintable(QStringLiteral("polygon %1 of the %2 sheet moved")
+                                        .arg(i)
+                                        .arg(lower ? "lower" : "upper")));
+            }
+        }
+    }
 }
 
 void TestWave::outOfRangeCountsStayFinite_data()
