@@ -1,14 +1,15 @@
 #include "app/renderjob.h"
 
-#include <QAction>
+#include <QFile>
+#include <QImage>
+#include <QLocale>
 #include <QSaveFile>
-#include <QSpinBox>
 #include <cstdio>
 
-#include "app/errorbox.h"
-#include "app/foform.h"
-#include "app/gmpview.h"
 #include "fspin/fspin.h"
+#include "gmp/gmp.h"
+#include "sim/framecomposer.h"
+#include "sim/simulation.h"
 
 namespace {
 
@@ -18,40 +19,52 @@ void PrintError(const QString &message, const QString &detail)
     std::fprintf(stderr, "kvelmar: %s\n", qPrintable(line));
 }
 
-// A menu command, chosen as the user would choose it.
-void Choose(TFoForm &form, const char *actionName)
+// The view as the main window sets it up: 480 x 406, black, wireframe.
+void SetUpView(TGMP &view)
 {
-    form.findChild<QAction *>(QLatin1String(actionName))->trigger();
+    view.Resize(480, 406);
+    view.LightStrength = 0.75f;
+    view.SetBackColor(0);
+    view.RenderMode = rmWireframe;
 }
 
-void SetCount(TFoForm &form, const char *spinName, const std::optional<int> &value)
+// What a user would do in the window, in the same order: the object, the
+// size, the counts, the display, the state. A display the window has
+// disabled (the filled ones for a still string) cannot be chosen.
+void SetUp(TSimulation &sim, const TCommandLine &options)
 {
-    if (value) {
-        form.findChild<QSpinBox *>(QLatin1String(spinName))->setValue(*value);
+    switch (options.Object) {
+    case wkString:
+        sim.HurClick();
+        break;
+    case wkCircle:
+        sim.KorClick();
+        break;
+    case wkSquare:
+        sim.TeglalapClick();
+        break;
     }
-}
-
-void SetUp(TFoForm &form, const TCommandLine &options)
-{
-    const char *objectCommands[] = {"Hur", "Kor", "Teglalap"};
-    Choose(form, objectCommands[options.Object]);
-
-    if (options.Size) {
-        form.findChild<TFSpinEdit *>(QStringLiteral("MeretEdit"))->SetValue(*options.Size);
-    }
-    SetCount(form, "NodeSpin", options.Nodes);
-    SetCount(form, "NodeSpinV", options.NodesV);
-    SetCount(form, "NodeSpinF", options.NodesF);
+    if (options.Size)
+        sim.WriteSize(TFSpinEdit::ValueAfterWrite(*options.Size, TSimulation::MinSize,
+                                                  TSimulation::MaxSize, 2));
+    if (options.Nodes)
+        sim.WriteNodes(*options.Nodes);
+    if (options.NodesV)
+        sim.WriteNodesV(*options.NodesV);
+    if (options.NodesF)
+        sim.WriteNodesF(*options.NodesF);
 
     switch (options.Show) {
     case TCommandLine::Display::Wireframe:
-        Choose(form, "Drotvaz");
+        sim.DrotvazClick();
         break;
     case TCommandLine::Display::Filled:
-        Choose(form, "Kitoltott");
+        if (sim.State().FilledEnabled)
+            sim.KitoltottClick();
         break;
     case TCommandLine::Display::FilledWireframe:
-        Choose(form, "Kitoltottdrotvaz");
+        if (sim.State().FilledEnabled)
+            sim.KitoltottdrotvazClick();
         break;
     }
 
@@ -59,10 +72,10 @@ void SetUp(TFoForm &form, const TCommandLine &options)
     case TCommandLine::State::Still:
         break;
     case TCommandLine::State::Running:
-        Choose(form, "Start");
+        sim.StartPause();
         break;
     case TCommandLine::State::FullField:
-        Choose(form, "Merev");
+        sim.ShowFullField();
         break;
     }
 }
@@ -89,24 +102,31 @@ bool WritePng(const QImage &frame, const QString &fileName)
 
 int RenderToFile(const TCommandLine &options, const QString &dataDir)
 {
-    bool loadFailed = false;
-    SetErrorReporter([&loadFailed](QWidget *, const QString &message, const QString &detail) {
-        loadFailed = true;
-        PrintError(message, detail);
-    });
+    TGMP view;
+    SetUpView(view);
+    // The frames Flip presents: 5-5-5 words, as the window's view keeps them.
+    QImage frame(view.Width(), view.Height(), QImage::Format_RGB555);
+    view.Present = [&frame](const TDIB16bit &finished) {
+        finished.Blit(reinterpret_cast<std::uint16_t *>(frame.bits()), frame.bytesPerLine());
+    };
 
-    TFoForm form(dataDir);
-    if (loadFailed) {
-        SetErrorReporter({});
+    TSimulation sim(view, QFile::encodeName(dataDir).toStdString(),
+                    QLocale().decimalPoint().toStdString());
+    TFrameComposer composer(sim, view);
+    bool loadFailed = false;
+    sim.OnError = [&loadFailed](const std::string &message, const std::string &path) {
+        loadFailed = true;
+        PrintError(QString::fromUtf8(message), QFile::decodeName(path.c_str()));
+    };
+    sim.OnDrawNow = [&composer] { composer.RenderFrame(); };
+
+    sim.FormCreate();
+    if (loadFailed)
         return 1;
-    }
-    SetUp(form, options);
-    for (int frame = 0; frame < options.Frames; ++frame) {
-        form.RenderFrame();
-    }
-    SetErrorReporter({});
-    if (loadFailed) {
+    SetUp(sim, options);
+    for (int k = 0; k < options.Frames; ++k)
+        composer.RenderFrame();
+    if (loadFailed)
         return 1;
-    }
-    return WritePng(form.View()->LastFrame(), options.RenderFile) ? 0 : 1;
+    return WritePng(frame, options.RenderFile) ? 0 : 1;
 }

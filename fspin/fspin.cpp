@@ -527,3 +527,14 @@ void TFSpinEdit::dropEvent(QDropEvent *event)
     }
     QLineEdit::dropEvent(event);
 }
+
+float TFSpinEdit::ValueAfterWrite(float value, float minValue, float maxValue, int precision)
+{
+    const float checked = maxValue == minValue ? value : std::clamp(value, minValue, maxValue);
+    const QString text = FormatValue(checked, precision);
+    bool ok = false;
+    const double parsed = NumberLocale().toDouble(text, &ok);
+    if (!ok || !std::isfinite(parsed) || std::fabs(parsed) >= SingleOverflow)
+        return minValue;
+    return static_cast<float>(parsed);
+}

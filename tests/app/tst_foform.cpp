@@ -17,12 +17,15 @@
 #include <cmath>
 #include <memory>
 
+#include "app/controlpanel.h"
 #include "app/errorbox.h"
 #include "app/foform.h"
+#include "app/frameloop.h"
 #include "app/gmpview.h"
 #include "app/helpwindow.h"
 #include "app/speedbutton.h"
 #include "fspin/fspin.h"
+#include "sim/simulation.h"
 
 namespace {
 
@@ -113,43 +116,44 @@ class TFoFormTest : public QObject
     static void Reach(TFoForm &f, TSimState state)
     {
         if (state == ssRunning)
-            Click(f.StartGomb);
+            Click(f.Panel1->StartGomb);
         else if (state == ssFullField)
-            Click(f.MerevGomb);
+            Click(f.Panel1->MerevGomb);
     }
 
     // The invariants every command keeps.
     static void CheckInvariants(TFoForm &f)
     {
-        QVERIFY(!(f.FRunning && f.FFullField));
-        QVERIFY(f.FCurrent == &f.FObjs->FStringObj || f.FCurrent == &f.FObjs->FCircleObj ||
-                f.FCurrent == &f.FObjs->FSquareObj);
-        QCOMPARE(f.FKind, f.FCurrent->Kind);
+        QVERIFY(!(f.FSim->Running() && f.FSim->FullField()));
+        QVERIFY(f.FSim->Current() == &f.FSim->Objects().FStringObj ||
+                f.FSim->Current() == &f.FSim->Objects().FCircleObj ||
+                f.FSim->Current() == &f.FSim->Objects().FSquareObj);
+        QCOMPARE(f.FSim->Kind(), f.FSim->Current()->Kind);
         // Group 1: the flags, the check marks and the buttons agree.
-        QCOMPARE(f.StartGomb->Down(), f.FRunning);
-        QCOMPARE(f.MerevGomb->Down(), f.FFullField);
-        QCOMPARE(f.Merev->isChecked(), f.FFullField);
-        QCOMPARE(f.Stop->isChecked(), f.StopGomb->Down());
-        if (f.FRunning)
+        QCOMPARE(f.Panel1->StartGomb->Down(), f.FSim->Running());
+        QCOMPARE(f.Panel1->MerevGomb->Down(), f.FSim->FullField());
+        QCOMPARE(f.Merev->isChecked(), f.FSim->FullField());
+        QCOMPARE(f.Stop->isChecked(), f.Panel1->StopGomb->Down());
+        if (f.FSim->Running())
             QVERIFY(f.Start->isChecked());
         // Group 2: the current object.
-        QCOMPARE(f.Hur->isChecked(), f.FKind == wkString);
-        QCOMPARE(f.HurGomb->Down(), f.FKind == wkString);
-        QCOMPARE(f.Kor->isChecked(), f.FKind == wkCircle);
-        QCOMPARE(f.KorGomb->Down(), f.FKind == wkCircle);
-        QCOMPARE(f.Teglalap->isChecked(), f.FKind == wkSquare);
-        QCOMPARE(f.TeglaGomb->Down(), f.FKind == wkSquare);
+        QCOMPARE(f.Hur->isChecked(), f.FSim->Kind() == wkString);
+        QCOMPARE(f.Panel1->HurGomb->Down(), f.FSim->Kind() == wkString);
+        QCOMPARE(f.Kor->isChecked(), f.FSim->Kind() == wkCircle);
+        QCOMPARE(f.Panel1->KorGomb->Down(), f.FSim->Kind() == wkCircle);
+        QCOMPARE(f.Teglalap->isChecked(), f.FSim->Kind() == wkSquare);
+        QCOMPARE(f.Panel1->TeglaGomb->Down(), f.FSim->Kind() == wkSquare);
         // Group 3: menu and buttons show the same display; FFilledWire is its own.
-        QCOMPARE(f.DrotvazGomb->Down(), f.Drotvaz->isChecked());
-        QCOMPARE(f.KitoltottGomb->Down(), f.Kitoltott->isChecked());
-        QCOMPARE(f.KitoltottDrotvazGomb->Down(), f.Kitoltottdrotvaz->isChecked());
-        QCOMPARE(f.Kitoltottdrotvaz->isChecked(), f.FFilledWire);
-        QCOMPARE(f.KitoltottGomb->isEnabled(), f.Kitoltott->isEnabled());
-        QCOMPARE(f.KitoltottDrotvazGomb->isEnabled(), f.Kitoltottdrotvaz->isEnabled());
+        QCOMPARE(f.Panel1->DrotvazGomb->Down(), f.Drotvaz->isChecked());
+        QCOMPARE(f.Panel1->KitoltottGomb->Down(), f.Kitoltott->isChecked());
+        QCOMPARE(f.Panel1->KitoltottDrotvazGomb->Down(), f.Kitoltottdrotvaz->isChecked());
+        QCOMPARE(f.Kitoltottdrotvaz->isChecked(), f.FSim->FilledWire());
+        QCOMPARE(f.Panel1->KitoltottGomb->isEnabled(), f.Kitoltott->isEnabled());
+        QCOMPARE(f.Panel1->KitoltottDrotvazGomb->isEnabled(), f.Kitoltottdrotvaz->isEnabled());
         // The inputs: the node-count set for string and circle, the other for the square.
-        QCOMPARE(f.NodeSpin->isEnabled(), f.FKind != wkSquare);
-        QCOMPARE(f.NodeSpinV->isEnabled(), f.FKind == wkSquare);
-        QCOMPARE(f.StartGomb->Hint(), f.Start->text());
+        QCOMPARE(f.Panel1->NodeSpin->isEnabled(), f.FSim->Kind() != wkSquare);
+        QCOMPARE(f.Panel1->NodeSpinV->isEnabled(), f.FSim->Kind() == wkSquare);
+        QCOMPARE(f.Panel1->StartGomb->Hint(), f.Start->text());
     }
 
 private slots:
@@ -167,12 +171,13 @@ private slots:
     {
         auto f = MakeForm();
         QVERIFY(FErrors.isEmpty());
-        QVERIFY(!f->FRunning && !f->FFullField && !f->FFilledWire && !f->FClosing);
-        QCOMPARE(f->FCurrent, &f->FObjs->FStringObj);
-        QCOMPARE(f->FKind, wkString);
-        QCOMPARE(f->Phase, 0.0);
-        QVERIFY(f->FObjs->FStringObj.Count > 0 && f->FObjs->FCircleObj.Count > 0 &&
-                f->FObjs->FSquareObj.Count > 0);
+        QVERIFY(!f->FSim->Running() && !f->FSim->FullField() && !f->FSim->FilledWire() &&
+                !f->FClosing);
+        QCOMPARE(f->FSim->Current(), &f->FSim->Objects().FStringObj);
+        QCOMPARE(f->FSim->Kind(), wkString);
+        QCOMPARE(f->FSim->Phase(), 0.0);
+        QVERIFY(f->FSim->Objects().FStringObj.Count > 0 &&
+                f->FSim->Objects().FCircleObj.Count > 0 && f->FSim->Objects().FSquareObj.Count > 0);
         QCOMPARE(Gmp(*f).RenderMode, rmWireframe);
         QCOMPARE(Gmp(*f).FCamPos.Y, 5.0f);
         QCOMPARE(Gmp(*f).FCamPos.Z, 3.5f);
@@ -181,24 +186,26 @@ private slots:
 
         for (QAction *item : {f->Start, f->Stop, f->Merev})
             QVERIFY(!item->isChecked());
-        for (TSpeedButton *button : {f->StartGomb, f->StopGomb, f->MerevGomb})
+        for (TSpeedButton *button :
+             {f->Panel1->StartGomb, f->Panel1->StopGomb, f->Panel1->MerevGomb})
             QVERIFY(!button->Down());
         QCOMPARE(f->Start->text(), QString("Start"));
-        QCOMPARE(f->StartGomb->Hint(), QString("Start"));
-        QVERIFY(f->Hur->isChecked() && f->HurGomb->Down());
-        QVERIFY(f->Drotvaz->isChecked() && f->DrotvazGomb->Down());
+        QCOMPARE(f->Panel1->StartGomb->Hint(), QString("Start"));
+        QVERIFY(f->Hur->isChecked() && f->Panel1->HurGomb->Down());
+        QVERIFY(f->Drotvaz->isChecked() && f->Panel1->DrotvazGomb->Down());
         QVERIFY(!f->Kitoltott->isEnabled() && !f->Kitoltottdrotvaz->isEnabled());
-        QCOMPARE(f->KitoltottGomb->ShownImage(), TSpeedButton::imDisabled);
-        QCOMPARE(f->KitoltottDrotvazGomb->ShownImage(), TSpeedButton::imDisabled);
-        QCOMPARE(f->KitoltottGomb->Hint(), QString());
-        QCOMPARE(f->KitoltottDrotvazGomb->Hint(), QString("Kitöltött megjelenítés"));
-        QVERIFY(f->NodeText->isEnabled() && f->NodeSpin->isEnabled());
-        QCOMPARE(f->NodeText->text(), QString("Csomópontok száma:"));
-        for (QWidget *w : std::initializer_list<QWidget *>{f->NodeLineText, f->VisszText,
-                                                           f->FuggText, f->NodeSpinV, f->NodeSpinF})
+        QCOMPARE(f->Panel1->KitoltottGomb->ShownImage(), TSpeedButton::imDisabled);
+        QCOMPARE(f->Panel1->KitoltottDrotvazGomb->ShownImage(), TSpeedButton::imDisabled);
+        QCOMPARE(f->Panel1->KitoltottGomb->Hint(), QString());
+        QCOMPARE(f->Panel1->KitoltottDrotvazGomb->Hint(), QString("Kitöltött megjelenítés"));
+        QVERIFY(f->Panel1->NodeText->isEnabled() && f->Panel1->NodeSpin->isEnabled());
+        QCOMPARE(f->Panel1->NodeText->text(), QString("Csomópontok száma:"));
+        for (QWidget *w : std::initializer_list<QWidget *>{
+                 f->Panel1->NodeLineText, f->Panel1->VisszText, f->Panel1->FuggText,
+                 f->Panel1->NodeSpinV, f->Panel1->NodeSpinF})
             QVERIFY(!w->isEnabled());
-        QCOMPARE(f->LambdaCimke->text(), QString("Hullámhossz:2.00 nm"));
-        QCOMPARE(f->MeretEdit->text(), QString("1.00"));
+        QCOMPARE(f->Panel1->LambdaCimke->text(), QString("Hullámhossz:2.00 nm"));
+        QCOMPARE(f->Panel1->MeretEdit->text(), QString("1.00"));
         CheckInvariants(*f);
     }
 
@@ -216,17 +223,18 @@ private slots:
         QCOMPARE(Gmp(*f).Height(), 406);
         QCOMPARE(f->Panel1->geometry(), QRect(480, 0, 155, 406));
         QCOMPARE(f->StatusBar1->geometry(), QRect(0, 406, 634, 34));
-        QCOMPARE(f->HurGomb->geometry(), QRect(33, 14, 26, 26));
-        QCOMPARE(f->MerevGomb->geometry(), QRect(87, 96, 26, 26));
-        QCOMPARE(f->MeretEdit->pos(), QPoint(51, 162));
-        QCOMPARE(f->MeretEdit->width(), 53);
-        QVERIFY(f->MeretEdit->height() >= 22); // grows to its font's minimum height
-        QCOMPARE(f->NodeSpinF->geometry(), QRect(88, 272, 39, 22));
+        QCOMPARE(f->Panel1->HurGomb->geometry(), QRect(33, 14, 26, 26));
+        QCOMPARE(f->Panel1->MerevGomb->geometry(), QRect(87, 96, 26, 26));
+        QCOMPARE(f->Panel1->MeretEdit->pos(), QPoint(51, 162));
+        QCOMPARE(f->Panel1->MeretEdit->width(), 53);
+        QVERIFY(f->Panel1->MeretEdit->height() >= 22); // grows to its font's minimum height
+        QCOMPARE(f->Panel1->NodeSpinF->geometry(), QRect(88, 272, 39, 22));
         // Every static text fits before the next control and inside the panel.
-        QVERIFY(f->NodeText->geometry().right() < f->NodeSpin->x());
-        QVERIFY(f->VisszText->geometry().right() < f->FuggText->x());
-        QVERIFY(f->MeretText->geometry().right() < f->MeretEdit->x());
-        for (QLabel *label : {f->FuggText, f->NodeLineText, f->LambdaCimke, f->MeretUnitLabel})
+        QVERIFY(f->Panel1->NodeText->geometry().right() < f->Panel1->NodeSpin->x());
+        QVERIFY(f->Panel1->VisszText->geometry().right() < f->Panel1->FuggText->x());
+        QVERIFY(f->Panel1->MeretText->geometry().right() < f->Panel1->MeretEdit->x());
+        for (QLabel *label : {f->Panel1->FuggText, f->Panel1->NodeLineText, f->Panel1->LambdaCimke,
+                              f->Panel1->MeretUnitLabel})
             QVERIFY(label->geometry().right() < 155);
         QCOMPARE(f->Kilepes->shortcut(), QKeySequence(Qt::ALT | Qt::Key_X));
         QCOMPARE(f->Kitoltottdrotvaz->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_V));
@@ -270,18 +278,18 @@ private slots:
         auto f = MakeForm();
         Reach(*f, TSimState(from));
         if (command == "start")
-            viaButton ? Click(f->StartGomb) : f->Start->trigger();
+            viaButton ? Click(f->Panel1->StartGomb) : f->Start->trigger();
         else if (command == "stop")
-            viaButton ? Click(f->StopGomb) : f->Stop->trigger();
+            viaButton ? Click(f->Panel1->StopGomb) : f->Stop->trigger();
         else
-            viaButton ? Click(f->MerevGomb) : f->Merev->trigger();
-        QCOMPARE(f->FRunning, running);
-        QCOMPARE(f->FFullField, fullField);
+            viaButton ? Click(f->Panel1->MerevGomb) : f->Merev->trigger();
+        QCOMPARE(f->FSim->Running(), running);
+        QCOMPARE(f->FSim->FullField(), fullField);
         QCOMPARE(f->Start->text(), caption);
-        QCOMPARE(f->StartGomb->Hint(), caption);
+        QCOMPARE(f->Panel1->StartGomb->Hint(), caption);
         QAction *expected = checked == "Start" ? f->Start : checked == "Stop" ? f->Stop : f->Merev;
         QCOMPARE(f->SimulationGroup->checkedAction(), expected);
-        QCOMPARE(f->StopGomb->Down(), checked == "Stop");
+        QCOMPARE(f->Panel1->StopGomb->Down(), checked == "Stop");
         CheckInvariants(*f);
     }
 
@@ -300,38 +308,38 @@ private slots:
         QFETCH(bool, viaButton);
         auto f = MakeForm();
         if (running)
-            Click(f->StartGomb);
-        viaButton ? Click(f->TeglaGomb) : f->Teglalap->trigger();
-        QCOMPARE(f->FKind, wkSquare);
-        QVERIFY(f->Kitoltott->isEnabled() && f->KitoltottDrotvazGomb->isEnabled());
-        QVERIFY(!f->NodeSpin->isEnabled() && f->NodeSpinF->isEnabled());
+            Click(f->Panel1->StartGomb);
+        viaButton ? Click(f->Panel1->TeglaGomb) : f->Teglalap->trigger();
+        QCOMPARE(f->FSim->Kind(), wkSquare);
+        QVERIFY(f->Kitoltott->isEnabled() && f->Panel1->KitoltottDrotvazGomb->isEnabled());
+        QVERIFY(!f->Panel1->NodeSpin->isEnabled() && f->Panel1->NodeSpinF->isEnabled());
         QCOMPARE(Gmp(*f).RenderMode, rmWireframe); // selecting a membrane keeps the display
         QCOMPARE(Gmp(*f).FLightDir.Y, 0.0f);       // the square's light lies in the x-z plane
 
-        viaButton ? Click(f->KitoltottDrotvazGomb) : f->Kitoltottdrotvaz->trigger();
-        QVERIFY(f->FFilledWire);
+        viaButton ? Click(f->Panel1->KitoltottDrotvazGomb) : f->Kitoltottdrotvaz->trigger();
+        QVERIFY(f->FSim->FilledWire());
         QCOMPARE(Gmp(*f).RenderMode, rmSolidShade);
-        viaButton ? Click(f->KitoltottGomb) : f->Kitoltott->trigger();
-        QVERIFY(!f->FFilledWire);
+        viaButton ? Click(f->Panel1->KitoltottGomb) : f->Kitoltott->trigger();
+        QVERIFY(!f->FSim->FilledWire());
         QCOMPARE(Gmp(*f).RenderMode, rmSolidShade);
-        QVERIFY(f->Kitoltott->isChecked() && f->KitoltottGomb->Down());
+        QVERIFY(f->Kitoltott->isChecked() && f->Panel1->KitoltottGomb->Down());
 
-        viaButton ? Click(f->KorGomb) : f->Kor->trigger();
-        QCOMPARE(f->FKind, wkCircle);
-        QCOMPARE(f->NodeText->text(), QString("Csomókörök száma:"));
+        viaButton ? Click(f->Panel1->KorGomb) : f->Kor->trigger();
+        QCOMPARE(f->FSim->Kind(), wkCircle);
+        QCOMPARE(f->Panel1->NodeText->text(), QString("Csomókörök száma:"));
         QVERIFY(f->Kitoltott->isChecked()); // the display stays
 
-        viaButton ? Click(f->HurGomb) : f->Hur->trigger();
-        QCOMPARE(f->FKind, wkString);
-        QCOMPARE(f->NodeText->text(), QString("Csomópontok száma:"));
+        viaButton ? Click(f->Panel1->HurGomb) : f->Hur->trigger();
+        QCOMPARE(f->FSim->Kind(), wkString);
+        QCOMPARE(f->Panel1->NodeText->text(), QString("Csomópontok száma:"));
         QCOMPARE(f->Kitoltott->isEnabled(), running); // left enabled only while running
         QCOMPARE(f->Drotvaz->isChecked(), !running);
-        QCOMPARE(f->FRunning, running); // selecting never changes the simulation state
+        QCOMPARE(f->FSim->Running(), running); // selecting never changes the simulation state
         CheckInvariants(*f);
 
-        viaButton ? Click(f->DrotvazGomb) : f->Drotvaz->trigger();
+        viaButton ? Click(f->Panel1->DrotvazGomb) : f->Drotvaz->trigger();
         QCOMPARE(Gmp(*f).RenderMode, rmWireframe);
-        QVERIFY(f->Drotvaz->isChecked() && f->DrotvazGomb->Down());
+        QVERIFY(f->Drotvaz->isChecked() && f->Panel1->DrotvazGomb->Down());
         CheckInvariants(*f);
     }
 
@@ -342,17 +350,17 @@ private slots:
         QCOMPARE(f->Start->text(), QString("Szünet"));
         for (int i = 0; i < 3; ++i)
             f->RenderFrame();
-        QVERIFY(std::abs(f->Phase - 0.3) < 1e-12);
+        QVERIFY(std::abs(f->FSim->Phase() - 0.3) < 1e-12);
         f->Start->trigger(); // pause
-        QVERIFY(!f->FRunning);
-        QVERIFY(f->Start->isChecked() && !f->StartGomb->Down());
+        QVERIFY(!f->FSim->Running());
+        QVERIFY(f->Start->isChecked() && !f->Panel1->StartGomb->Down());
         QCOMPARE(f->Start->text(), QString("Start"));
         f->RenderFrame();
-        QVERIFY(std::abs(f->Phase - 0.3) < 1e-12);
-        Click(f->StartGomb); // running again, from the same phase
-        QVERIFY(f->FRunning && f->StartGomb->Down());
+        QVERIFY(std::abs(f->FSim->Phase() - 0.3) < 1e-12);
+        Click(f->Panel1->StartGomb); // running again, from the same phase
+        QVERIFY(f->FSim->Running() && f->Panel1->StartGomb->Down());
         f->RenderFrame();
-        QVERIFY(std::abs(f->Phase - 0.4) < 1e-12);
+        QVERIFY(std::abs(f->FSim->Phase() - 0.4) < 1e-12);
     }
 
     // Each animated frame adds a tenth at extended precision and stores the
@@ -367,10 +375,11 @@ private slots:
             f->RenderFrame();
             expected = static_cast<double>(static_cast<long double>(expected) + 0.1L);
             // QCOMPARE on doubles is fuzzy; the last bit matters here.
-            QVERIFY2(f->Phase == expected, qPrintable(QStringLiteral("frame %1: %2 instead of %3")
-                                                          .arg(frame)
-                                                          .arg(f->Phase, 0, 'g', 17)
-                                                          .arg(expected, 0, 'g', 17)));
+            QVERIFY2(f->FSim->Phase() == expected,
+                     qPrintable(QStringLiteral("frame %1: %2 instead of %3")
+                                    .arg(frame)
+                                    .arg(f->FSim->Phase(), 0, 'g', 17)
+                                    .arg(expected, 0, 'g', 17)));
         }
     }
 
@@ -379,18 +388,18 @@ private slots:
         auto f = MakeForm();
         auto rest = std::make_unique<TWaveObjects>();
         InitStringObject(*rest, MeshDir().toStdString());
-        Click(f->StartGomb);
+        Click(f->Panel1->StartGomb);
         f->RenderFrame();
         f->RenderFrame();
-        Click(f->StopGomb);
-        QVERIFY(!f->FRunning);
+        Click(f->Panel1->StopGomb);
+        QVERIFY(!f->FSim->Running());
         QCOMPARE(f->Start->text(), QString("Szünet"));
-        QCOMPARE(f->StartGomb->Hint(), QString("Szünet"));
-        const TWaveObject &string = f->FObjs->FStringObj;
+        QCOMPARE(f->Panel1->StartGomb->Hint(), QString("Szünet"));
+        const TWaveObject &string = f->FSim->Objects().FStringObj;
         for (int i = 0; i < string.Count; ++i)
             QCOMPARE(string.Model[i].Vertices[0].Y, rest->FStringObj.Model[i].Vertices[0].Y);
-        Click(f->StartGomb);
-        QVERIFY(f->FRunning);
+        Click(f->Panel1->StartGomb);
+        QVERIFY(f->FSim->Running());
         QCOMPARE(f->Start->text(), QString("Szünet"));
     }
 
@@ -401,7 +410,7 @@ private slots:
         QCOMPARE(Gmp(*f).RenderMode, rmSolidShade); // the string's envelope is drawn filled
         f->Stop->trigger();
         QCOMPARE(Gmp(*f).RenderMode, rmWireframe);
-        QVERIFY(f->DrotvazGomb->Down() && f->Drotvaz->isChecked());
+        QVERIFY(f->Panel1->DrotvazGomb->Down() && f->Drotvaz->isChecked());
         CheckInvariants(*f);
     }
 
@@ -414,10 +423,10 @@ private slots:
         f->Kitoltottdrotvaz->trigger();
         f->Start->trigger();
         f->Hur->trigger();
-        QVERIFY(f->FFilledWire);
+        QVERIFY(f->FSim->FilledWire());
         f->Stop->trigger();
-        QVERIFY(!f->FFilledWire);
-        QVERIFY(f->Drotvaz->isChecked() && f->DrotvazGomb->Down());
+        QVERIFY(!f->FSim->FilledWire());
+        QVERIFY(f->Drotvaz->isChecked() && f->Panel1->DrotvazGomb->Down());
         CheckInvariants(*f);
     }
 
@@ -431,11 +440,11 @@ private slots:
         for (QAction *item : items) {
             item->trigger();
             expected += 0.1;
-            QVERIFY(std::abs(f->Phase - expected) < 1e-12);
+            QVERIFY(std::abs(f->FSim->Phase() - expected) < 1e-12);
         }
         f->Merev->trigger(); // stops the animation; the envelope frame keeps the phase
-        QVERIFY(std::abs(f->Phase - expected) < 1e-12);
-        QVERIFY(!f->StartGomb->Down());
+        QVERIFY(std::abs(f->FSim->Phase() - expected) < 1e-12);
+        QVERIFY(!f->Panel1->StartGomb->Down());
     }
 
     void sameDisplayAgainRedrawsOnly()
@@ -448,9 +457,9 @@ private slots:
             present(frame);
         };
         f->Drotvaz->trigger();
-        Click(f->DrotvazGomb);
+        Click(f->Panel1->DrotvazGomb);
         QCOMPARE(frames, 2);
-        QVERIFY(f->Drotvaz->isChecked() && f->DrotvazGomb->Down());
+        QVERIFY(f->Drotvaz->isChecked() && f->Panel1->DrotvazGomb->Down());
         QCOMPARE(Gmp(*f).RenderMode, rmWireframe);
         CheckInvariants(*f);
     }
@@ -458,15 +467,15 @@ private slots:
     void stringSelectedWhileRunningThenFilled()
     {
         auto f = MakeForm();
-        Click(f->KorGomb);
-        Click(f->StartGomb);
-        Click(f->HurGomb);
-        QVERIFY(f->KitoltottGomb->isEnabled() && f->Kitoltott->isEnabled());
+        Click(f->Panel1->KorGomb);
+        Click(f->Panel1->StartGomb);
+        Click(f->Panel1->HurGomb);
+        QVERIFY(f->Panel1->KitoltottGomb->isEnabled() && f->Kitoltott->isEnabled());
         QVERIFY(f->Drotvaz->isChecked()); // the display group as it was
-        Click(f->StartGomb);              // pause
+        Click(f->Panel1->StartGomb);      // pause
         f->RenderFrame();
         const int wireframe = LitPixels(*f);
-        Click(f->KitoltottGomb);
+        Click(f->Panel1->KitoltottGomb);
         QCOMPARE(Gmp(*f).RenderMode, rmSolidShade);
         QVERIFY(LitPixels(*f) > wireframe); // the string drawn filled
     }
@@ -477,7 +486,7 @@ private slots:
         f->Kor->trigger();
         f->Kitoltottdrotvaz->trigger();
         f->Hur->trigger();
-        QVERIFY(f->Drotvaz->isChecked() && !f->FFilledWire);
+        QVERIFY(f->Drotvaz->isChecked() && !f->FSim->FilledWire());
         f->Kor->trigger();
         f->RenderFrame();
         QCOMPARE(Gmp(*f).RenderMode, rmWireframe); // no overlay turned it filled
@@ -487,37 +496,37 @@ private slots:
     void selectObjectWritesOnlyItsInputs()
     {
         auto f = MakeForm();
-        f->NodeSpin->setValue(3);
-        f->MeretEdit->SetValue(0.5f);
-        QCOMPARE(f->FObjs->FStringObj.Nodes, 3);
-        const float stringZ = f->FObjs->FStringObj.Position.Z;
+        f->Panel1->NodeSpin->setValue(3);
+        f->Panel1->MeretEdit->SetValue(0.5f);
+        QCOMPARE(f->FSim->Objects().FStringObj.Nodes, 3);
+        const float stringZ = f->FSim->Objects().FStringObj.Position.Z;
         QCOMPARE(stringZ, -250.0f);
 
         f->Teglalap->trigger();
-        QCOMPARE(f->NodeSpin->value(), 3); // the string's count stays on show
-        QCOMPARE(f->MeretEdit->text(), QString("1.00"));
-        QCOMPARE(f->FObjs->FSquareObj.Position.Z, -45.0f);
-        f->NodeSpinV->setValue(1);
-        f->NodeSpinF->setValue(1);
-        QCOMPARE(f->LambdaCimke->text(), QString("Hullámhossz:0.45 nm"));
-        f->NodeSpin->setValue(7); // disabled for the square, and ignored by it
-        QCOMPARE(f->FObjs->FStringObj.Nodes, 3);
+        QCOMPARE(f->Panel1->NodeSpin->value(), 3); // the string's count stays on show
+        QCOMPARE(f->Panel1->MeretEdit->text(), QString("1.00"));
+        QCOMPARE(f->FSim->Objects().FSquareObj.Position.Z, -45.0f);
+        f->Panel1->NodeSpinV->setValue(1);
+        f->Panel1->NodeSpinF->setValue(1);
+        QCOMPARE(f->Panel1->LambdaCimke->text(), QString("Hullámhossz:0.45 nm"));
+        f->Panel1->NodeSpin->setValue(7); // disabled for the square, and ignored by it
+        QCOMPARE(f->FSim->Objects().FStringObj.Nodes, 3);
 
         f->Kor->trigger();
-        QCOMPARE(f->NodeSpin->value(), 0);
-        QCOMPARE(f->NodeSpinV->value(), 1); // the square's inputs keep what they show
-        QCOMPARE(f->FObjs->FStringObj.Nodes, 3);
-        f->NodeSpin->setValue(2);
-        QCOMPARE(f->LambdaCimke->text(), QString("Hullámhossz:0.67 nm"));
+        QCOMPARE(f->Panel1->NodeSpin->value(), 0);
+        QCOMPARE(f->Panel1->NodeSpinV->value(), 1); // the square's inputs keep what they show
+        QCOMPARE(f->FSim->Objects().FStringObj.Nodes, 3);
+        f->Panel1->NodeSpin->setValue(2);
+        QCOMPARE(f->Panel1->LambdaCimke->text(), QString("Hullámhossz:0.67 nm"));
 
         f->Hur->trigger();
-        QCOMPARE(f->NodeSpin->value(), 3);
-        QCOMPARE(f->MeretEdit->text(), QString("0.50"));
-        QCOMPARE(f->FObjs->FStringObj.Position.Z, stringZ);
-        QCOMPARE(f->FObjs->FSquareObj.Nodes, 1);
-        QCOMPARE(f->FObjs->FCircleObj.Nodes, 2);
-        QCOMPARE(f->FObjs->FCircleLower.Nodes, 2);
-        QCOMPARE(f->LambdaCimke->text(), QString("Hullámhossz:0.25 nm"));
+        QCOMPARE(f->Panel1->NodeSpin->value(), 3);
+        QCOMPARE(f->Panel1->MeretEdit->text(), QString("0.50"));
+        QCOMPARE(f->FSim->Objects().FStringObj.Position.Z, stringZ);
+        QCOMPARE(f->FSim->Objects().FSquareObj.Nodes, 1);
+        QCOMPARE(f->FSim->Objects().FCircleObj.Nodes, 2);
+        QCOMPARE(f->FSim->Objects().FCircleLower.Nodes, 2);
+        QCOMPARE(f->Panel1->LambdaCimke->text(), QString("Hullámhossz:0.25 nm"));
     }
 
     void sizeMovesAndRedrawsOnlyWhileNotRunning()
@@ -530,35 +539,35 @@ private slots:
             present(frame);
         };
         f->Kor->trigger();
-        f->MeretEdit->SetValue(0.5f);
+        f->Panel1->MeretEdit->SetValue(0.5f);
         QCOMPARE(frames, 1);
-        QCOMPARE(f->FObjs->FCircleObj.Position.Z, -5.0f);
-        QCOMPARE(f->FObjs->FCircleLower.Position.Z, -5.0f);
+        QCOMPARE(f->FSim->Objects().FCircleObj.Position.Z, -5.0f);
+        QCOMPARE(f->FSim->Objects().FCircleLower.Position.Z, -5.0f);
         f->Start->trigger();
-        f->MeretEdit->DownClick(); // 0.49
+        f->Panel1->MeretEdit->DownClick(); // 0.49
         QCOMPARE(frames, 1);
-        QCOMPARE(f->Phase, 0.0);
-        QCOMPARE(f->MeretEdit->text(), QString("0.49"));
-        QVERIFY(std::abs(f->FObjs->FCircleObj.Position.Z - (-5.1f)) < 1e-4);
-        f->MeretEdit->SetValue(1.0f);
-        QVERIFY(std::abs(f->FObjs->FCircleObj.Position.Z) < 1e-4);
+        QCOMPARE(f->FSim->Phase(), 0.0);
+        QCOMPARE(f->Panel1->MeretEdit->text(), QString("0.49"));
+        QVERIFY(std::abs(f->FSim->Objects().FCircleObj.Position.Z - (-5.1f)) < 1e-4);
+        f->Panel1->MeretEdit->SetValue(1.0f);
+        QVERIFY(std::abs(f->FSim->Objects().FCircleObj.Position.Z) < 1e-4);
     }
 
     void stopResetsInputsOfTheSquare()
     {
         auto f = MakeForm();
         f->Teglalap->trigger();
-        f->NodeSpinV->setValue(2);
-        f->NodeSpinF->setValue(3);
-        f->MeretEdit->SetValue(0.3f);
+        f->Panel1->NodeSpinV->setValue(2);
+        f->Panel1->NodeSpinF->setValue(3);
+        f->Panel1->MeretEdit->SetValue(0.3f);
         f->Merev->trigger();
         f->Stop->trigger();
-        QCOMPARE(f->NodeSpinV->value(), 0);
-        QCOMPARE(f->NodeSpinF->value(), 0);
-        QCOMPARE(f->MeretEdit->text(), QString("1.00"));
-        QCOMPARE(f->FObjs->FSquareObj.Position.Z, -45.0f);
-        QCOMPARE(f->FObjs->FSquareLower.Position.Z, -45.0f);
-        QCOMPARE(f->LambdaCimke->text(), QString("Hullámhossz:0.89 nm"));
+        QCOMPARE(f->Panel1->NodeSpinV->value(), 0);
+        QCOMPARE(f->Panel1->NodeSpinF->value(), 0);
+        QCOMPARE(f->Panel1->MeretEdit->text(), QString("1.00"));
+        QCOMPARE(f->FSim->Objects().FSquareObj.Position.Z, -45.0f);
+        QCOMPARE(f->FSim->Objects().FSquareLower.Position.Z, -45.0f);
+        QCOMPARE(f->Panel1->LambdaCimke->text(), QString("Hullámhossz:0.89 nm"));
     }
 
     // --- What a frame shows -------------------------------------------------
@@ -577,8 +586,8 @@ private slots:
         f->Kitoltott->trigger();
         f->Merev->trigger();
         const QImage both = BackBuffer(*f);
-        TWaveObject &upperSheet = *f->FCurrent;
-        TWaveObject &lowerSheet = *f->FObjs->LowerOf(TWaveKind(kind));
+        TWaveObject &upperSheet = *f->FSim->Current();
+        TWaveObject &lowerSheet = *f->FSim->Objects().LowerOf(TWaveKind(kind));
         const QImage upper = DrawWithout(*f, lowerSheet);
         const QImage lower = DrawWithout(*f, upperSheet);
         // Where both sheets cover a pixel, the frame shows the upper one. The
@@ -607,7 +616,7 @@ private slots:
         const int filled = LitPixels(*f);
         f->Kitoltottdrotvaz->trigger();
         QVERIFY(LitPixels(*f) < filled); // black lines over the filled disc
-        QCOMPARE(f->FObjs->FCircleObj.Color, f->FSavedColor);
+        QCOMPARE(f->FSim->Objects().FCircleObj.Color, f->FSim->SavedColor());
         QCOMPARE(Gmp(*f).RenderMode, rmSolidShade);
 
         // The string keeps its colour and gets no overlay.
@@ -618,7 +627,7 @@ private slots:
         const QImage plain = BackBuffer(*f);
         f->Kitoltottdrotvaz->trigger();
         QCOMPARE(BackBuffer(*f), plain);
-        QCOMPARE(f->FObjs->FStringObj.Color, f->FSavedColor);
+        QCOMPARE(f->FSim->Objects().FStringObj.Color, f->FSim->SavedColor());
     }
 
     void overlayLeavesSolidShade()
@@ -651,15 +660,15 @@ private slots:
         QCOMPARE(FErrors.size(), 1);
         QVERIFY2(FErrors[0].contains(file), qPrintable(FErrors[0]));
         // Start-up went on: the string is current, everything else loaded.
-        QCOMPARE(f->FCurrent, &f->FObjs->FStringObj);
+        QCOMPARE(f->FSim->Current(), &f->FSim->Objects().FStringObj);
         QCOMPARE(f->FHelpFile, data.Path() + "kvelmar.hlp");
-        const TWaveObject &broken = f->FObjs->Upper(TWaveKind(kind));
+        const TWaveObject &broken = f->FSim->Objects().Upper(TWaveKind(kind));
         QCOMPARE(broken.Count, 0);
         QCOMPARE(int(broken.Kind), kind);
         QCOMPARE(broken.Size, 1.0);
         for (int k = wkString; k <= wkSquare; ++k)
             if (k != kind)
-                QVERIFY(f->FObjs->Upper(TWaveKind(k)).Count > 0);
+                QVERIFY(f->FSim->Objects().Upper(TWaveKind(k)).Count > 0);
 
         // The empty object can be selected, animated and shown: nothing is drawn.
         QAction *select[] = {f->Hur, f->Kor, f->Teglalap};
@@ -673,7 +682,7 @@ private slots:
         // Stop cannot reload it either: reported again, the loop goes on.
         f->Stop->trigger();
         QCOMPARE(FErrors.size(), 2);
-        QVERIFY(!f->FRunning && f->Stop->isChecked());
+        QVERIFY(!f->FSim->Running() && f->Stop->isChecked());
         f->RenderFrame();
     }
 
@@ -686,9 +695,9 @@ private slots:
         QCOMPARE(FErrors.size(), 1);
         QVERIFY2(FErrors[0].startsWith(QString::fromUtf8(MsgNotMesh)), qPrintable(FErrors[0]));
         QVERIFY2(FErrors[0].endsWith(data.Path() + "Tegla.kep"), qPrintable(FErrors[0]));
-        QCOMPARE(f->FObjs->FSquareObj.Count, 0);
-        QCOMPARE(f->FObjs->FSquareObj.Kind, wkSquare);
-        QCOMPARE(f->FObjs->FSquareLower.Color, TColor(164) << 16);
+        QCOMPARE(f->FSim->Objects().FSquareObj.Count, 0);
+        QCOMPARE(f->FSim->Objects().FSquareObj.Kind, wkSquare);
+        QCOMPARE(f->FSim->Objects().FSquareLower.Color, TColor(164) << 16);
         f->Teglalap->trigger();
         f->Merev->trigger();
         QCOMPARE(LitPixels(*f), 0);
@@ -702,18 +711,19 @@ private slots:
         DataCopy data;
         auto f = MakeForm(data.Path());
         f->Kor->trigger();
-        f->NodeSpin->setValue(2);
+        f->Panel1->NodeSpin->setValue(2);
         f->Start->trigger();
         f->RenderFrame();
         data.Write(CircleFile, "3DG1\r\n2\r\n0 0 0\r\nzero 0 0\r\n");
-        const auto before = std::make_unique<TWaveObject>(f->FObjs->FCircleObj);
+        const auto before = std::make_unique<TWaveObject>(f->FSim->Objects().FCircleObj);
         f->Stop->trigger();
         QCOMPARE(FErrors.size(), 1);
-        QVERIFY(!f->FRunning && f->Stop->isChecked() && f->StopGomb->Down());
-        QCOMPARE(f->NodeSpin->value(), 2); // the inputs were not updated
-        QCOMPARE(f->FObjs->FCircleObj.Nodes, 2);
-        QCOMPARE(f->FObjs->FCircleObj.Count, before->Count);
-        QCOMPARE(f->FObjs->FCircleObj.Model[0].Vertices[0].Z, before->Model[0].Vertices[0].Z);
+        QVERIFY(!f->FSim->Running() && f->Stop->isChecked() && f->Panel1->StopGomb->Down());
+        QCOMPARE(f->Panel1->NodeSpin->value(), 2); // the inputs were not updated
+        QCOMPARE(f->FSim->Objects().FCircleObj.Nodes, 2);
+        QCOMPARE(f->FSim->Objects().FCircleObj.Count, before->Count);
+        QCOMPARE(f->FSim->Objects().FCircleObj.Model[0].Vertices[0].Z,
+                 before->Model[0].Vertices[0].Z);
         CheckInvariants(*f);
     }
 
@@ -728,19 +738,19 @@ private slots:
         QVERIFY(f->Drotvaz->isChecked());
         QCOMPARE(Gmp(*f).RenderMode, rmWireframe);
         QTest::keyClick(f.get(), Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(!f->FFilledWire);
+        QVERIFY(!f->FSim->FilledWire());
         QTest::keyClick(f.get(), Qt::Key_K, Qt::ControlModifier);
-        QCOMPARE(f->FKind, wkCircle);
+        QCOMPARE(f->FSim->Kind(), wkCircle);
         QTest::keyClick(f.get(), Qt::Key_V, Qt::ControlModifier);
-        QVERIFY(f->FFilledWire && f->KitoltottDrotvazGomb->Down());
+        QVERIFY(f->FSim->FilledWire() && f->Panel1->KitoltottDrotvazGomb->Down());
         QTest::keyClick(f.get(), Qt::Key_F, Qt::ControlModifier);
-        QVERIFY(f->KitoltottGomb->Down());
+        QVERIFY(f->Panel1->KitoltottGomb->Down());
         QTest::keyClick(f.get(), Qt::Key_T, Qt::ControlModifier);
-        QCOMPARE(f->FKind, wkSquare);
+        QCOMPARE(f->FSim->Kind(), wkSquare);
         QTest::keyClick(f.get(), Qt::Key_D, Qt::ControlModifier);
-        QVERIFY(f->DrotvazGomb->Down());
+        QVERIFY(f->Panel1->DrotvazGomb->Down());
         QTest::keyClick(f.get(), Qt::Key_H, Qt::ControlModifier);
-        QCOMPARE(f->FKind, wkString);
+        QCOMPARE(f->FSim->Kind(), wkString);
         QTest::keyClick(f.get(), Qt::Key_X, Qt::AltModifier);
         QVERIFY(f->FClosing);
         QVERIFY(!f->isVisible());
@@ -786,30 +796,30 @@ private slots:
         };
 
         press(Qt::Key_V);
-        QVERIFY(f->FFilledWire && f->Kitoltottdrotvaz->isChecked());
+        QVERIFY(f->FSim->FilledWire() && f->Kitoltottdrotvaz->isChecked());
         QCOMPARE(edit->text(), text); // not pasted
         press(Qt::Key_F);
-        QVERIFY(!f->FFilledWire && f->Kitoltott->isChecked());
+        QVERIFY(!f->FSim->FilledWire() && f->Kitoltott->isChecked());
         press(Qt::Key_D);
         QVERIFY(f->Drotvaz->isChecked());
         press(Qt::Key_K);
-        QCOMPARE(f->FKind, wkCircle);
+        QCOMPARE(f->FSim->Kind(), wkCircle);
         if (input == "NodeSpinV" || input == "NodeSpinF") {
             press(Qt::Key_T);
-            QCOMPARE(f->FKind, wkSquare);
+            QCOMPARE(f->FSim->Kind(), wkSquare);
         } else {
             // The string stands still: the filled displays are disabled, and
             // their keys do nothing in the input either.
             press(Qt::Key_H);
-            QCOMPARE(f->FKind, wkString);
+            QCOMPARE(f->FSim->Kind(), wkString);
             QVERIFY(!f->Kitoltottdrotvaz->isEnabled());
             const QString stringText = edit->text();
             press(Qt::Key_V);
             press(Qt::Key_F);
-            QVERIFY(f->Drotvaz->isChecked() && !f->FFilledWire);
+            QVERIFY(f->Drotvaz->isChecked() && !f->FSim->FilledWire());
             QCOMPARE(edit->text(), stringText);
             press(Qt::Key_T);
-            QCOMPARE(f->FKind, wkSquare);
+            QCOMPARE(f->FSim->Kind(), wkSquare);
         }
         press(Qt::Key_X, Qt::AltModifier);
         QVERIFY(f->FClosing);
@@ -836,7 +846,7 @@ private slots:
         f->Start->trigger();
         QTest::qWait(500);
         QVERIFY2(frames >= 10 && frames <= 45, qPrintable(QString::number(frames)));
-        QVERIFY(f->Phase > 0.5 && f->Phase < 4.6);
+        QVERIFY(f->FSim->Phase() > 0.5 && f->FSim->Phase() < 4.6);
         f->close();
         QTRY_VERIFY(!f->FrameLoopRunning());
         const int last = frames;
@@ -853,7 +863,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowActive(f.get()));
         f->Start->trigger();
         QTest::qWait(300);
-        QVERIFY2(f->Phase > 2.0, qPrintable(QString::number(f->Phase))); // well over 18 frames
+        QVERIFY2(f->FSim->Phase() > 2.0,
+                 qPrintable(QString::number(f->FSim->Phase()))); // well over 18 frames
         f->close();
     }
 
@@ -893,9 +904,10 @@ private slots:
         QAction *items[] = {f->Start,   f->Stop,      f->Merev,
                             f->Hur,     f->Kor,       f->Teglalap,
                             f->Drotvaz, f->Kitoltott, f->Kitoltottdrotvaz};
-        TSpeedButton *buttons[] = {f->StartGomb,   f->StopGomb,      f->MerevGomb,
-                                   f->HurGomb,     f->KorGomb,       f->TeglaGomb,
-                                   f->DrotvazGomb, f->KitoltottGomb, f->KitoltottDrotvazGomb};
+        TSpeedButton *buttons[] = {
+            f->Panel1->StartGomb,   f->Panel1->StopGomb,      f->Panel1->MerevGomb,
+            f->Panel1->HurGomb,     f->Panel1->KorGomb,       f->Panel1->TeglaGomb,
+            f->Panel1->DrotvazGomb, f->Panel1->KitoltottGomb, f->Panel1->KitoltottDrotvazGomb};
         for (int step = 0; step < 4000; ++step) {
             const int choice = random.bounded(24);
             if (choice < 9)
@@ -903,13 +915,13 @@ private slots:
             else if (choice < 18)
                 Click(buttons[choice - 9]);
             else if (choice == 18)
-                f->NodeSpin->setValue(random.bounded(-2, 13));
+                f->Panel1->NodeSpin->setValue(random.bounded(-2, 13));
             else if (choice == 19)
-                f->NodeSpinV->setValue(random.bounded(-1, 7));
+                f->Panel1->NodeSpinV->setValue(random.bounded(-1, 7));
             else if (choice == 20)
-                f->NodeSpinF->setValue(random.bounded(-1, 7));
+                f->Panel1->NodeSpinF->setValue(random.bounded(-1, 7));
             else if (choice == 21)
-                f->MeretEdit->SetValue(float(random.bounded(130)) / 100.0f);
+                f->Panel1->MeretEdit->SetValue(float(random.bounded(130)) / 100.0f);
             else
                 f->RenderFrame();
             CheckInvariants(*f);
@@ -919,8 +931,8 @@ private slots:
             }
             // A lower sheet keeps its upper sheet's size, counts and depth.
             for (TWaveKind kind : {wkCircle, wkSquare}) {
-                const TWaveObject &upper = f->FObjs->Upper(kind);
-                const TWaveObject &lower = *f->FObjs->LowerOf(kind);
+                const TWaveObject &upper = f->FSim->Objects().Upper(kind);
+                const TWaveObject &lower = *f->FSim->Objects().LowerOf(kind);
                 QCOMPARE(lower.Size, upper.Size);
                 QCOMPARE(lower.Nodes, upper.Nodes);
                 QCOMPARE(lower.Position.Z, upper.Position.Z);

@@ -34,6 +34,7 @@
 #include "app/gmpview.h"
 #include "app/speedbutton.h"
 #include "fspin/fspin.h"
+#include "sim/simulation.h"
 
 // Frames asked for in each stretch; the sanitizer build asks for fewer.
 #ifndef KVELMAR_LONGRUN_COARSE_FRAMES
@@ -260,9 +261,9 @@ public:
 
     TSimState State() const
     {
-        if (FForm.FullField())
+        if (FForm.Simulation().FullField())
             return ssFullField;
-        return FForm.Running() ? ssRunning : ssStill;
+        return FForm.Simulation().Running() ? ssRunning : ssStill;
     }
 
     // One pass of the frame loop: the window's events, then one frame.
@@ -270,10 +271,10 @@ public:
     {
         if (FFrames % 64 == 0)
             QCoreApplication::processEvents();
-        const bool animated = FForm.Running() && !FForm.FullField();
-        const double phase = FForm.CurrentPhase();
+        const bool animated = FForm.Simulation().Running() && !FForm.Simulation().FullField();
+        const double phase = FForm.Simulation().Phase();
         const long presented = FPresented;
-        ++FCoverage[FForm.Kind()][Display()][State()];
+        ++FCoverage[FForm.Simulation().Kind()][Display()][State()];
         FForm.RenderFrame();
         ++FFrames;
         if (FPresented != presented + 1)
@@ -281,7 +282,7 @@ public:
         // The window adds the tenth at extended precision and stores a double.
         const double expected =
             animated ? static_cast<double>(static_cast<long double>(phase) + 0.1L) : phase;
-        if (FForm.CurrentPhase() != expected)
+        if (FForm.Simulation().Phase() != expected)
             ++FPhaseFaults;
     }
 
@@ -324,20 +325,20 @@ public:
             // The string offers the filled displays only when it was picked
             // while a membrane was animating.
             Do(cmCircle);
-            if (!FForm.Running())
+            if (!FForm.Simulation().Running())
                 Do(cmStart);
             SelectKind(kind);
         }
         Do(displayCommand);
         switch (state) {
         case ssStill:
-            if (FForm.FullField())
+            if (FForm.Simulation().FullField())
                 Do(cmStart); // the full field ends in the animation ...
-            if (FForm.Running())
+            if (FForm.Simulation().Running())
                 Do(cmStart); // ... which the second press pauses
             break;
         case ssRunning:
-            if (!FForm.Running())
+            if (!FForm.Simulation().Running())
                 Do(cmStart);
             break;
         case ssFullField:
@@ -403,7 +404,7 @@ public:
     void RunScene(const TRunSettings &settings, TWaveKind kind, TDisplay display, TSimState state)
     {
         Reach(kind, display, state);
-        if (FForm.Kind() != kind || Display() != display || State() != state)
+        if (FForm.Simulation().Kind() != kind || Display() != display || State() != state)
             ++FUnreached;
         Frame(); // at least one frame in the state aimed at
         const int length = FRandom.bounded(settings.MinScene, settings.MaxScene);

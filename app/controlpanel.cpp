@@ -1,0 +1,166 @@
+#include "app/controlpanel.h"
+
+#include <QFontDatabase>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+
+#include "app/glyphs.h"
+#include "app/speedbutton.h"
+#include "fspin/fspin.h"
+#include "sim/simulation.h"
+
+namespace {
+
+constexpr int PanelFontPixels = 12;
+constexpr int SizeTextFontPixels = 9;
+
+// The room of each static text: from its left edge up to the next control
+// on its line, or up to the panel's visible right edge.
+constexpr int MeretTextRoom = 51 - 18 - 1;
+constexpr int MeretUnitRoom = 154 - 110;
+constexpr int NodeTextRoom = 110 - 3 - 1;
+constexpr int NodeLineTextRoom = 154 - 3;
+constexpr int VisszTextRoom = 74 - 4 - 2;
+constexpr int FuggTextRoom = 154 - 74;
+constexpr int LambdaRoom = 154 - 4;
+
+const QColor Aqua(0x00, 0xFF, 0xFF); // the horizontal nodal lines
+const QColor Lime(0x00, 0xFF, 0x00); // the vertical nodal lines
+
+// Sizes a static text to its text, as its caption asks. Where the system's
+// sans serif runs wider than the room the layout leaves (up to the next
+// control or the panel's edge), the font is condensed until it fits, so no
+// text is cut or covered.
+void SizeToText(QLabel *label, int room)
+{
+    QFont font = label->font();
+    font.setStretch(QFont::Unstretched);
+    label->setFont(font);
+    label->adjustSize();
+    for (int stretch = 100 * room / std::max(1, label->width());
+         label->width() > room && stretch >= 50; stretch -= 2) {
+        font.setStretch(stretch);
+        label->setFont(font);
+        label->adjustSize();
+    }
+}
+
+} // namespace
+
+QFont SansSerif(int pixelHeight)
+{
+    QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPixelSize(pixelHeight);
+    return font;
+}
+
+void SetBackground(QWidget *widget, QPalette::ColorRole role, const QColor &color)
+{
+    QPalette palette = widget->palette();
+    palette.setColor(role, color);
+    widget->setPalette(palette);
+    widget->setAutoFillBackground(true);
+}
+
+TControlPanel::TControlPanel(QWidget *parent) : QWidget(parent)
+{
+    setFont(SansSerif(PanelFontPixels));
+    SetBackground(this, QPalette::Window, palette().color(QPalette::Button));
+
+    // Objects, display modes and simulation: three rows of three buttons.
+    HurGomb =
+        CreateSpeedButton(33, 14, 2, false, TGlyphKind::Hur, QStringLiteral("Húr kiválasztása"));
+    KorGomb = CreateSpeedButton(60, 14, 2, false, TGlyphKind::Kor,
+                                QStringLiteral("Körmembrán kiválasztása"));
+    TeglaGomb = CreateSpeedButton(87, 14, 2, false, TGlyphKind::Tegla,
+                                  QStringLiteral("Négyzet alakú membrán kiválasztása"));
+    DrotvazGomb = CreateSpeedButton(33, 54, 3, false, TGlyphKind::Drotvaz,
+                                    QStringLiteral("Drótvázas megjelenítés"));
+    KitoltottGomb = CreateSpeedButton(60, 54, 3, false, TGlyphKind::Kitoltott, QString());
+    KitoltottDrotvazGomb = CreateSpeedButton(87, 54, 3, false, TGlyphKind::KitoltottDrotvaz,
+                                             QStringLiteral("Kitöltött megjelenítés"));
+    StartGomb = CreateSpeedButton(33, 96, 1, true, TGlyphKind::Start, QStringLiteral("Start"));
+    StopGomb = CreateSpeedButton(60, 96, 1, true, TGlyphKind::Stop, QStringLiteral("Stop"));
+    MerevGomb =
+        CreateSpeedButton(87, 96, 1, true, TGlyphKind::Merev, QStringLiteral("Teljes Hullámtér"));
+
+    MeretText = CreateStaticText(QStringLiteral("Méret:"), 18, 167, MeretTextRoom);
+    MeretText->setFont(SansSerif(SizeTextFontPixels));
+    SizeToText(MeretText, MeretTextRoom);
+
+    MeretEdit = new TFSpinEdit(this);
+    MeretEdit->setGeometry(51, 162, 53, 22);
+    // Limits what the user types (three characters, as "0.5"); values set
+    // from code, such as "0.99" after a step, are never cut.
+    MeretEdit->SetMaxLength(3);
+    MeretEdit->SetMaxValue(TSimulation::MaxSize);
+    MeretEdit->SetMinValue(TSimulation::MinSize);
+    MeretEdit->SetIncrement(0.01f);
+    MeretEdit->SetValue(1.0f);
+
+    MeretUnitLabel = CreateStaticText(QStringLiteral("nm"), 110, 167, MeretUnitRoom);
+    NodeText = CreateStaticText(QStringLiteral("Csomópontok száma:"), 3, 201, NodeTextRoom);
+    NodeSpin = CreateSpinEdit(110, 198, TSimulation::MaxNodes, 2);
+
+    NodeLineText =
+        CreateStaticText(QStringLiteral("Csomóvonalak száma:"), 3, 234, NodeLineTextRoom);
+    VisszText = CreateStaticText(QStringLiteral("Visszintesen:"), 4, 251, VisszTextRoom);
+    SetBackground(VisszText, QPalette::Window, Aqua);
+    NodeSpinV = CreateSpinEdit(24, 272, TSimulation::MaxNodeLines, 1);
+    SetBackground(NodeSpinV, QPalette::Base, Aqua);
+    FuggText = CreateStaticText(QStringLiteral("Függőlegesen:"), 74, 251, FuggTextRoom);
+    SetBackground(FuggText, QPalette::Window, Lime);
+    NodeSpinF = CreateSpinEdit(88, 272, TSimulation::MaxNodeLines, 1);
+    SetBackground(NodeSpinF, QPalette::Base, Lime);
+
+    LambdaCimke = CreateStaticText(QStringLiteral("Hullámhossz: 0   nm"), 4, 310, LambdaRoom);
+
+    setTabOrder(MeretEdit, NodeSpin);
+    setTabOrder(NodeSpin, NodeSpinV);
+    setTabOrder(NodeSpinV, NodeSpinF);
+}
+
+void TControlPanel::SetNodeCaption(const QString &caption)
+{
+    NodeText->setText(caption);
+    SizeToText(NodeText, NodeTextRoom);
+}
+
+void TControlPanel::SetWavelength(const QString &text)
+{
+    LambdaCimke->setText(text);
+    SizeToText(LambdaCimke, LambdaRoom);
+}
+
+TSpeedButton *TControlPanel::CreateSpeedButton(int left, int top, int group, bool allowAllUp,
+                                               TGlyphKind glyph, const QString &hint)
+{
+    auto *button = new TSpeedButton(this);
+    button->setGeometry(left, top, 26, 26);
+    button->SetGroupIndex(group);
+    button->SetAllowAllUp(allowAllUp);
+    button->SetGlyph(MakeGlyphStrip(glyph));
+    button->SetHint(hint);
+    return button;
+}
+
+QLabel *TControlPanel::CreateStaticText(const QString &text, int left, int top, int room)
+{
+    auto *label = new QLabel(text, this);
+    label->setTextFormat(Qt::PlainText);
+    label->move(left, top);
+    SizeToText(label, room);
+    return label;
+}
+
+QSpinBox *TControlPanel::CreateSpinEdit(int left, int top, int maximum, int maxLength)
+{
+    auto *spin = new QSpinBox(this);
+    spin->setGeometry(left, top, 39, 22);
+    spin->setRange(0, maximum);
+    spin->setValue(0);
+    spin->findChild<QLineEdit *>()->setMaxLength(maxLength);
+    return spin;
+}

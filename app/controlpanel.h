@@ -1,0 +1,56 @@
+// The control panel at the right of the main window: the three rows of
+// speed buttons (objects, displays, simulation), the size input, the node
+// inputs with their texts and the wavelength read-out, each at its place.
+#pragma once
+
+#include <QWidget>
+
+class QLabel;
+class QSpinBox;
+class TFSpinEdit;
+class TSpeedButton;
+enum class TGlyphKind;
+
+class TControlPanel : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TControlPanel(QWidget *parent = nullptr);
+
+    // Texts that change: each keeps its label sized to its room.
+    void SetNodeCaption(const QString &caption);
+    void SetWavelength(const QString &text);
+
+    TSpeedButton *HurGomb = nullptr;
+    TSpeedButton *KorGomb = nullptr;
+    TSpeedButton *TeglaGomb = nullptr;
+    TSpeedButton *DrotvazGomb = nullptr;
+    TSpeedButton *KitoltottGomb = nullptr;
+    TSpeedButton *KitoltottDrotvazGomb = nullptr;
+    TSpeedButton *StartGomb = nullptr;
+    TSpeedButton *StopGomb = nullptr;
+    TSpeedButton *MerevGomb = nullptr;
+    QLabel *MeretText = nullptr;
+    TFSpinEdit *MeretEdit = nullptr;
+    QLabel *MeretUnitLabel = nullptr;
+    QLabel *NodeText = nullptr;
+    QSpinBox *NodeSpin = nullptr;
+    QLabel *NodeLineText = nullptr;
+    QLabel *VisszText = nullptr;
+    QSpinBox *NodeSpinV = nullptr;
+    QLabel *FuggText = nullptr;
+    QSpinBox *NodeSpinF = nullptr;
+    QLabel *LambdaCimke = nullptr;
+
+private:
+    TSpeedButton *CreateSpeedButton(int left, int top, int group, bool allowAllUp, TGlyphKind glyph,
+                                    const QString &hint);
+    QLabel *CreateStaticText(const QString &text, int left, int top, int room);
+    QSpinBox *CreateSpinEdit(int left, int top, int maximum, int maxLength);
+};
+
+// Shared by the window's parts: the system's sans serif at a pixel height,
+// and a widget's background.
+QFont SansSerif(int pixelHeight);
+void SetBackground(QWidget *widget, QPalette::ColorRole role, const QColor &color);

@@ -1,0 +1,34 @@
+// Draws the simulation's frames into the 3D view: one frame of the current
+// object, with its lower sheet in the full field and the black wireframe
+// over a filled membrane, then presents it.
+#pragma once
+
+#include <cstdint>
+
+#include "gmp/gmp.h"
+#include "sim/simulation.h"
+
+class TFrameComposer
+{
+public:
+    TFrameComposer(TSimulation &sim, TGMP &view) : FSim(sim), FView(view) {}
+
+    // Draws one frame and presents it with Flip; a running animation then
+    // advances the phase by one step.
+    void RenderFrame();
+
+    // Whether a frame drawn now could differ from the last one presented:
+    // the animation runs, or something changed since (a command, an input,
+    // a reload, or whatever MarkChanged reports, such as a resized view).
+    bool FrameChanged() const;
+    void MarkChanged() { FForced = true; }
+
+private:
+    void DrawCurrentObject();
+
+    TSimulation &FSim;
+    TGMP &FView;
+    std::uint64_t FDrawnVersion = 0;
+    bool FDrawnOnce = false;
+    bool FForced = false;
+};

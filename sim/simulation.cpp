@@ -1,0 +1,383 @@
+#include "sim/simulation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+#include "gmp/meshreader.h"
+
+namespace {
+
+const char *const StartCaption = "Start";
+const char *const PauseCaption = "Szünet";
+const char *const NodeCountCaption = "Csomópontok száma:";
+const char *const NodeCircleCaption = "Csomókörök száma:";
+
+// Where the light comes from for the string and the circle, and for the
+// square membrane; it always points at the origin.
+constexpr TGMPVector RoundLight{100, -150, 50, 0};
+constexpr TGMPVector SquareLight{100, 0, 50, 0};
+constexpr TGMPVector LightTarget{0, 0, 0, 0};
+
+} // namespace
+
+TSimulation::TSimulation(TGMP &view, std::string dataDir, std::string decimalSeparator)
+    : FView(view), FDataDir(std::move(dataDir)), FDecimalSeparator(std::move(decimalSeparator)),
+      FObjs(std::make_unique<TWaveObjects>())
+{
+    // The controls as the window's layout creates them, before set-up.
+    FState.StartCaption = StartCaption;
+    FState.NodeCaption = NodeCountCaption;
+    FState.Wavelength = "Hullámhossz: 0   nm";
+}
+
+TSimulation::~TSimulation() = default;
+
+// ---------------------------------------------------------------------------
+// Set-up
+
+void TSimulation::FormCreate()
+{
+    FRunning = false;
+    FFilledWire = false;
+    LoadAtStart(&InitStringObject, wkString);
+    LoadAtStart(&InitCircleObject, wkCircle);
+    LoadAtStart(&InitSquareObject, wkSquare);
+    FView.FCamPos.X = 0.0f;
+    FView.FCamPos.Y = 5.0f;
+    FView.FCamPos.Z = 3.5f;
+    SelectObject(FObjs->FStringObj);
+    UpdateWavelength();
+    FHandlersLive = true;
+    Changed();
+}
+
+// A mesh file that cannot be read is reported, and set-up goes on: the
+// object keeps no polygons but gets its starting parameters, so it can be
+// selected and shows nothing, and the other objects are unharmed.
+void TSimulation::LoadAtStart(void (*init)(TWaveObjects &, const std::string &), TWaveKind kind)
+{
+    try {
+        init(*FObjs, FDataDir);
+    } catch (const MeshError &error) {
+        Report(error);
+        SetStartParameters(*FObjs, kind);
+    }
+}
+
+void TSimulation::Report(const MeshError &error)
+{
+    if (OnError)
+        OnError(error.what(), error.Path());
+}
+
+void TSimulation::DrawNow()
+{
+    if (OnDrawNow)
+        OnDrawNow();
+}
+
+// ---------------------------------------------------------------------------
+// Simulation commands
+
+void TSimulation::StartPause()
+{
+    Changed();
+    FFullField = false;
+    FState.CheckedItem = TSimItem::Start;
+    FState.DownButton = TSimItem::Start;
+    if (!FRunning) {
+        FRunning = true;
+        FState.StartCaption = PauseCaption;
+    } else {
+        FRunning = false;
+        FState.StartCaption = StartCaption;
+        FState.DownButton = TSimItem::None;
+    }
+}
+
+// Stops and reloads the current object from its file. A reload that fails
+// is reported; the object stays as it was and the inputs are not touched.
+void TSimulation::StopAndReset()
+{
+    Changed();
+    FRunning = false;
+    FFullField = false;
+    FState.CheckedItem = TSimItem::Stop;
+    FState.DownButton = TSimItem::Stop;
+    try {
+        switch (FKind) {
+        case wkString:
+            // Back to the wireframe display, item and button, so that
+            // neither promises the filled look the frames no longer have.
+            FView.RenderMode = rmWireframe;
+            FState.Display = TDisplay::Wireframe;
+            FFilledWire = false;
+            InitStringObject(*FObjs, FDataDir);
+            WriteSpin(FState.Nodes, FObjs->FStringObj.Nodes, MaxNodes,
+                      &TSimulation::NodeSpinChange);
+            WriteSizeInput(static_cast<float>(FObjs->FStringObj.Size));
+            break;
+        case wkCircle:
+            InitCircleObject(*FObjs, FDataDir);
+            WriteSpin(FState.Nodes, FObjs->FCircleObj.Nodes, MaxNodes,
+                      &TSimulation::NodeSpinChange);
+            WriteSizeInput(static_cast<float>(FObjs->FCircleObj.Size));
+            break;
+        case wkSquare:
+            InitSquareObject(*FObjs, FDataDir);
+            WriteSpin(FState.NodesV, FObjs->FSquareObj.Nodes, MaxNodeLines,
+                      &TSimulation::NodeSpinVChange);
+            WriteSpin(FState.NodesF, FObjs->FSquareObj.Nodes2, MaxNodeLines,
+                      &TSimulation::NodeSpinFChange);
+            WriteSizeInput(static_cast<float>(FObjs->FSquareObj.Size));
+            break;
+        }
+    } catch (const MeshError &error) {
+        Report(error);
+    }
+}
+
+void TSimulation::ShowFullField()
+{
+    Changed();
+    FRunning = false;
+    FState.CheckedItem = TSimItem::FullField;
+    FState.DownButton = TSimItem::FullField;
+    FFullField = true;
+    DrawNow();
+}
+
+void TSimulation::AdvancePhase()
+{
+    // A tenth of a radian added at extended precision (0.1L, not the double
+    // nearest 0.1), the sum rounded back to a double.
+    FPhase = static_cast<double>(static_cast<long double>(FPhase) + 0.1L);
+}
+
+// ---------------------------------------------------------------------------
+// Object commands
+
+void TSimulation::HurClick()
+{
+    SelectString(false);
+}
+
+// The same as HurClick with the wireframe display set before the light;
+// nothing is drawn in between, so both end in the same state.
+void TSimulation::HurGombClick()
+{
+    SelectString(true);
+}
+
+void TSimulation::SelectString(bool wireframeBeforeLight)
+{
+    Changed();
+    FState.NodeCountEnabled = true;
+    FState.NodeLinesEnabled = false;
+    SelectObject(FObjs->FStringObj);
+    FState.Object = wkString;
+    FState.NodeCaption = NodeCountCaption;
+    if (wireframeBeforeLight && !FRunning)
+        SelectWireframeWithoutFrame();
+    FView.SetLight(RoundLight, LightTarget);
+    if (!wireframeBeforeLight && !FRunning)
+        SelectWireframeWithoutFrame();
+}
+
+void TSimulation::KorClick()
+{
+    Changed();
+    FState.NodeCountEnabled = true;
+    FState.NodeLinesEnabled = false;
+    SelectObject(FObjs->FCircleObj);
+    FState.Object = wkCircle;
+    EnableFilledModes(true);
+    FState.NodeCaption = NodeCircleCaption;
+    FView.SetLight(RoundLight, LightTarget);
+}
+
+void TSimulation::TeglalapClick()
+{
+    Changed();
+    FState.NodeCountEnabled = false;
+    FState.NodeLinesEnabled = true;
+    SelectObject(FObjs->FSquareObj);
+    FState.Object = wkSquare;
+    EnableFilledModes(true);
+    FView.SetLight(SquareLight, LightTarget);
+}
+
+void TSimulation::EnableFilledModes(bool enable)
+{
+    FState.FilledEnabled = enable;
+}
+
+// The string cannot be shown filled while it stands still: the wireframe
+// display, as the wireframe command sets it, without its immediate frame.
+void TSimulation::SelectWireframeWithoutFrame()
+{
+    EnableFilledModes(false);
+    FState.Display = TDisplay::Wireframe;
+    FView.RenderMode = rmWireframe;
+    FFilledWire = false;
+}
+
+// ---------------------------------------------------------------------------
+// Display commands: each draws its frame at once.
+
+void TSimulation::SetDisplay(TDisplay display, TRenderMode mode, bool filledWire)
+{
+    Changed();
+    FView.RenderMode = mode;
+    FState.Display = display;
+    FFilledWire = filledWire;
+    DrawNow();
+}
+
+void TSimulation::DrotvazClick()
+{
+    SetDisplay(TDisplay::Wireframe, rmWireframe, false);
+}
+
+void TSimulation::KitoltottClick()
+{
+    SetDisplay(TDisplay::Filled, rmSolidShade, false);
+}
+
+void TSimulation::KitoltottdrotvazClick()
+{
+    SetDisplay(TDisplay::FilledWireframe, rmSolidShade, true);
+}
+
+// ---------------------------------------------------------------------------
+// Objects, inputs and the read-out
+
+// Makes obj current and shows its values in the inputs. The current object,
+// its kind and colour are set first: writing an input runs its handler at
+// once (the size input's draws a frame while nothing animates), and the
+// handlers work on the current object. Then the size, then the counts.
+void TSimulation::SelectObject(TWaveObject &obj)
+{
+    FCurrent = &obj;
+    FKind = obj.Kind;
+    FSavedColor = obj.Color;
+    WriteSizeInput(static_cast<float>(obj.Size));
+    if (obj.Nodes2 < 0) {
+        WriteSpin(FState.Nodes, obj.Nodes, MaxNodes, &TSimulation::NodeSpinChange);
+    } else {
+        WriteSpin(FState.NodesV, obj.Nodes, MaxNodeLines, &TSimulation::NodeSpinVChange);
+        WriteSpin(FState.NodesF, obj.Nodes2, MaxNodeLines, &TSimulation::NodeSpinFChange);
+    }
+    UpdateWavelength();
+}
+
+// The size input holds values of at most two decimals within its range;
+// a value written from code is clamped to the range. Its handler runs when
+// the text changes: after the user typed (never in the written form) or
+// when the value differs.
+void TSimulation::WriteSizeInput(float size)
+{
+    if (!std::isfinite(size))
+        return; // the input cannot show it and keeps its text
+    const float shown = std::clamp(size, MinSize, MaxSize);
+    if (shown == FState.Size && !FSizeTyped)
+        return;
+    FState.Size = shown;
+    FSizeTyped = false;
+    ++FState.SizeWrites;
+    if (FHandlersLive)
+        SizeChanged(shown);
+}
+
+void TSimulation::WriteSpin(int &shown, int value, int maximum, void (TSimulation::*handler)(int))
+{
+    const int clamped = std::clamp(value, 0, maximum);
+    if (clamped == shown)
+        return;
+    shown = clamped;
+    if (FHandlersLive)
+        (this->*handler)(clamped);
+}
+
+void TSimulation::WriteSize(float size)
+{
+    WriteSizeInput(size);
+}
+
+void TSimulation::WriteNodes(int nodes)
+{
+    WriteSpin(FState.Nodes, nodes, MaxNodes, &TSimulation::NodeSpinChange);
+}
+
+void TSimulation::WriteNodesV(int nodes)
+{
+    WriteSpin(FState.NodesV, nodes, MaxNodeLines, &TSimulation::NodeSpinVChange);
+}
+
+void TSimulation::WriteNodesF(int nodes)
+{
+    WriteSpin(FState.NodesF, nodes, MaxNodeLines, &TSimulation::NodeSpinFChange);
+}
+
+void TSimulation::MeretEditChange(float size)
+{
+    FState.Size = size;
+    FSizeTyped = true;
+    SizeChanged(size);
+}
+
+void TSimulation::SizeChanged(float size)
+{
+    Changed();
+    ApplySize(*FObjs, FKind, size);
+    if (!FRunning)
+        DrawNow(); // show the new depth while nothing animates
+    UpdateWavelength();
+}
+
+void TSimulation::NodeSpinChange(int nodes)
+{
+    Changed();
+    FState.Nodes = nodes;
+    switch (FKind) {
+    case wkString:
+        FObjs->FStringObj.Nodes = nodes;
+        UpdateWavelength();
+        break;
+    case wkCircle:
+        FObjs->FCircleObj.Nodes = nodes;
+        FObjs->FCircleLower.Nodes = nodes;
+        UpdateWavelength();
+        break;
+    case wkSquare:
+        break; // the square membrane has its own two inputs
+    }
+}
+
+void TSimulation::NodeSpinVChange(int nodes)
+{
+    Changed();
+    FState.NodesV = nodes;
+    if (FKind != wkSquare)
+        return;
+    FObjs->FSquareObj.Nodes = nodes;
+    FObjs->FSquareLower.Nodes = nodes;
+    UpdateWavelength();
+}
+
+void TSimulation::NodeSpinFChange(int nodes)
+{
+    Changed();
+    FState.NodesF = nodes;
+    if (FKind != wkSquare)
+        return;
+    FObjs->FSquareObj.Nodes2 = nodes;
+    FObjs->FSquareLower.Nodes2 = nodes;
+    UpdateWavelength();
+}
+
+void TSimulation::UpdateWavelength()
+{
+    FState.Wavelength = WavelengthCaption(Wavelength(*FObjs, FKind), FDecimalSeparator);
+}

@@ -1,0 +1,126 @@
+// The simulation behind the main window, with no user interface: the five
+// wave objects, the state (current object, running, full field, filled
+// wireframe, the time phase, the display), the commands of the menus and
+// speed buttons, and the inputs' change handlers. After each of them,
+// State() says what every control must show.
+//
+// The inputs are modelled here, not read from widgets: a command that
+// writes an input runs that input's change handler at once, and only when
+// the value changes, as an input's change signal would; the order of these
+// writes matters and is kept in one place (SelectObject).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "gmp/gmp.h"
+#include "sim/controlstate.h"
+#include "wave/wave.h"
+
+class TSimulation
+{
+public:
+    // view: the 3D view the simulation sets up (camera, light, render
+    // mode); dataDir: the folder of the mesh files, with its trailing '/';
+    // decimalSeparator: the locale's, UTF-8, for the wavelength read-out.
+    TSimulation(TGMP &view, std::string dataDir, std::string decimalSeparator);
+    ~TSimulation();
+
+    // Called with a mesh file's error (message, path) whenever one cannot
+    // be loaded; the simulation goes on.
+    std::function<void(const std::string &message, const std::string &path)> OnError;
+    // Called where a command draws a frame at once (the display and
+    // full-field commands, the size input while nothing animates).
+    std::function<void()> OnDrawNow;
+
+    // Loads the three objects, sets the camera and makes the string current.
+    // The inputs' handlers run only from here on.
+    void FormCreate();
+
+    // Commands
+    void StartPause();
+    void StopAndReset();
+    void ShowFullField();
+    void HurClick();
+    void HurGombClick();
+    void KorClick();
+    void TeglalapClick();
+    void DrotvazClick();
+    void KitoltottClick();
+    void KitoltottdrotvazClick();
+
+    // The inputs' change handlers, with the value the input now holds.
+    void MeretEditChange(float size);
+    void NodeSpinChange(int nodes);
+    void NodeSpinVChange(int nodes);
+    void NodeSpinFChange(int nodes);
+
+    // An input written from outside as a program writes it: clamped to the
+    // input's range, and its handler runs only when the value changes.
+    // size is the value the size input holds once written.
+    void WriteSize(float size);
+    void WriteNodes(int nodes);
+    void WriteNodesV(int nodes);
+    void WriteNodesF(int nodes);
+
+    // One animated frame's step of the time phase.
+    void AdvancePhase();
+
+    const TControlState &State() const { return FState; }
+    bool Running() const { return FRunning; }
+    bool FullField() const { return FFullField; }
+    bool FilledWire() const { return FFilledWire; }
+    TWaveKind Kind() const { return FKind; }
+    TWaveObject *Current() const { return FCurrent; }
+    TWaveObjects &Objects() { return *FObjs; }
+    const TWaveObjects &Objects() const { return *FObjs; }
+    TColor SavedColor() const { return FSavedColor; }
+    double Phase() const { return FPhase; }
+    TGMP &View() { return FView; }
+    // Grows with every change of what a frame shows: commands, inputs,
+    // reloads. The frame composer compares it with the frame it drew.
+    std::uint64_t Version() const { return FVersion; }
+
+    // The inputs' ranges.
+    static constexpr float MinSize = 0.02f;
+    static constexpr float MaxSize = 1.0f;
+    static constexpr int MaxNodes = 10;
+    static constexpr int MaxNodeLines = 5;
+
+private:
+    void LoadAtStart(void (*init)(TWaveObjects &, const std::string &), TWaveKind kind);
+    void Report(const MeshError &error);
+    void DrawNow();
+    void Changed() { ++FVersion; }
+
+    void SelectObject(TWaveObject &obj);
+    void SelectString(bool wireframeBeforeLight);
+    void UpdateWavelength();
+    void EnableFilledModes(bool enable);
+    void SelectWireframeWithoutFrame();
+    void SetDisplay(TDisplay display, TRenderMode mode, bool filledWire);
+
+    // Input writes: each runs its handler when the value changes.
+    void WriteSizeInput(float size);
+    void SizeChanged(float size);
+    void WriteSpin(int &shown, int value, int maximum, void (TSimulation::*handler)(int));
+
+    TGMP &FView;
+    std::string FDataDir;
+    std::string FDecimalSeparator;
+    std::unique_ptr<TWaveObjects> FObjs; // the five wave objects, zero-filled
+
+    bool FRunning = false;
+    bool FFilledWire = false;
+    bool FFullField = false;
+    TWaveObject *FCurrent = nullptr;
+    TWaveKind FKind = wkString;
+    TColor FSavedColor = 0;
+    double FPhase = 0;          // radians; +0.1 per animated frame, never reset
+    bool FHandlersLive = false; // the inputs' handlers run after set-up
+    bool FSizeTyped = false;    // the size input holds typed text, not the written form
+    std::uint64_t FVersion = 0;
+    TControlState FState;
+};
