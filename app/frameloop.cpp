@@ -37,6 +37,7 @@ void TFrameLoop::RunPass()
 void TFrameLoop::ScheduleNextPass()
 {
     if (FFrameRate <= 0) {
+        FLastWait = 0;
         FTimer.start(0);
         return;
     }
@@ -45,7 +46,8 @@ void TFrameLoop::ScheduleNextPass()
     FNextDueMs += period;
     if (FNextDueMs < now)
         FNextDueMs = now; // fell behind (a modal box, a slow frame): no burst to catch up
-    FTimer.start(static_cast<int>(std::ceil(FNextDueMs - now)));
+    FLastWait = static_cast<int>(std::ceil(FNextDueMs - now));
+    FTimer.start(FLastWait);
 }
 
 void TFrameLoop::SetFrameRate(int fps)

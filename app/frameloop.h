@@ -24,8 +24,8 @@ public:
 
     // The clock the pacing reads, in milliseconds; tests put their own in.
     void SetClock(std::function<double()> nowMs) { FNowMs = std::move(nowMs); }
-    // Milliseconds from now until the next pass is due.
-    int MsUntilNextPass() const { return FTimer.remainingTime(); }
+    // The wait, in milliseconds, that the last pass left before the next.
+    int LastWait() const { return FLastWait; }
 
     static constexpr int DefaultFrameRate = 60;
 
@@ -42,5 +42,6 @@ private:
     std::function<double()> FNowMs;
     double FNextDueMs = 0;
     int FFrameRate = DefaultFrameRate;
+    int FLastWait = 0;
     bool FStopped = false;
 };

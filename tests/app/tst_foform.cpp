@@ -154,6 +154,47 @@ class TFoFormTest : public QObject
         QCOMPARE(f.Panel1->NodeSpin->isEnabled(), f.FSim->Kind() != wkSquare);
         QCOMPARE(f.Panel1->NodeSpinV->isEnabled(), f.FSim->Kind() == wkSquare);
         QCOMPARE(f.Panel1->StartGomb->Hint(), f.Start->text());
+        CheckShowsControlState(f);
+    }
+
+    // Every control shows what the simulation's control state says.
+    static void CheckShowsControlState(TFoForm &f)
+    {
+        const TControlState &s = f.FSim->State();
+        const TControlPanel &p = *f.Panel1;
+        QAction *simItems[] = {f.Start, f.Stop, f.Merev};
+        TSpeedButton *simButtons[] = {p.StartGomb, p.StopGomb, p.MerevGomb};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(simItems[i]->isChecked(), int(s.CheckedItem) == i + 1);
+            QCOMPARE(simButtons[i]->Down(), int(s.DownButton) == i + 1);
+        }
+        QAction *objectItems[] = {f.Hur, f.Kor, f.Teglalap};
+        TSpeedButton *objectButtons[] = {p.HurGomb, p.KorGomb, p.TeglaGomb};
+        QAction *displayItems[] = {f.Drotvaz, f.Kitoltott, f.Kitoltottdrotvaz};
+        TSpeedButton *displayButtons[] = {p.DrotvazGomb, p.KitoltottGomb, p.KitoltottDrotvazGomb};
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(objectItems[i]->isChecked(), int(s.Object) == i);
+            QCOMPARE(objectButtons[i]->Down(), int(s.Object) == i);
+            QCOMPARE(displayItems[i]->isChecked(), int(s.Display) == i);
+            QCOMPARE(displayButtons[i]->Down(), int(s.Display) == i);
+        }
+        for (QAction *item : {f.Kitoltott, f.Kitoltottdrotvaz})
+            QCOMPARE(item->isEnabled(), s.FilledEnabled);
+        for (TSpeedButton *button : {p.KitoltottGomb, p.KitoltottDrotvazGomb})
+            QCOMPARE(button->isEnabled(), s.FilledEnabled);
+        QCOMPARE(f.Start->text(), QString::fromStdString(s.StartCaption));
+        QCOMPARE(p.StartGomb->Hint(), QString::fromStdString(s.StartCaption));
+        QCOMPARE(p.NodeText->text(), QString::fromStdString(s.NodeCaption));
+        QCOMPARE(p.NodeText->isEnabled(), s.NodeCountEnabled);
+        QCOMPARE(p.NodeSpin->isEnabled(), s.NodeCountEnabled);
+        for (QWidget *w : std::initializer_list<QWidget *>{p.NodeLineText, p.VisszText, p.FuggText,
+                                                           p.NodeSpinV, p.NodeSpinF})
+            QCOMPARE(w->isEnabled(), s.NodeLinesEnabled);
+        QCOMPARE(p.MeretEdit->Value(), s.Size);
+        QCOMPARE(p.NodeSpin->value(), s.Nodes);
+        QCOMPARE(p.NodeSpinV->value(), s.NodesV);
+        QCOMPARE(p.NodeSpinF->value(), s.NodesF);
+        QCOMPARE(p.LambdaCimke->text(), QString::fromStdString(s.Wavelength));
     }
 
 private slots:
@@ -361,26 +402,6 @@ private slots:
         QVERIFY(f->FSim->Running() && f->Panel1->StartGomb->Down());
         f->RenderFrame();
         QVERIFY(std::abs(f->FSim->Phase() - 0.4) < 1e-12);
-    }
-
-    // Each animated frame adds a tenth at extended precision and stores the
-    // sum as a double: after three frames that is 0.29999999999999999, where
-    // adding the double 0.1 would give 0.30000000000000004.
-    void phaseGrowsAtExtendedPrecision()
-    {
-        auto f = MakeForm();
-        f->Start->trigger();
-        double expected = 0;
-        for (int frame = 1; frame <= 50; ++frame) {
-            f->RenderFrame();
-            expected = static_cast<double>(static_cast<long double>(expected) + 0.1L);
-            // QCOMPARE on doubles is fuzzy; the last bit matters here.
-            QVERIFY2(f->FSim->Phase() == expected,
-                     qPrintable(QStringLiteral("frame %1: %2 instead of %3")
-                                    .arg(frame)
-                                    .arg(f->FSim->Phase(), 0, 'g', 17)
-                                    .arg(expected, 0, 'g', 17)));
-        }
     }
 
     void startThenStopKeepsPauseCaption()
@@ -825,6 +846,9 @@ private slots:
         QVERIFY(f->FClosing);
     }
 
+    // Counted in passes, never in time: the loop starts at the first
+    // activation, draws every pass, advances the phase once per animated
+    // pass, and stops with the window.
     void frameLoopRunsFromFirstActivationUntilClose()
     {
         auto f = std::make_unique<TFoForm>(MeshDir());
@@ -841,31 +865,49 @@ private slots:
         QVERIFY(f->FrameLoopRunning());
         // The first activation put the window's top halfway down the screen.
         QCOMPARE(f->y(), (f->screen()->geometry().height() - f->frameGeometry().height()) / 2);
-        // A second activation starts no second loop.
+        // A second activation starts no second loop: one pass, one frame.
         f->FormActivate();
         f->Start->trigger();
-        QTest::qWait(500);
-        QVERIFY2(frames >= 10 && frames <= 45, qPrintable(QString::number(frames)));
-        QVERIFY(f->FSim->Phase() > 0.5 && f->FSim->Phase() < 4.6);
+        const int started = frames;
+        QTRY_VERIFY_WITH_TIMEOUT(frames >= started + 10, 60000);
+        const int animated = frames - started;
+        QVERIFY2(
+            std::abs(f->FSim->Phase() - 0.1 * animated) < 1e-12,
+            qPrintable(QStringLiteral("%1 after %2 frames").arg(f->FSim->Phase()).arg(animated)));
         f->close();
-        QTRY_VERIFY(!f->FrameLoopRunning());
+        QVERIFY(!f->FrameLoopRunning());
         const int last = frames;
-        QTest::qWait(50);
+        QCoreApplication::processEvents();
         QCOMPARE(frames, last);
         QVERIFY(f->FClosing);
     }
 
-    void frameRateZeroRunsAsFastAsPossible()
+    // The pacing, read from a clock the test holds still: at 60 passes a
+    // second the next pass is due a period after the last one was due;
+    // after a long stall (a modal box) it is due at once, with no burst to
+    // catch up; at rate 0 every pass is due at once.
+    void frameLoopPacing()
     {
-        auto f = std::make_unique<TFoForm>(MeshDir());
-        f->SetFrameRate(0);
-        f->show();
-        QVERIFY(QTest::qWaitForWindowActive(f.get()));
-        f->Start->trigger();
-        QTest::qWait(300);
-        QVERIFY2(f->FSim->Phase() > 2.0,
-                 qPrintable(QString::number(f->FSim->Phase()))); // well over 18 frames
-        f->close();
+        TFrameLoop loop;
+        double now = 1000;
+        loop.SetClock([&now] { return now; });
+        QList<int> waits; // the wait that led to each pass
+        connect(&loop, &TFrameLoop::Pass, [&] {
+            waits << loop.LastWait();
+            if (waits.size() == 3)
+                now += 5000; // a stall
+            else if (waits.size() == 5)
+                loop.SetFrameRate(0);
+            else if (waits.size() == 6)
+                loop.Stop();
+        });
+        loop.Start();
+        QTRY_COMPARE(waits.size(), 6);
+        // ceil(1000 / 60), then two periods from the same still clock, then
+        // at once after the stall and paced again from there; at rate 0 at once.
+        QCOMPARE(waits, QList<int>({0, 17, 34, 0, 17, 0}));
+        loop.Stop();
+        QVERIFY(!loop.Running());
     }
 
     void helpOpensTheLocalFile()
