@@ -1,13 +1,13 @@
 #include "app/renderjob.h"
 
 #include <QAction>
-#include <QSaveFile>
 #include <QSpinBox>
 #include <cstdio>
 
 #include "app/errorbox.h"
 #include "app/foform.h"
 #include "app/gmpview.h"
+#include "app/imagesaver.h"
 #include "fspin/fspin.h"
 
 namespace {
@@ -67,22 +67,9 @@ void SetUp(TFoForm &form, const TCommandLine &options)
     }
 }
 
-bool WritePng(const QImage &frame, const QString &fileName)
+void PrintSaveError(const TImageSaver &saver)
 {
-    // QSaveFile writes to a temporary file and renames it at the end, so a
-    // failed write leaves no half-written picture behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        PrintError(QStringLiteral("cannot write the picture"),
-                   fileName + " (" + file.errorString() + ")");
-        return false;
-    }
-    if (!frame.convertToFormat(QImage::Format_RGB32).save(&file, "PNG") || !file.commit()) {
-        PrintError(QStringLiteral("cannot write the picture"),
-                   fileName + " (" + file.errorString() + ")");
-        return false;
-    }
-    return true;
+    PrintError(saver.Error().Message, saver.Error().Detail);
 }
 
 } // namespace
@@ -101,12 +88,33 @@ int RenderToFile(const TCommandLine &options, const QString &dataDir)
         return 1;
     }
     SetUp(form, options);
-    for (int frame = 0; frame < options.Frames; ++frame) {
+
+    // The saver writes to a temporary file and renames it when complete, so
+    // a failure (or a load error on the way) leaves no half-written file.
+    TImageSaver saver;
+    if (!saver.Begin(options.RenderFile)) {
+        SetErrorReporter({});
+        PrintSaveError(saver);
+        return 1;
+    }
+    for (int frame = 1; frame <= options.Frames; ++frame) {
         form.RenderFrame();
+        // An animation takes every frame; a picture only the last.
+        const bool wanted = saver.Animated() || frame == options.Frames;
+        if (wanted && !saver.AddFrame(form.View()->LastFrame())) {
+            SetErrorReporter({});
+            PrintSaveError(saver);
+            return 1;
+        }
     }
     SetErrorReporter({});
     if (loadFailed) {
+        saver.Cancel();
         return 1;
     }
-    return WritePng(form.View()->LastFrame(), options.RenderFile) ? 0 : 1;
+    if (!saver.Finish()) {
+        PrintSaveError(saver);
+        return 1;
+    }
+    return 0;
 }
