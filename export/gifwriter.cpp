@@ -212,6 +212,12 @@ bool TGifWriter::WriteImage(const TRect &rect, const TPalette *localPalette)
         status =
             EGifPutImageDesc(FGif, rect.Left, rect.Top, rect.Width, rect.Height, false, &table.Map);
     } else {
+        // giflib keeps a copy of the previous image's own table and, when
+        // the next image has none, drops it without freeing it.
+        if (FGif->Image.ColorMap) {
+            GifFreeMapObject(FGif->Image.ColorMap);
+            FGif->Image.ColorMap = nullptr;
+        }
         status =
             EGifPutImageDesc(FGif, rect.Left, rect.Top, rect.Width, rect.Height, false, nullptr);
     }
