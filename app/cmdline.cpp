@@ -1,5 +1,7 @@
 #include "app/cmdline.h"
 
+#include "app/imagesaver.h"
+
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cmath>
@@ -65,7 +67,10 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     const QCommandLineOption dataDirOption(
         "data-dir", "Read the mesh files and the help file from DIR.", "DIR");
     const QCommandLineOption renderOption(
-        "render", "Draw without a window and write the view to FILE.png.", "FILE.png");
+        "render",
+        "Draw without a window and write the view to FILE: a picture (.png, .jpg, .bmp, ...) "
+        "or an animated .gif of the frames.",
+        "FILE");
     const QCommandLineOption objectOption("object", "string, circle or square (default string).",
                                           "OBJECT");
     const QCommandLineOption displayOption(
@@ -77,8 +82,12 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                                           "N");
     const QCommandLineOption nodesFOption("nodes-f", "Vertical nodal lines of the rectangle.", "N");
     const QCommandLineOption sizeOption("size", "Size in nanometres, 0.02 to 1 (e.g. 0.5).", "S");
-    const QCommandLineOption framesOption("frames", "Frames to draw before writing (default 1).",
-                                          "K");
+    const QCommandLineOption framesOption(
+        "frames",
+        QString("Frames to draw; a picture shows the last, a GIF all of them (default 1; for a "
+                "GIF of a running mode one period, %1).")
+            .arg(PeriodFrames),
+        "K");
     parser.addOptions({fpsOption, dataDirOption, renderOption, objectOption, displayOption,
                        stateOption, nodesOption, nodesVOption, nodesFOption, sizeOption,
                        framesOption});
@@ -114,6 +123,15 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     options.RenderFile = parser.value(renderOption);
     if (parser.isSet(renderOption) && options.RenderFile.isEmpty()) {
         Refuse(message, "--render needs a file name.");
+        return TParseResult::Error;
+    }
+    // The extension chooses the format; refuse one that no writer knows
+    // before anything is drawn.
+    const QString format = options.Rendering() ? ImageFormatFor(options.RenderFile) : QString();
+    if (options.Rendering() && format.isEmpty()) {
+        Refuse(message, "--render cannot write \"" + options.RenderFile +
+                            "\": its extension names no known format. Known formats: " +
+                            KnownImageFormats().join(", ") + ".");
         return TParseResult::Error;
     }
 
@@ -236,6 +254,8 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
             return TParseResult::Error;
         }
         options.Frames = *frames;
+    } else if (IsAnimatedFormat(format) && options.Run == TCommandLine::State::Running) {
+        options.Frames = PeriodFrames;
     }
     return TParseResult::Run;
 }

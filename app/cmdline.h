@@ -1,9 +1,11 @@
 // Kvelmar's command line: the frame rate and data directory for the window,
-// and the headless --render mode that writes one picture of a mode.
+// and the headless --render mode that writes a picture or an animated GIF of
+// a mode.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <numbers>
 #include <optional>
 
 #include "wave/wave.h"
@@ -26,7 +28,7 @@ struct TCommandLine
     int Fps = 60;    // frame-loop passes per second; 0 = as fast as possible
     QString DataDir; // empty: look beside the program, then in ../share/kvelmar
 
-    QString RenderFile; // non-empty: draw without a window and write this PNG
+    QString RenderFile; // non-empty: draw without a window and write this file
     TWaveKind Object = wkString;
     Display Show = Display::Wireframe;
     State Run = State::Still;
@@ -34,6 +36,8 @@ struct TCommandLine
     std::optional<int> NodesV;
     std::optional<int> NodesF;
     std::optional<float> Size;
+    // Frames to draw. Without --frames: 1, but one period of a running mode
+    // when the file is an animation.
     int Frames = 1;
 
     bool Rendering() const { return !RenderFile.isEmpty(); }
@@ -55,3 +59,17 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
 // The highest values the options take; larger ones are refused.
 inline constexpr int MaxFps = 1000;
 inline constexpr int MaxFrames = 1000000;
+
+// The phase a running mode advances per frame, and the frames that bring it
+// once round: ceil(2 pi / 0.1) = 63.
+inline constexpr double PhaseStep = 0.1;
+constexpr int FramesPerTurn(double step)
+{
+    int frames = 0;
+    while (frames * step < 2 * std::numbers::pi) {
+        ++frames;
+    }
+    return frames;
+}
+inline constexpr int PeriodFrames = FramesPerTurn(PhaseStep);
+static_assert(PeriodFrames == 63);

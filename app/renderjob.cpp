@@ -3,9 +3,9 @@
 #include <QFile>
 #include <QImage>
 #include <QLocale>
-#include <QSaveFile>
 #include <cstdio>
 
+#include "app/imagesaver.h"
 #include "fspin/fspin.h"
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
@@ -80,22 +80,9 @@ void SetUp(TSimulation &sim, const TCommandLine &options)
     }
 }
 
-bool WritePng(const QImage &frame, const QString &fileName)
+void PrintSaveError(const TImageSaver &saver)
 {
-    // QSaveFile writes to a temporary file and renames it at the end, so a
-    // failed write leaves no half-written picture behind.
-    QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly)) {
-        PrintError(QStringLiteral("cannot write the picture"),
-                   fileName + " (" + file.errorString() + ")");
-        return false;
-    }
-    if (!frame.convertToFormat(QImage::Format_RGB32).save(&file, "PNG") || !file.commit()) {
-        PrintError(QStringLiteral("cannot write the picture"),
-                   fileName + " (" + file.errorString() + ")");
-        return false;
-    }
-    return true;
+    PrintError(saver.Error().Message, saver.Error().Detail);
 }
 
 } // namespace
@@ -124,9 +111,30 @@ int RenderToFile(const TCommandLine &options, const QString &dataDir)
     if (loadFailed)
         return 1;
     SetUp(sim, options);
-    for (int k = 0; k < options.Frames; ++k)
-        composer.RenderFrame();
-    if (loadFailed)
+
+    // The saver writes to a temporary file and renames it when complete, so
+    // a failure (or a load error on the way) leaves no half-written file.
+    TImageSaver saver;
+    if (!saver.Begin(options.RenderFile)) {
+        PrintSaveError(saver);
         return 1;
-    return WritePng(frame, options.RenderFile) ? 0 : 1;
+    }
+    for (int k = 1; k <= options.Frames; ++k) {
+        composer.RenderFrame();
+        // An animation takes every frame; a picture only the last.
+        const bool wanted = saver.Animated() || k == options.Frames;
+        if (wanted && !saver.AddFrame(frame)) {
+            PrintSaveError(saver);
+            return 1;
+        }
+    }
+    if (loadFailed) {
+        saver.Cancel();
+        return 1;
+    }
+    if (!saver.Finish()) {
+        PrintSaveError(saver);
+        return 1;
+    }
+    return 0;
 }

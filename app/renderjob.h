@@ -1,6 +1,6 @@
 // Headless rendering: set up the main window as at start, do what a user
 // would (object, size, counts, display, state), draw some frames and write
-// the view's last frame to a PNG file.
+// the view's last frame as a picture, or all of them as an animated GIF.
 #pragma once
 
 #include <QString>

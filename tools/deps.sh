@@ -6,6 +6,7 @@ set -euo pipefail
 packages=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    libgif-dev
     libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-dejavu-core

@@ -12,6 +12,8 @@ private slots:
     void results();
     void renderDefaults();
     void renderValues();
+    void defaultFrames_data();
+    void defaultFrames();
 };
 
 void TestCommandLine::results_data()
@@ -40,6 +42,10 @@ void TestCommandLine::results_data()
     QTest::newRow("frames without render") << QStringList{"--frames", "3"} << error;
     QTest::newRow("render") << QStringList{"--render", "a.png"} << run;
     QTest::newRow("render empty name") << QStringList{"--render", ""} << error;
+    QTest::newRow("render gif") << QStringList{"--render", "a.gif"} << run;
+    QTest::newRow("render jpeg") << QStringList{"--render", "a.JPG"} << run;
+    QTest::newRow("render unknown extension") << QStringList{"--render", "a.tga"} << error;
+    QTest::newRow("render no extension") << QStringList{"--render", "picture"} << error;
     QTest::newRow("render with fps") << QStringList{"--render", "a.png", "--fps", "5"} << error;
     QTest::newRow("bad object") << QStringList{"--render", "a.png", "--object", "drum"} << error;
     QTest::newRow("bad display") << QStringList{"--render", "a.png", "--display", "solid"} << error;
@@ -107,6 +113,29 @@ void TestCommandLine::renderValues()
     QCOMPARE(*options.Size, 0.5f);
     QCOMPARE(options.Frames, 12);
     QCOMPARE(options.DataDir, QString("/opt/meshes"));
+}
+
+void TestCommandLine::defaultFrames_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("frames");
+    QTest::newRow("png running") << QStringList{"a.png", "--state", "running"} << 1;
+    QTest::newRow("gif running: one period") << QStringList{"a.gif", "--state", "running"} << 63;
+    QTest::newRow("gif still") << QStringList{"a.gif"} << 1;
+    QTest::newRow("gif full field") << QStringList{"a.gif", "--state", "full-field"} << 1;
+    QTest::newRow("gif running, frames given")
+        << QStringList{"a.gif", "--state", "running", "--frames", "5"} << 5;
+}
+
+void TestCommandLine::defaultFrames()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, frames);
+    TCommandLine options;
+    QString message;
+    QCOMPARE(ParseCommandLine(QStringList{"kvelmar", "--render"} + args, options, message),
+             TParseResult::Run);
+    QCOMPARE(options.Frames, frames);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

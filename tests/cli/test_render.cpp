@@ -1,7 +1,9 @@
 // The program run as a user runs it: kvelmar --render writes a 480 x 406
-// picture of the chosen object and state, and the exit status tells success,
-// a failed load or write (1) and a refused option (2).
+// picture (or an animated GIF) of the chosen object and state, and the exit
+// status tells success, a failed load or write (1) and a refused option (2).
 #include <QtTest>
+
+#include "gifdecoder.h"
 
 namespace {
 
@@ -58,6 +60,12 @@ private slots:
     void lineEndsDrawTheSame_data();
     void lineEndsDrawTheSame();
     void unwritableFile();
+    void unwritableGifNamesPathAndReason();
+    void gifFramesEqualPictures_data();
+    void gifFramesEqualPictures();
+    void gifDefaultsToOnePeriod_data();
+    void gifDefaultsToOnePeriod();
+    void unknownExtensionWritesNothing();
     void refusedOptions_data();
     void refusedOptions();
     void helpAndVersion();
@@ -206,6 +214,102 @@ void TestRender::unwritableFile()
     const Run run = Kvelmar({"--render", FDir.filePath("no/such/folder/x.png")});
     QCOMPARE(run.exitCode, 1);
     QVERIFY(!run.errors.isEmpty());
+}
+
+void TestRender::unwritableGifNamesPathAndReason()
+{
+    QTemporaryDir folder;
+    QFile notAFolder(folder.filePath("notes"));
+    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
+    notAFolder.close();
+
+    const QString file = folder.filePath("notes/wave.gif");
+    const Run run = Kvelmar({"--render", file, "--state", "running"});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains("Az animáció nem menthető: " + file) &&
+                 run.errors.contains("Az útvonal egyik tagja nem mappa."),
+             qPrintable(run.errors));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
+             QStringList{"notes"});
+}
+
+void TestRender::gifFramesEqualPictures_data()
+{
+    QTest::addColumn<QStringList>("scene");
+    QTest::newRow("string") << QStringList{"--nodes", "2"};
+    QTest::newRow("circle, filled wireframe")
+        << QStringList{"--object", "circle", "--display", "filled-wireframe"};
+    QTest::newRow("square, filled") << QStringList{"--object", "square", "--display", "filled"};
+}
+
+void TestRender::gifFramesEqualPictures()
+{
+    // Frame k of the GIF is what a picture of k + 1 frames shows, pixel for
+    // pixel: the same drawing, exact colours, and only the changed rectangle
+    // stored, composed again by the decoder.
+    QFETCH(QStringList, scene);
+    const int frames = 4;
+    const QStringList running = scene + QStringList{"--state", "running"};
+    const QString gifFile = FDir.filePath(QString("%1.gif").arg(QTest::currentDataTag()));
+    const Run run =
+        Kvelmar(QStringList{"--render", gifFile, "--frames", QString::number(frames)} + running);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+
+    const TDecodedGif gif = DecodeGif(gifFile);
+    QVERIFY2(gif.Error.isEmpty(), qPrintable(gif.Error));
+    QCOMPARE(gif.Screen, QSize(480, 406));
+    QCOMPARE(gif.Frames.size(), frames);
+    for (int k = 1; k <= frames; ++k) {
+        const QString pngFile = FDir.filePath(QString("frame-%1.png").arg(k));
+        QCOMPARE(Kvelmar(QStringList{"--render", pngFile, "--frames", QString::number(k)} + running)
+                     .exitCode,
+                 0);
+        const QImage picture = QImage(pngFile).convertToFormat(QImage::Format_RGB32);
+        QVERIFY2(gif.Frames[k - 1] == picture, qPrintable(QString("frame %1").arg(k)));
+    }
+    QVERIFY2(gif.Frames[0] != gif.Frames[1], "the mode moves");
+}
+
+void TestRender::gifDefaultsToOnePeriod_data()
+{
+    QTest::addColumn<QStringList>("scene");
+    QTest::addColumn<int>("frames");
+    // The phase grows by 0.1 a frame: ceil(2 pi / 0.1) = 63 frames go round once.
+    QTest::newRow("running circle")
+        << QStringList{"--object", "circle", "--display", "filled-wireframe", "--state", "running"}
+        << 63;
+    QTest::newRow("still string") << QStringList{"--state", "still"} << 1;
+    QTest::newRow("full-field square")
+        << QStringList{"--object", "square", "--state", "full-field"} << 1;
+    QTest::newRow("still, frames given") << QStringList{"--frames", "3"} << 3;
+}
+
+void TestRender::gifDefaultsToOnePeriod()
+{
+    QFETCH(QStringList, scene);
+    QFETCH(int, frames);
+    const QString file = FDir.filePath(QString("%1.gif").arg(QTest::currentDataTag()));
+    const Run run = Kvelmar(QStringList{"--render", file} + scene);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+
+    const TDecodedGif gif = DecodeGif(file);
+    QVERIFY2(gif.Error.isEmpty(), qPrintable(gif.Error));
+    QCOMPARE(gif.Frames.size(), frames);
+    QCOMPARE(gif.LoopCount, std::optional<int>(0));
+    QCOMPARE(gif.Delays, QList<int>(frames, 2));
+    // The whole period of the most detailed display stays a small file.
+    QVERIFY2(QFileInfo(file).size() < 2 * 1024 * 1024,
+             qPrintable(QString("%1 bytes").arg(QFileInfo(file).size())));
+}
+
+void TestRender::unknownExtensionWritesNothing()
+{
+    const QString file = FDir.filePath("wave.tga");
+    const Run run = Kvelmar({"--render", file});
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains("png") && run.errors.contains("gif"),
+             qPrintable("the message names the formats: " + run.errors));
+    QVERIFY(!QFile::exists(file));
 }
 
 void TestRender::refusedOptions_data()
