@@ -97,6 +97,7 @@ private:
     bool HandleCharacters(QKeyEvent *event);
     bool FitsMaxLength(qsizetype insertedLength) const;
     void PasteLimited(bool fromSelection);
+    qsizetype RoomForDrop(const QDropEvent *event) const;
     void PlaceButton();
     static void Beep();
 

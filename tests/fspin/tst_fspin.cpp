@@ -1,5 +1,10 @@
 // TFSpinEdit driven by real key and mouse events, in a locale whose decimal
 // separator is "." (C) and in Hungarian, whose separator is ",".
+//
+// ctest runs this program twice: with the C library's numeric locale "C",
+// and with one whose decimal separator is "," (KVELMAR_C_DECIMAL_POINT names
+// the separator that locale must give). The text must follow Qt's locale
+// alone, whatever the C library's says.
 #include "fspin/fspin.h"
 #include "fspin/fspinbutton.h"
 
@@ -13,6 +18,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -75,6 +81,16 @@ private:
     int FBeeps = 0;
 
 private slots:
+    // QApplication has set the C library's locale from the environment. A
+    // comma locale that is not installed would leave "C" in place and the
+    // comma run would prove nothing, so check that it took.
+    void initTestCase()
+    {
+        const QByteArray expected = qgetenv("KVELMAR_C_DECIMAL_POINT");
+        if (!expected.isEmpty())
+            QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
+    }
+
     void init()
     {
         QLocale::setDefault(QLocale::c());
@@ -526,6 +542,59 @@ private slots:
         QApplication::clipboard()->setText(QStringLiteral("0.125"));
         QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
         QCOMPARE(edit.text(), QStringLiteral("0.1"));
+        QCOMPARE(FBeeps, 0);
+    }
+
+    void dropIsPasted_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("longer than MaxLength") << "" << 3 << "0.125"
+                                               << "0.1";
+        QTest::newRow("cut to the room left") << "9" << 3 << "0.125"
+                                              << "90.";
+        QTest::newRow("no room") << "0.5" << 3 << "7"
+                                 << "0.5";
+        QTest::newRow("refused by typing") << "" << 0 << "1a b"
+                                           << "1a b";
+        QTest::newRow("refused by typing, cut") << "" << 3 << "x1yz"
+                                                << "x1y";
+    }
+
+    // Text dropped onto the edit follows the rules of a paste: not the
+    // character rule of typing, but MaxLength. Paste and drop of the same
+    // text at the end of the same start give the same text.
+    void dropIsPasted()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, maxLength);
+        QFETCH(QString, dropped);
+        QFETCH(QString, text);
+        TFSpinEdit edit;
+        edit.SetMaxLength(maxLength);
+        edit.resize(120, 22);
+        edit.show();
+
+        edit.setText(start);
+        edit.end(false);
+        QApplication::clipboard()->setText(dropped);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit.text(), text);
+
+        edit.setText(start);
+        QMimeData mime;
+        mime.setText(dropped);
+        const QPointF pastTheText(edit.width() / 2, edit.height() / 2);
+        QDragEnterEvent enter(pastTheText.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&edit, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(pastTheText, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &drop);
+        QCOMPARE(edit.text(), text);
+        QCOMPARE(drop.isAccepted(), text != start);
         QCOMPARE(FBeeps, 0);
     }
 
