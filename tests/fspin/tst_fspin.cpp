@@ -14,8 +14,10 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
 #include <clocale>
@@ -400,19 +402,42 @@ private slots:
         QCOMPARE(FBeeps, 0);
     }
 
+    // A held arrow steps at once, again each time the repeat timer fires
+    // (first after RepeatDelay, then every RepeatInterval), and no more once
+    // it is let go. The test fires the timer itself: nothing waits for the
+    // clock, and no event loop runs to fire it on its own.
     void heldArrowRepeats()
     {
         TFSpinEdit edit;
         edit.resize(53, 22);
         edit.show();
+        QTimer *repeat = edit.Button()->RepeatTimer();
+        const auto fire = [repeat] { QVERIFY(QMetaObject::invokeMethod(repeat, "timeout")); };
+
         QToolButton *up = edit.Button()->UpButton();
         QTest::mousePress(up, Qt::LeftButton);
         QCOMPARE(edit.text(), QStringLiteral("1.00")); // the press steps at once
-        QTRY_VERIFY_WITH_TIMEOUT(edit.Value() >= 3.0f, 3000);
+        QVERIFY(repeat->isActive());
+        QCOMPARE(repeat->interval(), TFSpinButton::RepeatDelay);
+        fire();
+        QCOMPARE(edit.text(), QStringLiteral("2.00"));
+        QCOMPARE(repeat->interval(), TFSpinButton::RepeatInterval);
+        fire();
+        fire();
+        QCOMPARE(edit.text(), QStringLiteral("4.00"));
+
         QTest::mouseRelease(up, Qt::LeftButton);
-        const float released = edit.Value();
-        QTest::qWait(300);
-        QCOMPARE(edit.Value(), released);
+        QVERIFY(!repeat->isActive());
+        fire(); // a tick that was already on its way when the arrow was let go
+        QCOMPARE(edit.text(), QStringLiteral("4.00"));
+
+        QToolButton *down = edit.Button()->DownButton();
+        QTest::mousePress(down, Qt::LeftButton);
+        QCOMPARE(repeat->interval(), TFSpinButton::RepeatDelay); // the delay again
+        fire();
+        QTest::mouseRelease(down, Qt::LeftButton);
+        QCOMPARE(edit.text(), QStringLiteral("2.00"));
+        QCOMPARE(FBeeps, 0);
     }
 
     void readOnlyOnlyBeeps()
@@ -680,12 +705,46 @@ private slots:
         QCOMPARE(changes.last().at(0).toString(), QStringLiteral("0.3"));
     }
 
+    void minimumHeight_data()
+    {
+        QTest::addColumn<int>("controlPixels");
+        QTest::addColumn<int>("applicationPixels");
+        QTest::addColumn<int>("controlHeight"); // the fonts' heights, DejaVu Sans
+        QTest::addColumn<int>("applicationHeight");
+        QTest::addColumn<int>("minHeight");
+        // 35 + 19 div 4 + 4 borders + 2 = 45: the application's font is the smaller.
+        QTest::newRow("control font larger") << 30 << 16 << 35 << 19 << 45;
+        // 14 + 14 div 4 + 4 + 2 = 23: the control's own font is the smaller.
+        QTest::newRow("control font smaller") << 12 << 20 << 14 << 24 << 23;
+        // 24 + 24 div 4 + 4 + 2 = 36.
+        QTest::newRow("same font") << 20 << 20 << 24 << 24 << 36;
+    }
+
+    // Heights worked out by hand from the font heights, which the first
+    // checks pin down (tools/deps.sh installs the font).
+    void minimumHeight()
+    {
+        QFETCH(int, controlPixels);
+        QFETCH(int, applicationPixels);
+        QFETCH(int, controlHeight);
+        QFETCH(int, applicationHeight);
+        QFETCH(int, minHeight);
+        const QFont applicationFont = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(applicationFont); });
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(applicationPixels);
+        QApplication::setFont(font);
+        TFSpinEdit edit;
+        font.setPixelSize(controlPixels);
+        edit.setFont(font);
+        QCOMPARE(QFontMetrics(edit.font()).height(), controlHeight);
+        QCOMPARE(QFontMetrics(QApplication::font()).height(), applicationHeight);
+        QCOMPARE(edit.MinHeight(), minHeight);
+    }
+
     void keepsMinimumHeight()
     {
         TFSpinEdit edit;
-        const int fontHeight = QFontMetrics(edit.font()).height();
-        const int smaller = std::min(fontHeight, QFontMetrics(QApplication::font()).height());
-        QCOMPARE(edit.MinHeight(), fontHeight + smaller / 4 + 4 + 2);
         QVERIFY(edit.minimumSizeHint().height() >= edit.MinHeight());
         QVERIFY(edit.sizeHint().height() >= edit.MinHeight());
 
