@@ -37,7 +37,7 @@ public:
     float Value() const;        // the text in the locale's format; MinValue when it does not parse
     void SetValue(float value); // clamps to the range, formats with Precision decimals
 
-    // The most characters the user may type or paste; 0 means no limit.
+    // The most characters the user may type, paste or drop; 0 means no limit.
     // Unlike QLineEdit's own limit it never cuts text set by SetValue(), so
     // a limit of 3 still shows "1.00". The lower-case names hide QLineEdit's
     // so that a call on a TFSpinEdit cannot truncate the formatted value.
