@@ -133,6 +133,7 @@ void TCanvas16::MoveTo(int x, int y)
 
 void TCanvas16::LineTo(int x, int y)
 {
+    FLastLineSteps = 0;
     if (FSurface != nullptr)
         DrawClippedLine(FPenX, FPenY, x, y);
     MoveTo(x, y);
@@ -185,6 +186,7 @@ void TCanvas16::DrawClippedLine(int x0, int y0, int x1, int y1)
     std::int64_t major = majorStart + majorStep * first;
     std::int64_t minor = minorStart + minorStep * minorOffset;
     for (std::int64_t i = first; i <= last; ++i) {
+        ++FLastLineSteps;
         if (minor >= 0 && minor < minorLimit) {
             const int x = static_cast<int>(xMajor ? major : minor);
             const int y = static_cast<int>(xMajor ? minor : major);

@@ -96,6 +96,10 @@ public:
     int PenX() const { return FPenX; }
     int PenY() const { return FPenY; }
 
+    // How many steps the last LineTo walked along the line's longer axis:
+    // only those over the surface, however far the end points lie.
+    std::int64_t LastLineSteps() const { return FLastLineSteps; }
+
 private:
     void DrawClippedLine(int x0, int y0, int x1, int y1);
 
@@ -104,4 +108,5 @@ private:
     std::uint16_t FPen16 = 0;
     int FPenX = 0;
     int FPenY = 0;
+    std::int64_t FLastLineSteps = 0;
 };

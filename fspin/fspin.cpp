@@ -11,13 +11,14 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMenu>
+#include <QMimeData>
 #include <QResizeEvent>
 #include <QStyle>
 #include <algorithm>
+#include <array>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
+#include <string>
 
 namespace {
 
@@ -46,20 +47,47 @@ QLocale NumberLocale()
     return locale;
 }
 
-// Puts the locale's decimal separator in place of the "." that printf wrote.
-QString Localized(const char *digits)
+// The value as printf would write it in the "C" locale: "." as the
+// separator, no grouping. to_chars never looks at the C library's locale,
+// which Qt sets from the environment at start-up; printf would follow it and
+// write "1,00" in locales where Qt itself separates with ".". Empty if the
+// value does not fit, which no float does.
+std::string CDigits(double value, std::chars_format format, int precision)
 {
-    QString text = QString::fromLatin1(digits);
+    std::array<char, 64> buffer;
+    const auto [end, error] =
+        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+    return error == std::errc() ? std::string(buffer.data(), end) : std::string();
+}
+
+// Puts Qt's decimal separator for the locale in place of the "." of CDigits.
+QString Localized(const std::string &digits)
+{
+    QString text = QString::fromLatin1(digits.data(), qsizetype(digits.size()));
     text.replace(QLatin1Char('.'), QLocale().decimalPoint());
     return text;
 }
 
 // "-0.00" says nothing that "0.00" does not: a value that rounds to zero
 // is written without its sign.
-void DropSignOfZero(char *digits)
+void DropSignOfZero(std::string &digits)
 {
-    if (digits[0] == '-' && std::strpbrk(digits, "123456789") == nullptr)
-        std::memmove(digits, digits + 1, std::strlen(digits));
+    if (digits.starts_with('-') && digits.find_first_of("123456789") == std::string::npos)
+        digits.erase(0, 1);
+}
+
+// The decimal exponent of "d.dddddde+xx".
+int ExponentOf(const std::string &scientific)
+{
+    const std::size_t mark = scientific.find('e');
+    if (mark == std::string::npos)
+        return 0;
+    const char *first = scientific.data() + mark + 1;
+    if (*first == '+')
+        ++first; // from_chars takes a minus but no plus
+    int exponent = 0;
+    std::from_chars(first, scientific.data() + scientific.size(), exponent);
+    return exponent;
 }
 
 // The value with `precision` digits after the decimal separator, of which
@@ -74,18 +102,22 @@ QString FormatValue(float value, int precision)
     precision = std::clamp(precision, 0, MaxDecimals);
 
     // The decimal exponent of the value once rounded to 7 significant digits.
-    char digits[64];
-    std::snprintf(digits, sizeof digits, "%.*e", SignificantDigits - 1, double(value));
-    const int exponent = std::atoi(std::strchr(digits, 'e') + 1);
+    std::string digits =
+        CDigits(double(value), std::chars_format::scientific, SignificantDigits - 1);
+    if (digits.empty())
+        return {};
+    const int exponent = ExponentOf(digits);
     if (exponent >= SignificantDigits) {
-        std::snprintf(digits, sizeof digits, "%.*E", SignificantDigits - 1, double(value));
+        std::replace(digits.begin(), digits.end(), 'e', 'E');
         return Localized(digits);
     }
 
     // Round once, to whichever comes first: the 7th significant digit or
     // the last decimal shown. Decimals beyond the 7th digit are zeros.
     const int decimals = std::min(precision, SignificantDigits - 1 - exponent);
-    std::snprintf(digits, sizeof digits, "%.*f", decimals, double(value));
+    digits = CDigits(double(value), std::chars_format::fixed, decimals);
+    if (digits.empty())
+        return {};
     DropSignOfZero(digits);
     QString text = Localized(digits);
     if (precision > decimals) {
@@ -521,11 +553,40 @@ void TFSpinEdit::dragMoveEvent(QDragMoveEvent *event)
 
 void TFSpinEdit::dropEvent(QDropEvent *event)
 {
-    if (!CanEdit()) {
+    // A drop is a paste at the drop point: refused where pasting is, and cut
+    // to MaxLength. QLineEdit places and selects the text; it only gets the
+    // part that fits.
+    if (!CanEdit() || !event->mimeData()->hasText()) {
         event->ignore();
         return;
     }
-    QLineEdit::dropEvent(event);
+    const QString dropped = event->mimeData()->text();
+    const QString fitting = dropped.left(RoomForDrop(event));
+    if (fitting.isEmpty()) {
+        event->ignore();
+        return;
+    }
+    if (fitting.size() == dropped.size()) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    QMimeData cut;
+    cut.setText(fitting);
+    QDropEvent cutDrop(event->position(), event->possibleActions(), &cut, event->buttons(),
+                       event->modifiers());
+    cutDrop.setDropAction(event->dropAction());
+    QLineEdit::dropEvent(&cutDrop);
+    event->setDropAction(cutDrop.dropAction());
+    event->setAccepted(cutDrop.isAccepted());
+}
+
+qsizetype TFSpinEdit::RoomForDrop(const QDropEvent *event) const
+{
+    if (FMaxLength == 0)
+        return event->mimeData()->text().size();
+    // A drop inserts beside the selection, never over it, so all the text
+    // there is stays.
+    return std::max<qsizetype>(FMaxLength - text().size(), 0);
 }
 
 float TFSpinEdit::ValueAfterWrite(float value, float minValue, float maxValue, int precision)

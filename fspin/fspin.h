@@ -41,7 +41,7 @@ public:
     // settings, found without an edit (for pictures drawn with no window).
     static float ValueAfterWrite(float value, float minValue, float maxValue, int precision);
 
-    // The most characters the user may type or paste; 0 means no limit.
+    // The most characters the user may type, paste or drop; 0 means no limit.
     // Unlike QLineEdit's own limit it never cuts text set by SetValue(), so
     // a limit of 3 still shows "1.00". The lower-case names hide QLineEdit's
     // so that a call on a TFSpinEdit cannot truncate the formatted value.
@@ -101,6 +101,7 @@ private:
     bool HandleCharacters(QKeyEvent *event);
     bool FitsMaxLength(qsizetype insertedLength) const;
     void PasteLimited(bool fromSelection);
+    qsizetype RoomForDrop(const QDropEvent *event) const;
     void PlaceButton();
     static void Beep();
 

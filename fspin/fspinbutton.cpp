@@ -1,18 +1,12 @@
 #include "fspin/fspinbutton.h"
 
 #include <QResizeEvent>
+#include <QTimer>
 #include <QToolButton>
-
-namespace {
-// The delay before a held arrow starts repeating and the pause between
-// repeats, in milliseconds.
-constexpr int RepeatDelay = 400;
-constexpr int RepeatInterval = 100;
-} // namespace
 
 TFSpinButton::TFSpinButton(QWidget *parent)
     : QWidget(parent), FUpButton(CreateArrowButton(Qt::UpArrow)),
-      FDownButton(CreateArrowButton(Qt::DownArrow))
+      FDownButton(CreateArrowButton(Qt::DownArrow)), FRepeatTimer(new QTimer(this))
 {
     setFocusPolicy(Qt::NoFocus);
     // The edit around the pair shows an I-beam; over the arrows the normal
@@ -20,10 +14,9 @@ TFSpinButton::TFSpinButton(QWidget *parent)
     setCursor(Qt::ArrowCursor);
     resize(DefaultWidth, 17);
 
-    // pressed() fires on the press and again on every auto-repeat, so one
-    // click is one step and holding the button keeps stepping.
-    connect(FUpButton, &QToolButton::pressed, this, &TFSpinButton::UpClick);
-    connect(FDownButton, &QToolButton::pressed, this, &TFSpinButton::DownClick);
+    // The pair repeats with a timer of its own rather than the buttons'
+    // auto-repeat, so that the repeat can be driven step by step.
+    connect(FRepeatTimer, &QTimer::timeout, this, &TFSpinButton::StepAgain);
 }
 
 QToolButton *TFSpinButton::CreateArrowButton(Qt::ArrowType arrow)
@@ -31,10 +24,36 @@ QToolButton *TFSpinButton::CreateArrowButton(Qt::ArrowType arrow)
     auto *button = new QToolButton(this);
     button->setArrowType(arrow);
     button->setFocusPolicy(Qt::NoFocus);
-    button->setAutoRepeat(true);
-    button->setAutoRepeatDelay(RepeatDelay);
-    button->setAutoRepeatInterval(RepeatInterval);
+    // released() also comes when the pointer slides off a held arrow, and
+    // pressed() again when it comes back: the repeat pauses meanwhile.
+    connect(button, &QToolButton::pressed, this, [this, button] { StartStepping(button); });
+    connect(button, &QToolButton::released, this, [this] { FRepeatTimer->stop(); });
     return button;
+}
+
+void TFSpinButton::StartStepping(QToolButton *arrow)
+{
+    FHeldArrow = arrow;
+    Step();
+    FRepeatTimer->start(RepeatDelay);
+}
+
+void TFSpinButton::StepAgain()
+{
+    if (FHeldArrow == nullptr || !FHeldArrow->isDown()) {
+        FRepeatTimer->stop();
+        return;
+    }
+    FRepeatTimer->setInterval(RepeatInterval);
+    Step();
+}
+
+void TFSpinButton::Step()
+{
+    if (FHeldArrow == FUpButton)
+        emit UpClick();
+    else
+        emit DownClick();
 }
 
 void TFSpinButton::resizeEvent(QResizeEvent *event)

@@ -10,10 +10,16 @@ packages=(
     libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-dejavu-core
+    locales
 )
 if [ "${1:-}" = "--screenshots" ]; then
     packages+=(xvfb xauth x11-utils imagemagick)
 fi
+
+# Some tests run again with the C library's numbers in a locale whose decimal
+# separator is a comma while Qt's is a point, as in Mongolian (see
+# cmake/KvelmarTesting.cmake, which names the same locale).
+comma_locale=mn_MN.UTF-8
 
 missing=()
 for p in "${packages[@]}"; do
@@ -21,12 +27,19 @@ for p in "${packages[@]}"; do
         missing+=("$p")
     fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
 
 sudo=""
 if [ "$(id -u)" -ne 0 ]; then
     sudo="sudo"
 fi
-echo "Installing: ${missing[*]}"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    $sudo apt-get update -qq
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# locale -a lists "hu_HU.utf8" for "hu_HU.UTF-8".
+if ! locale -a | grep -qix "${comma_locale/UTF-8/utf8}"; then
+    echo "Generating the locale $comma_locale"
+    $sudo localedef -i "${comma_locale%%.*}" -c -f UTF-8 "$comma_locale"
+fi

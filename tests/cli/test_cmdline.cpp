@@ -4,6 +4,42 @@
 
 #include "app/cmdline.h"
 
+namespace {
+
+// Every option that differs from what the window runs with by default,
+// as "name=value" in a fixed order, so a table row can say what its
+// arguments must set and that they set nothing else.
+QString Parsed(const TCommandLine &options)
+{
+    const TCommandLine defaults;
+    QStringList set;
+    if (options.Fps != defaults.Fps)
+        set << QString("fps=%1").arg(options.Fps);
+    if (options.DataDir != defaults.DataDir)
+        set << "data-dir=" + options.DataDir;
+    if (options.RenderFile != defaults.RenderFile)
+        set << "render=" + options.RenderFile;
+    if (options.Object != defaults.Object)
+        set << QString("object=%1").arg(int(options.Object));
+    if (options.Show != defaults.Show)
+        set << QString("display=%1").arg(int(options.Show));
+    if (options.Run != defaults.Run)
+        set << QString("state=%1").arg(int(options.Run));
+    if (options.Nodes)
+        set << QString("nodes=%1").arg(*options.Nodes);
+    if (options.NodesV)
+        set << QString("nodes-v=%1").arg(*options.NodesV);
+    if (options.NodesF)
+        set << QString("nodes-f=%1").arg(*options.NodesF);
+    if (options.Size)
+        set << QString("size=%1").arg(*options.Size);
+    if (options.Frames != defaults.Frames)
+        set << QString("frames=%1").arg(options.Frames);
+    return set.join(' ');
+}
+
+} // namespace
+
 class TestCommandLine : public QObject
 {
     Q_OBJECT
@@ -20,64 +56,89 @@ void TestCommandLine::results_data()
 {
     QTest::addColumn<QStringList>("args");
     QTest::addColumn<int>("expected");
+    QTest::addColumn<QString>("parsed"); // for rows that run: what they set (Parsed)
 
     const int run = int(TParseResult::Run);
     const int error = int(TParseResult::Error);
-    QTest::newRow("nothing") << QStringList{} << run;
-    QTest::newRow("help") << QStringList{"--help"} << int(TParseResult::ShowHelp);
-    QTest::newRow("version") << QStringList{"--version"} << int(TParseResult::ShowVersion);
-    QTest::newRow("fps 30") << QStringList{"--fps", "30"} << run;
-    QTest::newRow("fps 0") << QStringList{"--fps", "0"} << run;
-    QTest::newRow("fps negative") << QStringList{"--fps", "-1"} << error;
-    QTest::newRow("fps text") << QStringList{"--fps", "fast"} << error;
-    QTest::newRow("fps fraction") << QStringList{"--fps", "2.5"} << error;
-    QTest::newRow("fps huge") << QStringList{"--fps", "100000"} << error;
-    QTest::newRow("fps overflow") << QStringList{"--fps", "99999999999999999999"} << error;
-    QTest::newRow("fps missing value") << QStringList{"--fps"} << error;
-    QTest::newRow("data-dir") << QStringList{"--data-dir", "/tmp"} << run;
-    QTest::newRow("data-dir empty") << QStringList{"--data-dir", ""} << error;
-    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << error;
-    QTest::newRow("stray argument") << QStringList{"picture.png"} << error;
-    QTest::newRow("object without render") << QStringList{"--object", "circle"} << error;
-    QTest::newRow("frames without render") << QStringList{"--frames", "3"} << error;
-    QTest::newRow("render") << QStringList{"--render", "a.png"} << run;
-    QTest::newRow("render empty name") << QStringList{"--render", ""} << error;
-    QTest::newRow("render gif") << QStringList{"--render", "a.gif"} << run;
-    QTest::newRow("render jpeg") << QStringList{"--render", "a.JPG"} << run;
-    QTest::newRow("render unknown extension") << QStringList{"--render", "a.tga"} << error;
-    QTest::newRow("render no extension") << QStringList{"--render", "picture"} << error;
-    QTest::newRow("render with fps") << QStringList{"--render", "a.png", "--fps", "5"} << error;
-    QTest::newRow("bad object") << QStringList{"--render", "a.png", "--object", "drum"} << error;
-    QTest::newRow("bad display") << QStringList{"--render", "a.png", "--display", "solid"} << error;
-    QTest::newRow("bad state") << QStringList{"--render", "a.png", "--state", "paused"} << error;
-    QTest::newRow("nodes on string") << QStringList{"--render", "a.png", "--nodes", "3"} << run;
+    QTest::newRow("nothing") << QStringList{} << run << "";
+    QTest::newRow("help") << QStringList{"--help"} << int(TParseResult::ShowHelp) << QString();
+    QTest::newRow("version") << QStringList{"--version"} << int(TParseResult::ShowVersion)
+                             << QString();
+    QTest::newRow("fps 30") << QStringList{"--fps", "30"} << run << "fps=30";
+    QTest::newRow("fps 0") << QStringList{"--fps", "0"} << run << "fps=0";
+    QTest::newRow("fps negative") << QStringList{"--fps", "-1"} << error << QString();
+    QTest::newRow("fps text") << QStringList{"--fps", "fast"} << error << QString();
+    QTest::newRow("fps fraction") << QStringList{"--fps", "2.5"} << error << QString();
+    QTest::newRow("fps huge") << QStringList{"--fps", "100000"} << error << QString();
+    QTest::newRow("fps overflow") << QStringList{"--fps", "99999999999999999999"} << error
+                                  << QString();
+    QTest::newRow("fps missing value") << QStringList{"--fps"} << error << QString();
+    QTest::newRow("data-dir") << QStringList{"--data-dir", "/tmp"} << run << "data-dir=/tmp";
+    QTest::newRow("data-dir empty") << QStringList{"--data-dir", ""} << error << QString();
+    QTest::newRow("unknown option") << QStringList{"--colour", "red"} << error << QString();
+    QTest::newRow("stray argument") << QStringList{"picture.png"} << error << QString();
+    QTest::newRow("object without render")
+        << QStringList{"--object", "circle"} << error << QString();
+    QTest::newRow("frames without render") << QStringList{"--frames", "3"} << error << QString();
+    QTest::newRow("render") << QStringList{"--render", "a.png"} << run << "render=a.png";
+    QTest::newRow("render gif") << QStringList{"--render", "a.gif"} << run << "render=a.gif";
+    QTest::newRow("render jpeg") << QStringList{"--render", "a.JPG"} << run << "render=a.JPG";
+    QTest::newRow("render unknown extension")
+        << QStringList{"--render", "a.tga"} << error << QString();
+    QTest::newRow("render no extension") << QStringList{"--render", "picture"} << error << QString();
+    QTest::newRow("render empty name") << QStringList{"--render", ""} << error << QString();
+    QTest::newRow("render with fps")
+        << QStringList{"--render", "a.png", "--fps", "5"} << error << QString();
+    QTest::newRow("bad object") << QStringList{"--render", "a.png", "--object", "drum"} << error
+                                << QString();
+    QTest::newRow("bad display") << QStringList{"--render", "a.png", "--display", "solid"} << error
+                                 << QString();
+    QTest::newRow("bad state") << QStringList{"--render", "a.png", "--state", "paused"} << error
+                               << QString();
+    QTest::newRow("nodes on string")
+        << QStringList{"--render", "a.png", "--nodes", "3"} << run << "render=a.png nodes=3";
     QTest::newRow("nodes on square")
-        << QStringList{"--render", "a.png", "--object", "square", "--nodes", "3"} << error;
+        << QStringList{"--render", "a.png", "--object", "square", "--nodes", "3"} << error
+        << QString();
     QTest::newRow("nodes-v on string")
-        << QStringList{"--render", "a.png", "--nodes-v", "1"} << error;
+        << QStringList{"--render", "a.png", "--nodes-v", "1"} << error << QString();
     QTest::newRow("nodes-f on circle")
-        << QStringList{"--render", "a.png", "--object", "circle", "--nodes-f", "1"} << error;
+        << QStringList{"--render", "a.png", "--object", "circle", "--nodes-f", "1"} << error
+        << QString();
     QTest::newRow("nodes not a number")
-        << QStringList{"--render", "a.png", "--nodes", "two"} << error;
-    QTest::newRow("size text") << QStringList{"--render", "a.png", "--size", "big"} << error;
-    QTest::newRow("size comma") << QStringList{"--render", "a.png", "--size", "0,5"} << error;
-    QTest::newRow("size nan") << QStringList{"--render", "a.png", "--size", "nan"} << error;
-    QTest::newRow("size inf") << QStringList{"--render", "a.png", "--size", "inf"} << error;
-    QTest::newRow("frames 0") << QStringList{"--render", "a.png", "--frames", "0"} << error;
+        << QStringList{"--render", "a.png", "--nodes", "two"} << error << QString();
+    QTest::newRow("size") << QStringList{"--render", "a.png", "--size", "0.5"} << run
+                          << "render=a.png size=0.5";
+    QTest::newRow("circle with nodes")
+        << QStringList{"--render", "a.png", "--object", "circle", "--nodes", "2"} << run
+        << "render=a.png object=1 nodes=2";
+    QTest::newRow("size text") << QStringList{"--render", "a.png", "--size", "big"} << error
+                               << QString();
+    QTest::newRow("size comma") << QStringList{"--render", "a.png", "--size", "0,5"} << error
+                                << QString();
+    QTest::newRow("size nan") << QStringList{"--render", "a.png", "--size", "nan"} << error
+                              << QString();
+    QTest::newRow("size inf") << QStringList{"--render", "a.png", "--size", "inf"} << error
+                              << QString();
+    QTest::newRow("frames 0") << QStringList{"--render", "a.png", "--frames", "0"} << error
+                              << QString();
     QTest::newRow("frames huge") << QStringList{"--render", "a.png", "--frames", "1000000000"}
-                                 << error;
+                                 << error << QString();
 }
 
 void TestCommandLine::results()
 {
     QFETCH(QStringList, args);
     QFETCH(int, expected);
+    QFETCH(QString, parsed);
     TCommandLine options;
     QString message;
     const TParseResult result = ParseCommandLine(QStringList{"kvelmar"} + args, options, message);
     QCOMPARE(int(result), expected);
     if (result != TParseResult::Run) {
         QVERIFY2(!message.isEmpty(), "every refusal and help text says something");
+    } else {
+        QCOMPARE(Parsed(options), parsed);
     }
 }
 

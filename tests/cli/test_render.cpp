@@ -3,6 +3,9 @@
 // status tells success, a failed load or write (1) and a refused option (2).
 #include <QtTest>
 
+#include <clocale>
+#include <string>
+
 #include "gifdecoder.h"
 
 namespace {
@@ -13,12 +16,15 @@ struct Run
     QString errors;
 };
 
-Run Kvelmar(const QStringList &arguments)
+// Runs the program; `variables` are set in its environment on top of ours.
+Run Kvelmar(const QStringList &arguments, const QList<QPair<QString, QString>> &variables = {})
 {
     QProcess process;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.remove("QT_QPA_PLATFORM"); // --render must not need a display
     env.remove("DISPLAY");
+    for (const auto &[name, value] : variables)
+        env.insert(name, value);
     process.setProcessEnvironment(env);
     process.start(QStringLiteral(KVELMAR_BINARY), arguments);
     if (!process.waitForFinished(120000)) {
@@ -66,6 +72,7 @@ private slots:
     void gifDefaultsToOnePeriod_data();
     void gifDefaultsToOnePeriod();
     void unknownExtensionWritesNothing();
+    void sizeIgnoresCLibraryLocale();
     void refusedOptions_data();
     void refusedOptions();
     void helpAndVersion();
@@ -310,6 +317,29 @@ void TestRender::unknownExtensionWritesNothing()
     QVERIFY2(run.errors.contains("png") && run.errors.contains("gif"),
              qPrintable("the message names the formats: " + run.errors));
     QVERIFY(!QFile::exists(file));
+}
+
+// --size goes through the size input. In a locale whose decimal separator
+// is a comma for the C library and a point for Qt, the input once wrote
+// "0,50", read that back as its minimum and drew the string at 0.02.
+void TestRender::sizeIgnoresCLibraryLocale()
+{
+    const QByteArray locale = qgetenv("KVELMAR_COMMA_LOCALE");
+    QVERIFY2(!locale.isEmpty(), "KVELMAR_COMMA_LOCALE names no locale");
+    // A locale that is not installed leaves the program in "C": no proof.
+    const std::string saved = std::setlocale(LC_NUMERIC, nullptr);
+    const bool installed = std::setlocale(LC_NUMERIC, locale.constData()) != nullptr;
+    std::setlocale(LC_NUMERIC, saved.c_str());
+    QVERIFY2(installed, qPrintable(locale + " is not installed; tools/deps.sh generates it"));
+
+    const QString inC = FDir.filePath("size-c.png");
+    const QString inComma = FDir.filePath("size-comma.png");
+    const QString smallest = FDir.filePath("size-smallest.png");
+    QCOMPARE(Kvelmar({"--render", inC, "--size", "0.5"}).exitCode, 0);
+    QCOMPARE(Kvelmar({"--render", inComma, "--size", "0.5"}, {{"LC_ALL", locale}}).exitCode, 0);
+    QCOMPARE(Kvelmar({"--render", smallest, "--size", "0.02"}).exitCode, 0);
+    QVERIFY(QImage(inC) != QImage(smallest));
+    QCOMPARE(QImage(inComma), QImage(inC));
 }
 
 void TestRender::refusedOptions_data()

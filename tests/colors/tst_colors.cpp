@@ -19,6 +19,28 @@ std::uint16_t Grey16(int v)
     return std::uint16_t((v << 10) | (v << 5) | v);
 }
 
+// Row v of the shade table worked out in exact integer arithmetic, apart
+// from the table's own float computation. Levels up to 15 darken: level *
+// v / 15 rounded, never a half. Levels 16 to 31 brighten by k = level - 15
+// sixteenths of the way to 31: (16 v + k (31 - v)) / 16 rounded. Where that
+// is a half, the float v / 15 of the table decides: it lies above v / 15 for
+// v up to 16 and the even v from 18 to 28 (the half goes up) and below for
+// the odd v from 17 to 29 and for 30 (down).
+QList<int> ExpectedShadeRow(int v)
+{
+    QList<int> row;
+    for (int level = 0; level <= 15; ++level)
+        row << (2 * level * v + 15) / 30;
+    const bool halfGoesUp = v <= 16 || (v <= 28 && v % 2 == 0);
+    for (int k = 1; k <= 16; ++k) {
+        const int sixteenths = 16 * v + k * (31 - v);
+        const int whole = sixteenths / 16;
+        const int rest = sixteenths % 16;
+        row << whole + (rest > 8 || (rest == 8 && halfGoesUp) ? 1 : 0);
+    }
+    return row;
+}
+
 QList<int> ShadeRow(const TShadeTable &table, int v)
 {
     return QList<int>(std::begin(table[v]), std::end(table[v]));
@@ -104,30 +126,8 @@ void TestColors::shadeTableRows_data()
 {
     QTest::addColumn<int>("v");
     QTest::addColumn<QList<int>>("entries");
-    QTest::newRow("0") << 0
-                       << QList<int>{0, 0, 0, 0, 0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,  0,
-                                     2, 4, 6, 8, 10, 12, 14, 16, 17, 19, 21, 23, 25, 27, 29, 31};
-    QTest::newRow("1") << 1
-                       << QList<int>{0, 0, 0, 0, 0,  0,  0,  0,  1,  1,  1,  1,  1,  1,  1,  1,
-                                     3, 5, 7, 9, 10, 12, 14, 16, 18, 20, 22, 24, 25, 27, 29, 31};
-    QTest::newRow("7") << 7
-                       << QList<int>{0, 0,  1,  1,  2,  2,  3,  3,  4,  4,  5,  5,  6,  6,  7,  7,
-                                     9, 10, 12, 13, 15, 16, 18, 19, 21, 22, 24, 25, 27, 28, 30, 31};
-    QTest::newRow("15") << 15 << QList<int>{0,  1,  2,  3,  4,  5,  6,  7,  8,  9,  10,
-                                            11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                            22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
-    QTest::newRow("16") << 16 << QList<int>{0,  1,  2,  3,  4,  5,  6,  7,  9,  10, 11,
-                                            12, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22,
-                                            23, 24, 24, 25, 26, 27, 28, 29, 30, 31};
-    QTest::newRow("23") << 23 << QList<int>{0,  2,  3,  5,  6,  8,  9,  11, 12, 14, 15,
-                                            17, 18, 20, 21, 23, 23, 24, 24, 25, 25, 26,
-                                            26, 27, 27, 28, 28, 29, 29, 30, 30, 31};
-    QTest::newRow("30") << 30 << QList<int>{0,  2,  4,  6,  8,  10, 12, 14, 16, 18, 20,
-                                            22, 24, 26, 28, 30, 30, 30, 30, 30, 30, 30,
-                                            30, 30, 31, 31, 31, 31, 31, 31, 31, 31};
-    QTest::newRow("31") << 31 << QList<int>{0,  2,  4,  6,  8,  10, 12, 14, 17, 19, 21,
-                                            23, 25, 27, 29, 31, 31, 31, 31, 31, 31, 31,
-                                            31, 31, 31, 31, 31, 31, 31, 31, 31, 31};
+    for (int v = 0; v < 32; ++v)
+        QTest::addRow("%d", v) << v << ExpectedShadeRow(v);
 }
 
 void TestColors::shadeTableRows()

@@ -1,6 +1,5 @@
 // The 16-bit surface (layout, Clear, HLine, Blit) and the canvas lines drawn
 // over it.
-#include <QElapsedTimer>
 #include <QTest>
 
 #include <climits>
@@ -67,7 +66,7 @@ private slots:
     void lines();
     void lineMovesPenAndUsesPenColour();
     void clippedLineMatchesUnclipped();
-    void farAwayLinesAreFast();
+    void farAwayLinesWalkOnlyTheSurface();
 };
 
 void TestDib16::layout_data()
@@ -354,27 +353,38 @@ void TestDib16::clippedLineMatchesUnclipped()
     }
 }
 
-// End points far outside the surface cost no more than a line across it.
-void TestDib16::farAwayLinesAreFast()
+// End points far outside the surface cost no more than a line across it:
+// each of these lines is longer along x, so it walks one step per column
+// of the 640 the surface has, and none beyond.
+void TestDib16::farAwayLinesWalkOnlyTheSurface()
 {
     TDIB16bit dib(480, 640);
     TCanvas16 canvas(&dib);
     canvas.SetPenColor(0xFFFFFF);
-    QElapsedTimer timer;
-    timer.start();
-    canvas.MoveTo(-1000000000, 0);
-    canvas.LineTo(1000000000, 0);
-    canvas.MoveTo(INT_MIN, INT_MIN);
-    canvas.LineTo(INT_MAX, INT_MAX);
-    canvas.MoveTo(INT_MAX, INT_MIN);
-    canvas.LineTo(INT_MIN, INT_MAX);
-    canvas.MoveTo(INT_MIN, 100);
-    canvas.LineTo(INT_MAX, 101);
-    QVERIFY2(timer.elapsed() < 100, "a clipped line walked far outside the surface");
+    const struct
+    {
+        int x0, y0, x1, y1;
+    } lines[] = {{-1000000000, 0, 1000000000, 0},
+                 {INT_MIN, INT_MIN, INT_MAX, INT_MAX},
+                 {INT_MAX, INT_MIN, INT_MIN, INT_MAX},
+                 {INT_MIN, 100, INT_MAX, 101}};
+    for (const auto &line : lines) {
+        canvas.MoveTo(line.x0, line.y0);
+        canvas.LineTo(line.x1, line.y1);
+        QCOMPARE(canvas.LastLineSteps(), std::int64_t(640));
+    }
     // The horizontal line covers the whole top line; the others cross the surface too.
     for (int col = 0; col < 640; ++col)
         QCOMPARE(dib.GetPixel(col, 479), std::uint16_t(0x7FFF));
     QVERIFY(NonZeroPixels(dib) > 640 + 480);
+
+    // A line wholly left of the surface walks nothing; a short one walks its length.
+    canvas.MoveTo(-2000, 5);
+    canvas.LineTo(-1000, 6);
+    QCOMPARE(canvas.LastLineSteps(), std::int64_t(0));
+    canvas.MoveTo(10, 10);
+    canvas.LineTo(10, 30);
+    QCOMPARE(canvas.LastLineSteps(), std::int64_t(20));
 }
 
 QTEST_APPLESS_MAIN(TestDib16)

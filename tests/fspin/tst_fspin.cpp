@@ -1,5 +1,10 @@
 // TFSpinEdit driven by real key and mouse events, in a locale whose decimal
 // separator is "." (C) and in Hungarian, whose separator is ",".
+//
+// ctest runs this program twice: with the C library's numeric locale "C",
+// and with one whose decimal separator is "," (KVELMAR_C_DECIMAL_POINT names
+// the separator that locale must give). The text must follow Qt's locale
+// alone, whatever the C library's says.
 #include "fspin/fspin.h"
 #include "fspin/fspinbutton.h"
 
@@ -9,10 +14,13 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <clocale>
 #include <cmath>
 #include <limits>
 #include <memory>
@@ -75,6 +83,16 @@ private:
     int FBeeps = 0;
 
 private slots:
+    // QApplication has set the C library's locale from the environment. A
+    // comma locale that is not installed would leave "C" in place and the
+    // comma run would prove nothing, so check that it took.
+    void initTestCase()
+    {
+        const QByteArray expected = qgetenv("KVELMAR_C_DECIMAL_POINT");
+        if (!expected.isEmpty())
+            QCOMPARE(QByteArray(std::localeconv()->decimal_point), expected);
+    }
+
     void init()
     {
         QLocale::setDefault(QLocale::c());
@@ -384,19 +402,42 @@ private slots:
         QCOMPARE(FBeeps, 0);
     }
 
+    // A held arrow steps at once, again each time the repeat timer fires
+    // (first after RepeatDelay, then every RepeatInterval), and no more once
+    // it is let go. The test fires the timer itself: nothing waits for the
+    // clock, and no event loop runs to fire it on its own.
     void heldArrowRepeats()
     {
         TFSpinEdit edit;
         edit.resize(53, 22);
         edit.show();
+        QTimer *repeat = edit.Button()->RepeatTimer();
+        const auto fire = [repeat] { QVERIFY(QMetaObject::invokeMethod(repeat, "timeout")); };
+
         QToolButton *up = edit.Button()->UpButton();
         QTest::mousePress(up, Qt::LeftButton);
         QCOMPARE(edit.text(), QStringLiteral("1.00")); // the press steps at once
-        QTRY_VERIFY_WITH_TIMEOUT(edit.Value() >= 3.0f, 3000);
+        QVERIFY(repeat->isActive());
+        QCOMPARE(repeat->interval(), TFSpinButton::RepeatDelay);
+        fire();
+        QCOMPARE(edit.text(), QStringLiteral("2.00"));
+        QCOMPARE(repeat->interval(), TFSpinButton::RepeatInterval);
+        fire();
+        fire();
+        QCOMPARE(edit.text(), QStringLiteral("4.00"));
+
         QTest::mouseRelease(up, Qt::LeftButton);
-        const float released = edit.Value();
-        QTest::qWait(300);
-        QCOMPARE(edit.Value(), released);
+        QVERIFY(!repeat->isActive());
+        fire(); // a tick that was already on its way when the arrow was let go
+        QCOMPARE(edit.text(), QStringLiteral("4.00"));
+
+        QToolButton *down = edit.Button()->DownButton();
+        QTest::mousePress(down, Qt::LeftButton);
+        QCOMPARE(repeat->interval(), TFSpinButton::RepeatDelay); // the delay again
+        fire();
+        QTest::mouseRelease(down, Qt::LeftButton);
+        QCOMPARE(edit.text(), QStringLiteral("2.00"));
+        QCOMPARE(FBeeps, 0);
     }
 
     void readOnlyOnlyBeeps()
@@ -529,6 +570,59 @@ private slots:
         QCOMPARE(FBeeps, 0);
     }
 
+    void dropIsPasted_data()
+    {
+        QTest::addColumn<QString>("start");
+        QTest::addColumn<int>("maxLength");
+        QTest::addColumn<QString>("dropped");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("longer than MaxLength") << "" << 3 << "0.125"
+                                               << "0.1";
+        QTest::newRow("cut to the room left") << "9" << 3 << "0.125"
+                                              << "90.";
+        QTest::newRow("no room") << "0.5" << 3 << "7"
+                                 << "0.5";
+        QTest::newRow("refused by typing") << "" << 0 << "1a b"
+                                           << "1a b";
+        QTest::newRow("refused by typing, cut") << "" << 3 << "x1yz"
+                                                << "x1y";
+    }
+
+    // Text dropped onto the edit follows the rules of a paste: not the
+    // character rule of typing, but MaxLength. Paste and drop of the same
+    // text at the end of the same start give the same text.
+    void dropIsPasted()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, maxLength);
+        QFETCH(QString, dropped);
+        QFETCH(QString, text);
+        TFSpinEdit edit;
+        edit.SetMaxLength(maxLength);
+        edit.resize(120, 22);
+        edit.show();
+
+        edit.setText(start);
+        edit.end(false);
+        QApplication::clipboard()->setText(dropped);
+        QTest::keyClick(&edit, Qt::Key_V, Qt::ControlModifier);
+        QCOMPARE(edit.text(), text);
+
+        edit.setText(start);
+        QMimeData mime;
+        mime.setText(dropped);
+        const QPointF pastTheText(edit.width() / 2, edit.height() / 2);
+        QDragEnterEvent enter(pastTheText.toPoint(), Qt::CopyAction, &mime, Qt::LeftButton,
+                              Qt::NoModifier);
+        QApplication::sendEvent(&edit, &enter);
+        QVERIFY(enter.isAccepted());
+        QDropEvent drop(pastTheText, Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(&edit, &drop);
+        QCOMPARE(edit.text(), text);
+        QCOMPARE(drop.isAccepted(), text != start);
+        QCOMPARE(FBeeps, 0);
+    }
+
     void leavingClampsOnlyOutOfRange_data()
     {
         QTest::addColumn<QString>("locale");
@@ -611,12 +705,46 @@ private slots:
         QCOMPARE(changes.last().at(0).toString(), QStringLiteral("0.3"));
     }
 
+    void minimumHeight_data()
+    {
+        QTest::addColumn<int>("controlPixels");
+        QTest::addColumn<int>("applicationPixels");
+        QTest::addColumn<int>("controlHeight"); // the fonts' heights, DejaVu Sans
+        QTest::addColumn<int>("applicationHeight");
+        QTest::addColumn<int>("minHeight");
+        // 35 + 19 div 4 + 4 borders + 2 = 45: the application's font is the smaller.
+        QTest::newRow("control font larger") << 30 << 16 << 35 << 19 << 45;
+        // 14 + 14 div 4 + 4 + 2 = 23: the control's own font is the smaller.
+        QTest::newRow("control font smaller") << 12 << 20 << 14 << 24 << 23;
+        // 24 + 24 div 4 + 4 + 2 = 36.
+        QTest::newRow("same font") << 20 << 20 << 24 << 24 << 36;
+    }
+
+    // Heights worked out by hand from the font heights, which the first
+    // checks pin down (tools/deps.sh installs the font).
+    void minimumHeight()
+    {
+        QFETCH(int, controlPixels);
+        QFETCH(int, applicationPixels);
+        QFETCH(int, controlHeight);
+        QFETCH(int, applicationHeight);
+        QFETCH(int, minHeight);
+        const QFont applicationFont = QApplication::font();
+        const auto restore = qScopeGuard([&] { QApplication::setFont(applicationFont); });
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(applicationPixels);
+        QApplication::setFont(font);
+        TFSpinEdit edit;
+        font.setPixelSize(controlPixels);
+        edit.setFont(font);
+        QCOMPARE(QFontMetrics(edit.font()).height(), controlHeight);
+        QCOMPARE(QFontMetrics(QApplication::font()).height(), applicationHeight);
+        QCOMPARE(edit.MinHeight(), minHeight);
+    }
+
     void keepsMinimumHeight()
     {
         TFSpinEdit edit;
-        const int fontHeight = QFontMetrics(edit.font()).height();
-        const int smaller = std::min(fontHeight, QFontMetrics(QApplication::font()).height());
-        QCOMPARE(edit.MinHeight(), fontHeight + smaller / 4 + 4 + 2);
         QVERIFY(edit.minimumSizeHint().height() >= edit.MinHeight());
         QVERIFY(edit.sizeHint().height() >= edit.MinHeight());
 

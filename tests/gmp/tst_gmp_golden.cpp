@@ -4,7 +4,8 @@
 //
 // Run with KVELMAR_UPDATE_GOLDEN=1 to rewrite the golden files after a
 // deliberate change; PNG copies to look at are then written to the current
-// directory.
+// directory. Such a run compares nothing and reports every frame as
+// skipped (failed where CI is set).
 //
 // File format (.k16): the ASCII line "KVELMAR16 <width> <height>\n", then
 // width × height little-endian 16-bit 5-5-5 pixels, top line first.
@@ -187,9 +188,14 @@ void TestGmpGolden::frame()
     QFETCH(QString, name);
     const TFrame actual = Render(name);
     if (qEnvironmentVariableIntValue("KVELMAR_UPDATE_GOLDEN") == 1) {
+        // Rewriting compares nothing, so it never counts as a pass: a skip
+        // on a developer's machine, a failure on CI, where nobody looks at
+        // the new frames before they become the reference.
+        if (!qEnvironmentVariableIsEmpty("CI"))
+            QFAIL("KVELMAR_UPDATE_GOLDEN=1 on CI: the frames would be rewritten, not compared");
         WriteFrame(GoldenPath(name), actual);
         WritePng(name, actual);
-        return;
+        QSKIP("golden frame rewritten, not compared");
     }
     TFrame expected;
     QVERIFY2(ReadFrame(GoldenPath(name), expected), qPrintable(GoldenPath(name)));

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <climits>
+#include <clocale>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -215,6 +216,16 @@ private:
 
 void TestWave::initTestCase()
 {
+    // The C library's locale from the environment, as the program's
+    // QApplication sets it (this test has none). ctest runs the test again in
+    // a locale whose decimal separator is a comma, named in
+    // KVELMAR_C_DECIMAL_POINT; the read-out and the mesh reader must not
+    // follow it.
+    std::setlocale(LC_ALL, "");
+    const QByteArray cDecimalPoint = qgetenv("KVELMAR_C_DECIMAL_POINT");
+    if (!cDecimalPoint.isEmpty()) {
+        QCOMPARE(QByteArray(std::localeconv()->decimal_point), cDecimalPoint);
+    }
     QVERIFY(m_dir.isValid());
     WriteStringMesh(m_dir);
     WriteCircleMesh(m_dir);
@@ -940,16 +951,16 @@ void TestWave::caption()
 }
 
 // ---------------------------------------------------------------------------
-// The meshes the program ships, once they are built.
+// The meshes the program ships; the build writes them before this test.
 
 void TestWave::shippedMeshes()
 {
     const QByteArray meshDir = qgetenv("KVELMAR_MESH_DIR");
+    QVERIFY2(!meshDir.isEmpty(), "KVELMAR_MESH_DIR names no folder");
     const std::string dir = meshDir.toStdString() + "/";
     for (const char *name : {StringMeshFile, CircleMeshFile, SquareMeshFile}) {
-        if (meshDir.isEmpty() || !QFile::exists(QString::fromStdString(dir + name))) {
-            QSKIP("the shipped meshes are not built");
-        }
+        const QString path = QString::fromStdString(dir + name);
+        QVERIFY2(QFile::exists(path), qPrintable(path + " is missing"));
     }
     InitAll(*m_objs, dir);
     QVERIFY(SameButColor(m_objs->FCircleLower, m_objs->FCircleObj));
