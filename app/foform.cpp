@@ -396,9 +396,12 @@ void TFoForm::FormClose()
 }
 
 // One pass: Qt has dispatched the pending events before the timer fired.
+// A frame that would equal the one on screen is not drawn again; the loop
+// keeps its pace, so the next change shows at the next pass.
 void TFoForm::FramePass()
 {
-    RenderFrame();
+    if (FComposer->FrameChanged())
+        RenderFrame();
 }
 
 void TFoForm::RenderFrame()

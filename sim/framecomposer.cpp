@@ -5,6 +5,10 @@ void TFrameComposer::RenderFrame()
     TWaveObject *current = FSim.Current();
     if (current == nullptr)
         return; // nothing to draw before an object is current
+    // A frame follows from the settings it starts with (drawing may change
+    // some, as the overlay leaves the filled mode): the next frame equals
+    // this one only if it starts from the same.
+    const TViewSettings startSettings = ViewSettings();
     TWaveObjects &objs = FSim.Objects();
     const TWaveKind kind = FSim.Kind();
     FView.ClearFrame();
@@ -22,6 +26,7 @@ void TFrameComposer::RenderFrame()
     }
     FView.Flip();
     FDrawnVersion = FSim.Version();
+    FDrawnSettings = startSettings;
     FDrawnOnce = true;
     FForced = false;
 }
@@ -41,7 +46,27 @@ void TFrameComposer::DrawCurrentObject()
     }
 }
 
+TFrameComposer::TViewSettings TFrameComposer::ViewSettings() const
+{
+    return {FView.RenderMode, FView.FCamPos,  FView.FCamRot,     FView.LightStrength,
+            FView.Width(),    FView.Height(), FView.BackColor(), FView.EnableForegroundBitmap()};
+}
+
+// A still or full-field scene draws the same frame again as long as nothing
+// it depends on changed: the simulation's state (its version) and the
+// view's settings. A running one changes every frame.
 bool TFrameComposer::FrameChanged() const
 {
-    return !FDrawnOnce || FForced || FSim.Running() || FSim.Version() != FDrawnVersion;
+    return !FDrawnOnce || FForced || FSim.Running() || FSim.Version() != FDrawnVersion ||
+           !Same(ViewSettings(), FDrawnSettings);
+}
+
+bool TFrameComposer::Same(const TViewSettings &a, const TViewSettings &b)
+{
+    auto sameVector = [](const TGMPVector &u, const TGMPVector &v) {
+        return u.X == v.X && u.Y == v.Y && u.Z == v.Z && u.W == v.W;
+    };
+    return a.Mode == b.Mode && sameVector(a.CamPos, b.CamPos) && sameVector(a.CamRot, b.CamRot) &&
+           a.LightStrength == b.LightStrength && a.Width == b.Width && a.Height == b.Height &&
+           a.BackColor == b.BackColor && a.Foreground == b.Foreground;
 }

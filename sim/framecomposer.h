@@ -24,6 +24,19 @@ public:
     void MarkChanged() { FForced = true; }
 
 private:
+    // What of the view a frame depends on besides the simulation: settings
+    // that code outside the simulation may change directly.
+    struct TViewSettings
+    {
+        TRenderMode Mode;
+        TGMPVector CamPos, CamRot;
+        float LightStrength;
+        int Width, Height;
+        TColor BackColor;
+        bool Foreground;
+    };
+    static bool Same(const TViewSettings &a, const TViewSettings &b);
+    TViewSettings ViewSettings() const;
     void DrawCurrentObject();
 
     TSimulation &FSim;
@@ -31,4 +44,5 @@ private:
     std::uint64_t FDrawnVersion = 0;
     bool FDrawnOnce = false;
     bool FForced = false;
+    TViewSettings FDrawnSettings{};
 };

@@ -49,7 +49,7 @@ void TSimulation::FormCreate()
     SelectObject(FObjs->FStringObj);
     UpdateWavelength();
     FHandlersLive = true;
-    Changed();
+    const TChange change(*this);
 }
 
 // A mesh file that cannot be read is reported, and set-up goes on: the
@@ -82,7 +82,7 @@ void TSimulation::DrawNow()
 
 void TSimulation::StartPause()
 {
-    Changed();
+    const TChange change(*this);
     FFullField = false;
     FState.CheckedItem = TSimItem::Start;
     FState.DownButton = TSimItem::Start;
@@ -100,7 +100,7 @@ void TSimulation::StartPause()
 // is reported; the object stays as it was and the inputs are not touched.
 void TSimulation::StopAndReset()
 {
-    Changed();
+    const TChange change(*this);
     FRunning = false;
     FFullField = false;
     FState.CheckedItem = TSimItem::Stop;
@@ -140,7 +140,7 @@ void TSimulation::StopAndReset()
 
 void TSimulation::ShowFullField()
 {
-    Changed();
+    const TChange change(*this);
     FRunning = false;
     FState.CheckedItem = TSimItem::FullField;
     FState.DownButton = TSimItem::FullField;
@@ -172,7 +172,7 @@ void TSimulation::HurGombClick()
 
 void TSimulation::SelectString(bool wireframeBeforeLight)
 {
-    Changed();
+    const TChange change(*this);
     FState.NodeCountEnabled = true;
     FState.NodeLinesEnabled = false;
     SelectObject(FObjs->FStringObj);
@@ -187,7 +187,7 @@ void TSimulation::SelectString(bool wireframeBeforeLight)
 
 void TSimulation::KorClick()
 {
-    Changed();
+    const TChange change(*this);
     FState.NodeCountEnabled = true;
     FState.NodeLinesEnabled = false;
     SelectObject(FObjs->FCircleObj);
@@ -199,7 +199,7 @@ void TSimulation::KorClick()
 
 void TSimulation::TeglalapClick()
 {
-    Changed();
+    const TChange change(*this);
     FState.NodeCountEnabled = false;
     FState.NodeLinesEnabled = true;
     SelectObject(FObjs->FSquareObj);
@@ -228,7 +228,7 @@ void TSimulation::SelectWireframeWithoutFrame()
 
 void TSimulation::SetDisplay(TDisplay display, TRenderMode mode, bool filledWire)
 {
-    Changed();
+    const TChange change(*this);
     FView.RenderMode = mode;
     FState.Display = display;
     FFilledWire = filledWire;
@@ -329,7 +329,7 @@ void TSimulation::MeretEditChange(float size)
 
 void TSimulation::SizeChanged(float size)
 {
-    Changed();
+    const TChange change(*this);
     ApplySize(*FObjs, FKind, size);
     if (!FRunning)
         DrawNow(); // show the new depth while nothing animates
@@ -338,7 +338,7 @@ void TSimulation::SizeChanged(float size)
 
 void TSimulation::NodeSpinChange(int nodes)
 {
-    Changed();
+    const TChange change(*this);
     FState.Nodes = nodes;
     switch (FKind) {
     case wkString:
@@ -357,7 +357,7 @@ void TSimulation::NodeSpinChange(int nodes)
 
 void TSimulation::NodeSpinVChange(int nodes)
 {
-    Changed();
+    const TChange change(*this);
     FState.NodesV = nodes;
     if (FKind != wkSquare)
         return;
@@ -368,7 +368,7 @@ void TSimulation::NodeSpinVChange(int nodes)
 
 void TSimulation::NodeSpinFChange(int nodes)
 {
-    Changed();
+    const TChange change(*this);
     FState.NodesF = nodes;
     if (FKind != wkSquare)
         return;

@@ -93,7 +93,15 @@ private:
     void LoadAtStart(void (*init)(TWaveObjects &, const std::string &), TWaveKind kind);
     void Report(const MeshError &error);
     void DrawNow();
-    void Changed() { ++FVersion; }
+    // Marks what a frame shows as changed when a command or input handler
+    // ends: a frame drawn in its middle (the size input's) does not yet
+    // show all of it, such as the light an object command sets last.
+    struct TChange
+    {
+        explicit TChange(TSimulation &sim) : Sim(sim) {}
+        ~TChange() { ++Sim.FVersion; }
+        TSimulation &Sim;
+    };
 
     void SelectObject(TWaveObject &obj);
     void SelectString(bool wireframeBeforeLight);

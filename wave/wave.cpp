@@ -139,9 +139,13 @@ void LayFlat(const TWaveObject &sheet, TFlatSheet &flat)
     }
 }
 
-// The drawn sheet: its flat corners tilted as at set-up.
-void TiltFromFlat(const TFlatSheet &flat, TWaveObject &sheet)
+// The drawn sheet: its flat corners tilted as at set-up. A sheet that
+// already holds them, tilted, is left as it is.
+void TiltFromFlat(TFlatSheet &flat, TWaveObject &sheet)
 {
+    if (flat.Tilted)
+        return;
+    flat.Tilted = true;
     const int count = UsedPolygons(sheet);
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < ShapeCorners; ++k) {
@@ -155,6 +159,10 @@ void KeepSheets(const TWaveObject &upper, const TWaveObject &lower, TMembraneShe
 {
     LayFlat(upper, flat.Upper);
     LayFlat(lower, flat.Lower);
+    for (TFlatSheet *sheet : {&flat.Upper, &flat.Lower}) {
+        sheet->FactorsValid = false;
+        sheet->Tilted = false;
+    }
     flat.Kept = true;
 }
 
@@ -300,28 +308,55 @@ void StringShape(TWaveObject &str, bool fullField, double phase, TRenderMode &re
 
 namespace {
 
+// Makes the sheet's factors those of obj's mode over its first `count`
+// polygons: computed only when the mode or the count changed.
+void EnsureCircleFactors(const TWaveObject &obj, TFlatSheet &flat, int count)
+{
+    const std::int32_t key[4] = {obj.Span, obj.Nodes, 0, count};
+    if (flat.FactorsValid && std::equal(key, key + 4, flat.FactorKey))
+        return;
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < ShapeCorners; ++k)
+            flat.FactorA[i][k] = CircleFactor(obj, flat.Corners[i][k].W);
+    std::copy(key, key + 4, flat.FactorKey);
+    flat.FactorsValid = true;
+}
+
+void EnsureSquareFactors(const TWaveObject &obj, TFlatSheet &flat, int count)
+{
+    const std::int32_t key[4] = {obj.Span, obj.Nodes, obj.Nodes2, count};
+    if (flat.FactorsValid && std::equal(key, key + 4, flat.FactorKey))
+        return;
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < ShapeCorners; ++k) {
+            flat.FactorA[i][k] = SquareFactorX(obj, flat.Corners[i][k].X);
+            flat.FactorB[i][k] = SquareFactorY(obj, flat.Corners[i][k].Y);
+        }
+    }
+    std::copy(key, key + 4, flat.FactorKey);
+    flat.FactorsValid = true;
+}
+
 // The full field of the circle on the flat sheets: |A c(w)| on the upper
 // sheet and, when asked, -|A c(w)| on the lower one from its own values.
-// The lower sheet normally has the upper's mode and the same radii; the
-// factor computed for an upper corner then serves the lower corner as well
-// (same inputs, same result), which saves half the sines.
 void CircleEnvelopes(const TWaveObject &upper, TFlatSheet &flatUpper, const TWaveObject &lower,
                      TFlatSheet &flatLower, bool writeLower)
 {
-    const bool sameMode = lower.Span == upper.Span && lower.Nodes == upper.Nodes;
     const int count = UsedPolygons(upper);
-    for (int i = 0; i < count; ++i) {
-        for (int k = 0; k < ShapeCorners; ++k) {
-            TGMPVector &u = flatUpper.Corners[i][k];
-            const double c = CircleFactor(upper, u.W);
-            u.Z = static_cast<float>(std::fabs(upper.Amplitude * c));
-            if (writeLower) {
-                TGMPVector &l = flatLower.Corners[i][k];
-                const double lowerC = sameMode && l.W == u.W ? c : CircleFactor(lower, l.W);
-                l.Z = static_cast<float>(-std::fabs(lower.Amplitude * lowerC));
-            }
-        }
-    }
+    EnsureCircleFactors(upper, flatUpper, count);
+    flatUpper.Tilted = false;
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < ShapeCorners; ++k)
+            flatUpper.Corners[i][k].Z =
+                static_cast<float>(std::fabs(upper.Amplitude * flatUpper.FactorA[i][k]));
+    if (!writeLower)
+        return;
+    EnsureCircleFactors(lower, flatLower, count);
+    flatLower.Tilted = false;
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < ShapeCorners; ++k)
+            flatLower.Corners[i][k].Z =
+                static_cast<float>(-std::fabs(lower.Amplitude * flatLower.FactorA[i][k]));
 }
 
 // The momentary shape of the circle, upper sheet only.
@@ -329,38 +364,34 @@ void CircleAtPhase(const TWaveObject &upper, TFlatSheet &flatUpper, double phase
 {
     const double cosPhase = std::cos(phase);
     const int count = UsedPolygons(upper);
-    for (int i = 0; i < count; ++i) {
-        for (int k = 0; k < ShapeCorners; ++k) {
-            TGMPVector &v = flatUpper.Corners[i][k];
-            const double c = CircleFactor(upper, v.W);
-            v.Z = static_cast<float>(c * cosPhase * upper.Amplitude);
-        }
-    }
+    EnsureCircleFactors(upper, flatUpper, count);
+    flatUpper.Tilted = false;
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < ShapeCorners; ++k)
+            flatUpper.Corners[i][k].Z =
+                static_cast<float>(flatUpper.FactorA[i][k] * cosPhase * upper.Amplitude);
 }
 
-// The full field of the rectangle, as for the circle. The sheets' x agree
-// (the tilt is about x); their y can part by rounding, and then the lower
-// sheet's own factor is computed.
+// The full field of the rectangle, as for the circle, with the product of
+// its two factors.
 void SquareEnvelopes(const TWaveObject &upper, TFlatSheet &flatUpper, const TWaveObject &lower,
                      TFlatSheet &flatLower, bool writeLower)
 {
-    const bool sameX = lower.Span == upper.Span && lower.Nodes == upper.Nodes;
-    const bool sameY = lower.Span == upper.Span && lower.Nodes2 == upper.Nodes2;
     const int count = UsedPolygons(upper);
-    for (int i = 0; i < count; ++i) {
-        for (int k = 0; k < ShapeCorners; ++k) {
-            TGMPVector &u = flatUpper.Corners[i][k];
-            const double sx = SquareFactorX(upper, u.X);
-            const double sy = SquareFactorY(upper, u.Y);
-            u.Z = static_cast<float>(std::fabs(upper.Amplitude * (sx * sy)));
-            if (writeLower) {
-                TGMPVector &l = flatLower.Corners[i][k];
-                const double lowerX = sameX && l.X == u.X ? sx : SquareFactorX(lower, l.X);
-                const double lowerY = sameY && l.Y == u.Y ? sy : SquareFactorY(lower, l.Y);
-                l.Z = static_cast<float>(-std::fabs(lower.Amplitude * (lowerX * lowerY)));
-            }
-        }
-    }
+    EnsureSquareFactors(upper, flatUpper, count);
+    flatUpper.Tilted = false;
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < ShapeCorners; ++k)
+            flatUpper.Corners[i][k].Z = static_cast<float>(
+                std::fabs(upper.Amplitude * (flatUpper.FactorA[i][k] * flatUpper.FactorB[i][k])));
+    if (!writeLower)
+        return;
+    EnsureSquareFactors(lower, flatLower, count);
+    flatLower.Tilted = false;
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < ShapeCorners; ++k)
+            flatLower.Corners[i][k].Z = static_cast<float>(
+                -std::fabs(lower.Amplitude * (flatLower.FactorA[i][k] * flatLower.FactorB[i][k])));
 }
 
 // The momentary shape of the rectangle, upper sheet only.
@@ -368,18 +399,16 @@ void SquareAtPhase(const TWaveObject &upper, TFlatSheet &flatUpper, double phase
 {
     const double cosPhase = std::cos(phase);
     const int count = UsedPolygons(upper);
-    for (int i = 0; i < count; ++i) {
-        for (int k = 0; k < ShapeCorners; ++k) {
-            TGMPVector &v = flatUpper.Corners[i][k];
-            const double sx = SquareFactorX(upper, v.X);
-            const double sy = SquareFactorY(upper, v.Y);
-            v.Z = static_cast<float>(sx * cosPhase * upper.Amplitude * sy);
-        }
-    }
+    EnsureSquareFactors(upper, flatUpper, count);
+    flatUpper.Tilted = false;
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < ShapeCorners; ++k)
+            flatUpper.Corners[i][k].Z = static_cast<float>(
+                flatUpper.FactorA[i][k] * cosPhase * upper.Amplitude * flatUpper.FactorB[i][k]);
 }
 
 // Both sheets tilted afresh from their flat corners (lower first).
-void TiltSheets(const TMembraneSheets &flat, TWaveObject &upper, TWaveObject &lower)
+void TiltSheets(TMembraneSheets &flat, TWaveObject &upper, TWaveObject &lower)
 {
     TiltFromFlat(flat.Lower, lower);
     TiltFromFlat(flat.Upper, upper);
@@ -430,6 +459,16 @@ void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledW
         SquareShape(objs.FSquareObj, objs.FSquareLower, objs.FSquareFlat, fullField, filledWire,
                     phase);
         break;
+    }
+}
+
+void ForgetShapeCaches(TWaveObjects &objs)
+{
+    for (TMembraneSheets *flat : {&objs.FCircleFlat, &objs.FSquareFlat}) {
+        for (TFlatSheet *sheet : {&flat->Upper, &flat->Lower}) {
+            sheet->FactorsValid = false;
+            sheet->Tilted = false;
+        }
     }
 }
 

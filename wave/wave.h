@@ -41,6 +41,15 @@ inline constexpr float MembraneTilt = -1.0471976f;
 struct TFlatSheet
 {
     TGMPVector Corners[GMPMaxPolygons][4];
+    // Each corner's mode factor (the circle's c(w); the rectangle's factors
+    // across x in A and across y in B). They depend only on the flat
+    // corners, the span and the counts, so they are computed when those
+    // change, not on every pass; FactorKey says for which.
+    double FactorA[GMPMaxPolygons][4];
+    double FactorB[GMPMaxPolygons][4];
+    std::int32_t FactorKey[4]; // span, nodes, nodes2, polygons
+    bool FactorsValid;
+    bool Tilted; // the drawn sheet holds these corners, tilted
 };
 
 // Both sheets of a membrane, flat. Kept is false until the sheets have been
@@ -113,6 +122,10 @@ double DepthFactor(TWaveKind kind);
 // The size rule: stores newSize in the object of `kind` (and its lower
 // sheet) and moves both by (newSize - old size) * DepthFactor along z.
 void ApplySize(TWaveObjects &objs, TWaveKind kind, float newSize);
+
+// Forgets the cached mode factors and tilted sheets, so the next pass
+// computes everything afresh (tests compare the two ways).
+void ForgetShapeCaches(TWaveObjects &objs);
 
 // Wavelength in nanometres of the object of `kind`.
 double Wavelength(const TWaveObjects &objs, TWaveKind kind);

@@ -25,6 +25,7 @@
 #include "app/helpwindow.h"
 #include "app/speedbutton.h"
 #include "fspin/fspin.h"
+#include "sim/framecomposer.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -967,6 +968,20 @@ private slots:
             else
                 f->RenderFrame();
             CheckInvariants(*f);
+            // A pass draws only when the frame would change. Once the passes
+            // draw nothing (a still scene settles within a pass or two: the
+            // overlay leaves the view's mode changed), what is on screen
+            // equals a full redraw. Checked every few steps: the redraws
+            // are the costly part of this test.
+            if (step % 8 == 0 && !f->FSim->Running()) {
+                for (int pass = 0; pass < 3 && f->FComposer->FrameChanged(); ++pass)
+                    f->FramePass();
+                QVERIFY(!f->FComposer->FrameChanged());
+                const QImage shown = f->GMP->LastFrame();
+                f->RenderFrame();
+                QVERIFY2(f->GMP->LastFrame() == shown,
+                         qPrintable(QStringLiteral("step %1, choice %2").arg(step).arg(choice)));
+            }
             if (QTest::currentTestFailed()) {
                 qWarning("failed after step %d (choice %d)", step, choice);
                 return;

@@ -192,6 +192,8 @@ private slots:
     void lowerSheetOwnMode_data();
     void lowerSheetOwnMode();
     void radiiSurviveManyPasses();
+    void cachedShapeEqualsFullComputation_data();
+    void cachedShapeEqualsFullComputation();
     void noDriftAfterManyPasses_data();
     void noDriftAfterManyPasses();
     void outOfRangeCountsStayFinite_data();
@@ -665,6 +667,51 @@ void TestWave::radiiSurviveManyPasses()
             for (int k = 0; k < 4; ++k) {
                 QCOMPARE(sheet->Model[i].Vertices[k].W, old.Model[i].Vertices[k].W);
             }
+        }
+    }
+}
+
+void TestWave::cachedShapeEqualsFullComputation_data()
+{
+    QTest::addColumn<TWaveKind>("kind");
+    QTest::newRow("circle") << wkCircle;
+    QTest::newRow("square") << wkSquare;
+}
+
+// The mode factors are kept between passes and the lower sheet is tilted
+// again only when it changed. On the shipped meshes, through count changes,
+// phases and displays, every pass gives bit for bit what the same pass
+// computed afresh gives.
+void TestWave::cachedShapeEqualsFullComputation()
+{
+    QFETCH(TWaveKind, kind);
+    const QByteArray meshDir = qgetenv("KVELMAR_MESH_DIR");
+    QVERIFY2(!meshDir.isEmpty(), "KVELMAR_MESH_DIR names no folder");
+    InitAll(*m_objs, meshDir.toStdString() + "/");
+    auto fresh = std::make_unique<TWaveObjects>(*m_objs);
+    TRenderMode mode = rmSolidShade;
+    for (int pass = 0; pass < 40; ++pass) {
+        if (pass % 10 == 5) { // the user changes the counts
+            for (TWaveObjects *objs : {m_objs.get(), fresh.get()}) {
+                objs->Upper(kind).Nodes = pass / 10 + 1;
+                objs->LowerOf(kind)->Nodes = pass / 10 + 1;
+                objs->Upper(kind).Nodes2 = kind == wkSquare ? pass / 20 : -1;
+                objs->LowerOf(kind)->Nodes2 = objs->Upper(kind).Nodes2;
+            }
+        }
+        const bool fullField = pass % 3 == 0;
+        const bool filledWire = pass % 4 == 0;
+        const double phase = 0.1 * pass;
+        ApplyShape(*m_objs, kind, fullField, filledWire, phase, mode);
+        ForgetShapeCaches(*fresh);
+        ApplyShape(*fresh, kind, fullField, filledWire, phase, mode);
+        for (const bool lower : {false, true}) {
+            const TWaveObject &cached = lower ? *m_objs->LowerOf(kind) : m_objs->Upper(kind);
+            const TWaveObject &computed = lower ? *fresh->LowerOf(kind) : fresh->Upper(kind);
+            QVERIFY(cached.Count > 100);
+            QVERIFY2(std::memcmp(cached.Model, computed.Model,
+                                 sizeof(TGMPPolygon) * std::size_t(cached.Count)) == 0,
+                     qPrintable(QStringLiteral("pass %1, %2 sheet").arg(pass).arg(lower)));
         }
     }
 }
