@@ -112,9 +112,11 @@ TViewExporter::TResult TViewExporter::SaveAnimation()
     progress.setBar(bar);
     progress.setRange(0, snapshot.FrameCount());
     progress.setWindowModality(Qt::WindowModal);
-    progress.setMinimumDuration(0);
-    if (snapshot.FrameCount() > 1)
-        progress.setValue(0); // shows the box at once
+    if (snapshot.FrameCount() > 1) {
+        // Shown at once; a single frame is written before it would show.
+        progress.setMinimumDuration(0);
+        progress.setValue(0);
+    }
 
     // One frame at a time, with the events handled in between: the window
     // keeps drawing its own frames and the Cancel button works.

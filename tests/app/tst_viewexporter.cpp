@@ -332,8 +332,10 @@ private slots:
             g->RenderFrame();
         const double phase = g->Simulation().Phase();
         bool duringSave = false;
+        TResult secondSave = TResult::Saved;
         QTimer::singleShot(0, g.get(), [&] {
             duringSave = g->Exporter().Busy();
+            secondSave = g->Exporter().SavePicture(); // refused, not nested
             g->RenderFrame();
             g->RenderFrame();
             QTest::mouseClick(g->findChild<TSpeedButton *>("StopGomb"), Qt::LeftButton);
@@ -343,6 +345,7 @@ private slots:
         Answer(*g, "busy.gif");
         QCOMPARE(g->Exporter().SaveAnimation(), TResult::Saved);
         QVERIFY2(duringSave, "the window's events are handled while the frames are written");
+        QCOMPARE(secondSave, TResult::Busy);
         QCOMPARE(g->Simulation().Kind(), wkString);
         QCOMPARE(g->Simulation().Phase(),
                  g->Simulation().NextPhase(g->Simulation().NextPhase(phase)));
