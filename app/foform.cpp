@@ -25,6 +25,7 @@
 #include "app/helpwindow.h"
 #include "app/shortcutpriority.h"
 #include "app/speedbutton.h"
+#include "app/viewexporter.h"
 #include "fspin/fspin.h"
 #include "sim/framecomposer.h"
 #include "sim/simulation.h"
@@ -96,6 +97,7 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
         ReportMeshError(message, path);
     };
     FSim->OnDrawNow = [this] { FComposer->RenderFrame(); };
+    FExporter = std::make_unique<TViewExporter>(this, *FSim, *GMP);
     FLoop = new TFrameLoop(this);
     connect(FLoop, &TFrameLoop::Pass, this, &TFoForm::FramePass);
 
@@ -127,6 +129,8 @@ void TFoForm::NameControls()
         {this, "FoForm"},
         {GMP, "GMP"},
         {FileMenu, "FileMenu"},
+        {KepMentese, "KepMentese"},
+        {AnimacioMentese, "AnimacioMentese"},
         {Kilepes, "Kilepes"},
         {Szimulacio, "Szimulacio"},
         {Start, "Start"},
@@ -194,6 +198,11 @@ void TFoForm::CreateMenus()
     };
 
     FileMenu = bar->addMenu(QStringLiteral("&File"));
+    KepMentese = addItem(FileMenu, QStringLiteral("Kép mentése…"), nullptr,
+                         QKeySequence(Qt::CTRL | Qt::Key_S));
+    AnimacioMentese =
+        addItem(FileMenu, QStringLiteral("Animáció mentése…"), nullptr, QKeySequence());
+    FileMenu->addSeparator();
     Kilepes =
         addItem(FileMenu, QStringLiteral("Kilépés"), nullptr, QKeySequence(Qt::ALT | Qt::Key_X));
 
@@ -260,6 +269,8 @@ void TFoForm::ConnectHandlers()
     for (const auto &[button, command] : buttons)
         connect(button, &TSpeedButton::Click, this,
                 [this, sim, command] { Run([&] { (sim->*command)(); }); });
+    connect(KepMentese, &QAction::triggered, this, [this] { FExporter->SavePicture(); });
+    connect(AnimacioMentese, &QAction::triggered, this, [this] { FExporter->SaveAnimation(); });
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
     connect(Tartalom, &QAction::triggered, this, &TFoForm::TartalomClick);
 

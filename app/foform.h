@@ -21,6 +21,7 @@ class TGMPView;
 class THelpWindow;
 class TSimulation;
 class TSpeedButton;
+class TViewExporter;
 
 class TFoForm : public QMainWindow
 {
@@ -46,6 +47,7 @@ public:
     const TSimulation &Simulation() const { return *FSim; }
     bool Closing() const { return FClosing; }
     TGMPView *View() const { return GMP; }
+    TViewExporter &Exporter() { return *FExporter; }
 
     static constexpr int DefaultFrameRate = 60;
 
@@ -77,6 +79,8 @@ private:
     TControlPanel *Panel1 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
     QMenu *FileMenu = nullptr;
+    QAction *KepMentese = nullptr;
+    QAction *AnimacioMentese = nullptr;
     QAction *Kilepes = nullptr;
     QMenu *Szimulacio = nullptr;
     QAction *Start = nullptr;
@@ -100,6 +104,7 @@ private:
 
     std::unique_ptr<TSimulation> FSim;
     std::unique_ptr<TFrameComposer> FComposer;
+    std::unique_ptr<TViewExporter> FExporter; // File: saving the view
     TFrameLoop *FLoop = nullptr;
     TControlState FShown;   // the control state the widgets show
     bool FApplying = false; // widgets being written: their signals are not commands

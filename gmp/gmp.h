@@ -47,6 +47,13 @@ public:
     int Width() const { return FBufWidth; }
     int Height() const { return FBufHeight; }
 
+    // Takes over everything of `other` that decides how objects are drawn:
+    // size, camera, light, shading, colours, render mode, foreground picture
+    // and overlay. Not the hooks (BeforeFlip, Present) nor the back buffer.
+    // A second view set up this way draws the same frames as `other`. Like
+    // Resize, it repaints: the background is presented once.
+    void CopySettingsFrom(const TGMP &other);
+
     // Properties
     float LightStrength = 0.75f;
     TRenderMode RenderMode = rmWireframe; // no setter: takes effect at the next DrawObject

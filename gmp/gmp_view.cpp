@@ -53,6 +53,34 @@ void TGMP::RecreateSurfaces()
     FBackCanvas.Bind(FBackDIB.get());
 }
 
+void TGMP::CopySettingsFrom(const TGMP &other)
+{
+    if (&other == this)
+        return;
+    Resize(other.FBufWidth, other.FBufHeight);
+    LightStrength = other.LightStrength;
+    RenderMode = other.RenderMode;
+    FBackColor = other.FBackColor;
+    FEnableForegroundBitmap = other.FEnableForegroundBitmap;
+    FForegroundBitmap = other.FForegroundBitmap;
+    FCamPos = other.FCamPos;
+    FCamRot = other.FCamRot;
+    FLightDir = other.FLightDir;
+    FLightView = other.FLightView;
+    FAmbient = other.FAmbient;
+    FFocal = other.FFocal;
+    FCenterX = other.FCenterX;
+    FCenterY = other.FCenterY;
+    std::memcpy(FShadeTable, other.FShadeTable, sizeof FShadeTable);
+    std::memcpy(FTexture, other.FTexture, sizeof FTexture);
+    // The overlay keeps what earlier Paints stretched into it; take its
+    // pixels as they are rather than stretch the picture anew.
+    const TDIB16bit &overlay = *other.FOverlayDIB;
+    if (overlay.GetHeight() > 0)
+        std::memcpy(FOverlayDIB->Bits(), overlay.Bits(),
+                    static_cast<std::size_t>(overlay.GetStride()) * overlay.GetHeight());
+}
+
 void TGMP::SetBackColor(TColor color)
 {
     FBackColor = color;

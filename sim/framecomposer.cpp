@@ -1,49 +1,60 @@
 #include "sim/framecomposer.h"
 
+namespace {
+
+// The current object, and in the filled-wireframe display of a membrane the
+// same object once more as a black wireframe over it.
+void DrawCurrentObject(TGMP &view, TWaveObject &current, const TFrameScene &scene)
+{
+    view.DrawObject(current);
+    if (scene.FilledWire && scene.Kind != wkString) {
+        TGMP::SetObjectColor(current, 0);
+        view.RenderMode = rmWireframe;
+        view.DrawObject(current);
+        view.RenderMode = rmSolidShade;
+        TGMP::SetObjectColor(current, scene.SavedColor);
+    }
+}
+
+} // namespace
+
+TFrameScene SceneOf(const TSimulation &sim)
+{
+    return {sim.Kind(),       sim.FullField(),  sim.Running(),
+            sim.FilledWire(), sim.SavedColor(), sim.Phase()};
+}
+
+void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene)
+{
+    TWaveObject &current = objs.Upper(scene.Kind);
+    view.ClearFrame();
+    if (scene.FullField) {
+        ApplyShape(objs, scene.Kind, true, scene.FilledWire, scene.Phase, view.RenderMode);
+        if (TWaveObject *lower = objs.LowerOf(scene.Kind))
+            view.DrawObject(*lower); // the lower sheet lies under the upper one
+    } else if (scene.Running) {
+        ApplyShape(objs, scene.Kind, false, scene.FilledWire, scene.Phase, view.RenderMode);
+    }
+    // Paused or stopped: the shape as last deformed or loaded.
+    DrawCurrentObject(view, current, scene);
+}
+
 void TFrameComposer::RenderFrame()
 {
-    TWaveObject *current = FSim.Current();
-    if (current == nullptr)
+    if (FSim.Current() == nullptr)
         return; // nothing to draw before an object is current
     // A frame follows from the settings it starts with (drawing may change
     // some, as the overlay leaves the filled mode): the next frame equals
     // this one only if it starts from the same.
     const TViewSettings startSettings = ViewSettings();
-    TWaveObjects &objs = FSim.Objects();
-    const TWaveKind kind = FSim.Kind();
-    FView.ClearFrame();
-    if (FSim.FullField()) {
-        ApplyShape(objs, kind, true, FSim.FilledWire(), FSim.Phase(), FView.RenderMode);
-        if (TWaveObject *lower = objs.LowerOf(kind))
-            FView.DrawObject(*lower); // the lower sheet lies under the upper one
-        DrawCurrentObject();
-    } else if (FSim.Running()) {
-        ApplyShape(objs, kind, false, FSim.FilledWire(), FSim.Phase(), FView.RenderMode);
-        DrawCurrentObject();
+    DrawFrame(FView, FSim.Objects(), SceneOf(FSim));
+    if (FSim.Running() && !FSim.FullField())
         FSim.AdvancePhase();
-    } else {
-        DrawCurrentObject(); // paused or stopped: the shape as last deformed or loaded
-    }
     FView.Flip();
     FDrawnVersion = FSim.Version();
     FDrawnSettings = startSettings;
     FDrawnOnce = true;
     FForced = false;
-}
-
-// The current object, and in the filled-wireframe display of a membrane the
-// same object once more as a black wireframe over it.
-void TFrameComposer::DrawCurrentObject()
-{
-    TWaveObject &current = *FSim.Current();
-    FView.DrawObject(current);
-    if (FSim.FilledWire() && FSim.Kind() != wkString) {
-        TGMP::SetObjectColor(current, 0);
-        FView.RenderMode = rmWireframe;
-        FView.DrawObject(current);
-        FView.RenderMode = rmSolidShade;
-        TGMP::SetObjectColor(current, FSim.SavedColor());
-    }
 }
 
 TFrameComposer::TViewSettings TFrameComposer::ViewSettings() const

@@ -8,6 +8,28 @@
 #include "gmp/gmp.h"
 #include "sim/simulation.h"
 
+// What decides a frame: the current object's kind, the simulation's flags,
+// the colour the overlay gives back, and the phase of a running animation.
+struct TFrameScene
+{
+    TWaveKind Kind = wkString;
+    bool FullField = false;
+    bool Running = false;
+    bool FilledWire = false;
+    TColor SavedColor = 0;
+    double Phase = 0;
+};
+
+// The scene the simulation shows now.
+TFrameScene SceneOf(const TSimulation &sim);
+
+// Draws one frame of `objs` into the view's back buffer, from ClearFrame up
+// to, not including, Flip: the envelope (with the lower sheet under it) in
+// the full field, the momentary shape at Phase while running, the object as
+// it is otherwise, and the overlay. Both the window and saved animations
+// draw through here, so their frames are the same.
+void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene);
+
 class TFrameComposer
 {
 public:
@@ -35,9 +57,8 @@ private:
         TColor BackColor;
         bool Foreground;
     };
-    static bool Same(const TViewSettings &a, const TViewSettings &b);
     TViewSettings ViewSettings() const;
-    void DrawCurrentObject();
+    static bool Same(const TViewSettings &a, const TViewSettings &b);
 
     TSimulation &FSim;
     TGMP &FView;

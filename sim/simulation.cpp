@@ -150,9 +150,14 @@ void TSimulation::ShowFullField()
 
 void TSimulation::AdvancePhase()
 {
+    FPhase = NextPhase(FPhase);
+}
+
+double TSimulation::NextPhase(double phase) const
+{
     // A tenth of a radian added at extended precision (0.1L, not the double
     // nearest 0.1), the sum rounded back to a double.
-    FPhase = static_cast<double>(static_cast<long double>(FPhase) + 0.1L);
+    return static_cast<double>(static_cast<long double>(phase) + 0.1L);
 }
 
 // ---------------------------------------------------------------------------

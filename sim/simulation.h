@@ -67,6 +67,8 @@ public:
 
     // One animated frame's step of the time phase.
     void AdvancePhase();
+    // The phase one animated frame after `phase`, as AdvancePhase steps it.
+    double NextPhase(double phase) const;
 
     const TControlState &State() const { return FState; }
     bool Running() const { return FRunning; }

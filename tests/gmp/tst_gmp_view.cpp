@@ -1,6 +1,7 @@
 // The view component: defaults, resizing, painting, the overlay and Flip.
 #include <QTest>
 
+#include <memory>
 #include <vector>
 
 #include "gmp/gmp.h"
@@ -61,6 +62,7 @@ private slots:
     void overlayMerge();
     void foregroundStretchIsTopDownAndNotCleared();
     void flipOrder();
+    void copiedSettingsDrawTheSameFrame();
 };
 
 void TestGmpView::defaults()
@@ -243,6 +245,66 @@ void TestGmpView::flipOrder()
     QCOMPARE(shown.At(1, 0), std::uint16_t(0x7FFF));
     QCOMPARE(shown.At(2, 0), std::uint16_t(0x001F));
     QCOMPARE(shown.At(3, 2), std::uint16_t(0x001F));
+}
+
+// A second view that takes over the first one's settings draws the same
+// frame of the same object: size, camera position and turn, light, shading,
+// background, render mode, foreground and overlay all go across, the
+// hooks do not.
+void TestGmpView::copiedSettingsDrawTheSameFrame()
+{
+    // Four quads tilted different ways, so the light shades them apart.
+    auto obj = std::make_unique<TGMPObject>();
+    const float corners[4][4][3] = {
+        {{-2, -1, -9}, {0, -1, -8}, {0, 1, -8}, {-2, 1, -9}},
+        {{0, -1, -8}, {2, -1, -9}, {2, 1, -9}, {0, 1, -8}},
+        {{-2, 1, -9}, {2, 1, -9}, {2, 2, -11}, {-2, 2, -11}},
+        {{-1, -2, -10}, {1, -2, -10}, {1, -1, -8}, {-1, -1, -8}},
+    };
+    for (int p = 0; p < 4; ++p) {
+        obj->Model[p].VertexCount = 4;
+        for (int v = 0; v < 4; ++v)
+            obj->Model[p].Vertices[v] = {corners[p][v][0], corners[p][v][1], corners[p][v][2], 1};
+    }
+    obj->Count = 4;
+    TGMP::SetObjectColor(*obj, 0x2080C0);
+
+    TGMP source;
+    source.Resize(64, 40);
+    source.SetBackColor(0x303010);
+    source.LightStrength = 0.5f;
+    source.RenderMode = rmSolidShade;
+    source.FCamPos = {0.3f, -0.2f, 1.5f, 0};
+    source.FCamRot = {0.05f, -0.1f, 0.02f, 0};
+    source.SetLight({-40, 80, 120, 0}, {0, 0, -9, 0});
+    source.FAmbient = 7;
+    source.FFocal = 300;
+    source.SetForegroundBitmap(MakePicture(2, 2, {0x0000FF, 0, 0, 0x00FF00}));
+    source.SetEnableForegroundBitmap(true);
+    source.FOverlayDIB->SetPixel(5, 5, 0x7FFF); // drawn after the stretch: kept as it is
+
+    auto draw = [&obj](TGMP &view) {
+        TPresentRecorder shown;
+        shown.Attach(view);
+        auto copy = std::make_unique<TGMPObject>(*obj);
+        view.ClearFrame();
+        view.DrawObject(*copy);
+        view.Flip();
+        return shown.Pixels;
+    };
+
+    TGMP copy;
+    int copyFrames = 0;
+    copy.Present = [&copyFrames](const TDIB16bit &) { ++copyFrames; };
+    copy.CopySettingsFrom(source);
+    QCOMPARE(copyFrames, 1); // repainted once, by its own hook
+    QCOMPARE(copy.Width(), 64);
+    QCOMPARE(copy.Height(), 40);
+    const std::vector<std::uint16_t> expected = draw(source);
+    QCOMPARE(draw(copy), expected);
+    TGMP plain;
+    plain.Resize(64, 40);
+    QVERIFY(draw(plain) != expected);
 }
 
 QTEST_APPLESS_MAIN(TestGmpView)

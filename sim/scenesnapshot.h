@@ -1,0 +1,39 @@
+// A copy of the scene the simulation shows and of the view that draws it:
+// it draws the frames the window would draw next, one at a time, without
+// touching the simulation or its view, which go on (or change) meanwhile.
+// Saving an animation draws its frames here.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "gmp/gmp.h"
+#include "sim/framecomposer.h"
+#include "sim/simulation.h"
+
+class TSceneSnapshot
+{
+public:
+    // Copies the wave objects, the scene and the view's settings. A running
+    // animation gives `periodFrames` frames, the first at the current phase
+    // and each one step of the simulation further; a still or full-field
+    // scene gives the one frame it shows.
+    TSceneSnapshot(const TSimulation &sim, const TGMP &view, int periodFrames);
+
+    int FrameCount() const { return static_cast<int>(FPhases.size()); }
+    int FramesDrawn() const { return FDrawn; }
+
+    // Draws the next frame and presents it through View().Present; false
+    // when every frame has been drawn.
+    bool DrawNext();
+
+    // The snapshot's own view: set its Present to receive the frames.
+    TGMP &View() { return FView; }
+
+private:
+    TGMP FView;
+    std::unique_ptr<TWaveObjects> FObjs;
+    TFrameScene FScene;
+    std::vector<double> FPhases; // the phase of each frame
+    int FDrawn = 0;
+};
