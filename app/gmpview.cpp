@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QRegion>
 #include <QResizeEvent>
+#include <cstring>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,22 @@ QColor ToQColor(TColor color)
 TColor ToTColor(QRgb rgb)
 {
     return TColor(qRed(rgb)) | TColor(qGreen(rgb)) << 8 | TColor(qBlue(rgb)) << 16;
+}
+
+// Every 5-5-5 word as Qt itself converts it to 32 bits, worked out once by
+// Qt's own conversion, so the picture on screen is the same as before.
+const std::vector<QRgb> &Rgb555ToRgb32()
+{
+    static const std::vector<QRgb> table = [] {
+        QImage all(0x8000, 1, QImage::Format_RGB555);
+        auto *words = reinterpret_cast<std::uint16_t *>(all.bits());
+        for (int word = 0; word < 0x8000; ++word)
+            words[word] = static_cast<std::uint16_t>(word);
+        const QImage converted = all.convertToFormat(QImage::Format_RGB32);
+        const auto *line = reinterpret_cast<const QRgb *>(converted.constScanLine(0));
+        return std::vector<QRgb>(line, line + 0x8000);
+    }();
+    return table;
 }
 
 } // namespace
@@ -95,7 +113,50 @@ void TGMPView::ShowFrame(const TDIB16bit &frame)
     if (!FFrame.isNull())
         frame.Blit(reinterpret_cast<std::uint16_t *>(FFrame.bits()),
                    static_cast<int>(FFrame.bytesPerLine()));
-    update();
+    const QRect changed = ConvertForScreen();
+    if (!changed.isEmpty())
+        update(changed);
+}
+
+// Brings the screen copy up to the frame and returns the rectangle of the
+// pixels that changed: only that part is converted, painted and sent to the
+// screen (a string swinging over a still background is a small part of the
+// view). Rows equal to the last frame's are skipped whole.
+QRect TGMPView::ConvertForScreen()
+{
+    const int width = FFrame.width();
+    const int height = FFrame.height();
+    const bool fresh = FShown.size() != FFrame.size();
+    if (fresh) {
+        FShown = QImage(FFrame.size(), QImage::Format_RGB32);
+        FPrevious = QImage(FFrame.size(), QImage::Format_RGB555);
+    }
+    const std::vector<QRgb> &table = Rgb555ToRgb32();
+    const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint16_t);
+    int left = width, right = -1, top = height, bottom = -1;
+    for (int y = 0; y < height; ++y) {
+        const auto *in = reinterpret_cast<const std::uint16_t *>(FFrame.constScanLine(y));
+        auto *before = reinterpret_cast<std::uint16_t *>(FPrevious.scanLine(y));
+        if (!fresh && std::memcmp(in, before, rowBytes) == 0)
+            continue;
+        int first = 0, last = width - 1;
+        if (!fresh) {
+            while (in[first] == before[first])
+                ++first;
+            while (in[last] == before[last])
+                --last;
+        }
+        auto *out = reinterpret_cast<QRgb *>(FShown.scanLine(y));
+        for (int x = first; x <= last; ++x)
+            out[x] = table[in[x] & 0x7FFF];
+        std::memcpy(before + first, in + first,
+                    std::size_t(last - first + 1) * sizeof(std::uint16_t));
+        left = std::min(left, first);
+        right = std::max(right, last);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+    }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 // Shows the last presented frame; whatever of the widget it does not cover
@@ -105,9 +166,9 @@ void TGMPView::paintEvent(QPaintEvent *event)
 {
     QPainter painter(this);
     painter.setClipRegion(event->region());
-    if (!FFrame.isNull())
-        painter.drawImage(0, 0, FFrame);
-    const QRegion uncovered = QRegion(rect()) - QRegion(FFrame.rect());
+    if (!FShown.isNull())
+        painter.drawImage(0, 0, FShown);
+    const QRegion uncovered = QRegion(rect()) - QRegion(FShown.rect());
     for (const QRect &r : uncovered)
         painter.fillRect(r, ToQColor(FGmp.BackColor()));
 }

@@ -45,5 +45,11 @@ private:
     void ShowFrame(const TDIB16bit &frame);
 
     TGMP FGmp;
+    QRect ConvertForScreen();
+
     QImage FFrame; // 5-5-5 like the back buffer; reallocated only when the size changes
+    // The same frame in the screen's own 32-bit format, so painting is a
+    // plain copy instead of a conversion by the paint engine each time.
+    QImage FShown;
+    QImage FPrevious; // the frame FShown was made from, 5-5-5
 };

@@ -227,6 +227,7 @@ void InitStringObject(TWaveObjects &objs, const std::string &dir)
 {
     LoadMesh(objs.FStringObj, dir, StringMeshFile);
     SetStartValues(objs.FStringObj, StringStart);
+    objs.FStringFactors.Valid = false; // a new mesh: new x
 }
 
 void InitCircleObject(TWaveObjects &objs, const std::string &dir)
@@ -257,6 +258,7 @@ void SetStartParameters(TWaveObjects &objs, TWaveKind kind)
     switch (kind) {
     case wkString:
         SetStartValues(objs.FStringObj, StringStart);
+        objs.FStringFactors.Valid = false;
         break;
     case wkCircle:
         SetStartValues(objs.FCircleObj, CircleStart);
@@ -279,30 +281,37 @@ void SetStartParameters(TWaveObjects &objs, TWaveKind kind)
 // The string lies along x and is never tilted; the shape replaces y. In the
 // full field corners 0 and 1 take the upper envelope and corners 2 and 3 the
 // lower one, signs kept, so each polygon spans the band between them.
-void StringShape(TWaveObject &str, bool fullField, double phase, TRenderMode &renderMode)
+void StringShape(TWaveObject &str, TStringFactors &factors, bool fullField, double phase,
+                 TRenderMode &renderMode)
 {
-    const std::int32_t halfWaves = Int32(std::int64_t{str.Nodes} + 1);
-    const double amplitude = str.Amplitude;
     const int count = UsedPolygons(str);
+    const std::int32_t key[3] = {str.Span, str.Nodes, count};
+    if (!factors.Valid || !std::equal(key, key + 3, factors.Key)) {
+        const std::int32_t halfWaves = Int32(std::int64_t{str.Nodes} + 1);
+        for (int i = 0; i < count; ++i)
+            for (int k = 0; k < ShapeCorners; ++k)
+                factors.Factor[i][k] =
+                    HalfWaveSine(halfWaves, str.Model[i].Vertices[k].X, str.Span);
+        std::copy(key, key + 3, factors.Key);
+        factors.Valid = true;
+    }
+    const double amplitude = str.Amplitude;
     if (fullField) {
         renderMode = rmSolidShade;
         for (int i = 0; i < count; ++i) {
             for (int k = 0; k < ShapeCorners; ++k) {
-                TGMPVector &v = str.Model[i].Vertices[k];
-                const double s = HalfWaveSine(halfWaves, v.X, str.Span);
-                v.Y = static_cast<float>(k < 2 ? amplitude * s : -amplitude * s);
+                const double s = factors.Factor[i][k];
+                str.Model[i].Vertices[k].Y =
+                    static_cast<float>(k < 2 ? amplitude * s : -amplitude * s);
             }
         }
     } else {
         renderMode = rmWireframe;
         const double cosPhase = std::cos(phase);
-        for (int i = 0; i < count; ++i) {
-            for (int k = 0; k < ShapeCorners; ++k) {
-                TGMPVector &v = str.Model[i].Vertices[k];
-                const double s = HalfWaveSine(halfWaves, v.X, str.Span);
-                v.Y = static_cast<float>(s * cosPhase * amplitude);
-            }
-        }
+        for (int i = 0; i < count; ++i)
+            for (int k = 0; k < ShapeCorners; ++k)
+                str.Model[i].Vertices[k].Y =
+                    static_cast<float>(factors.Factor[i][k] * cosPhase * amplitude);
     }
 }
 
@@ -449,7 +458,7 @@ void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledW
 {
     switch (kind) {
     case wkString:
-        StringShape(objs.FStringObj, fullField, phase, renderMode);
+        StringShape(objs.FStringObj, objs.FStringFactors, fullField, phase, renderMode);
         break;
     case wkCircle:
         CircleShape(objs.FCircleObj, objs.FCircleLower, objs.FCircleFlat, fullField, filledWire,
@@ -464,6 +473,7 @@ void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledW
 
 void ForgetShapeCaches(TWaveObjects &objs)
 {
+    objs.FStringFactors.Valid = false;
     for (TMembraneSheets *flat : {&objs.FCircleFlat, &objs.FSquareFlat}) {
         for (TFlatSheet *sheet : {&flat->Upper, &flat->Lower}) {
             sheet->FactorsValid = false;

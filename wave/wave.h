@@ -62,6 +62,15 @@ struct TMembraneSheets
     bool Kept;
 };
 
+// The string's factor sin((N + 1) pi x / S) at each corner, for the span,
+// count and polygons in Key; the string's x never changes between loads.
+struct TStringFactors
+{
+    double Factor[GMPMaxPolygons][4];
+    std::int32_t Key[3];
+    bool Valid;
+};
+
 // The five objects the program works on. Several megabytes: allocate it on
 // the heap (std::make_unique<TWaveObjects>() zero-fills it).
 struct TWaveObjects
@@ -73,6 +82,7 @@ struct TWaveObjects
     TWaveObject FSquareLower;
     TMembraneSheets FCircleFlat;
     TMembraneSheets FSquareFlat;
+    TStringFactors FStringFactors;
 
     // The object of that kind; std::invalid_argument for a kind outside 0..2.
     TWaveObject &Upper(TWaveKind kind);
@@ -110,7 +120,8 @@ void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledW
 // the flat sheets and tilt both sheets from them into upper and lower;
 // the lower flat sheet is written only when fullField and not filledWire,
 // and otherwise keeps what it last received.
-void StringShape(TWaveObject &str, bool fullField, double phase, TRenderMode &renderMode);
+void StringShape(TWaveObject &str, TStringFactors &factors, bool fullField, double phase,
+                 TRenderMode &renderMode);
 void CircleShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
                  bool filledWire, double phase);
 void SquareShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,

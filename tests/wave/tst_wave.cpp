@@ -674,6 +674,7 @@ void TestWave::radiiSurviveManyPasses()
 void TestWave::cachedShapeEqualsFullComputation_data()
 {
     QTest::addColumn<TWaveKind>("kind");
+    QTest::newRow("string") << wkString;
     QTest::newRow("circle") << wkCircle;
     QTest::newRow("square") << wkSquare;
 }
@@ -694,9 +695,11 @@ void TestWave::cachedShapeEqualsFullComputation()
         if (pass % 10 == 5) { // the user changes the counts
             for (TWaveObjects *objs : {m_objs.get(), fresh.get()}) {
                 objs->Upper(kind).Nodes = pass / 10 + 1;
-                objs->LowerOf(kind)->Nodes = pass / 10 + 1;
                 objs->Upper(kind).Nodes2 = kind == wkSquare ? pass / 20 : -1;
-                objs->LowerOf(kind)->Nodes2 = objs->Upper(kind).Nodes2;
+                if (TWaveObject *lower = objs->LowerOf(kind)) {
+                    lower->Nodes = objs->Upper(kind).Nodes;
+                    lower->Nodes2 = objs->Upper(kind).Nodes2;
+                }
             }
         }
         const bool fullField = pass % 3 == 0;
@@ -706,6 +709,8 @@ void TestWave::cachedShapeEqualsFullComputation()
         ForgetShapeCaches(*fresh);
         ApplyShape(*fresh, kind, fullField, filledWire, phase, mode);
         for (const bool lower : {false, true}) {
+            if (lower && kind == wkString)
+                continue;
             const TWaveObject &cached = lower ? *m_objs->LowerOf(kind) : m_objs->Upper(kind);
             const TWaveObject &computed = lower ? *fresh->LowerOf(kind) : fresh->Upper(kind);
             QVERIFY(cached.Count > 100);
