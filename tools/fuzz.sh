@@ -14,6 +14,10 @@ dir=build/fuzz
 targets=(kvelmar_fuzz_mesh kvelmar_fuzz_draw)
 declare -A corpus=([kvelmar_fuzz_mesh]=tests/fuzz/corpus
                    [kvelmar_fuzz_draw]=tests/fuzz/corpus-draw)
+# Seconds one input may take before it counts as a hang. A drawing input of
+# hundreds of polygons that each cover the whole view legitimately fills
+# tens of millions of pixels under the sanitizers.
+declare -A timeout=([kvelmar_fuzz_mesh]=10 [kvelmar_fuzz_draw]=30)
 
 mkdir -p build
 CC=clang CXX=clang++ cmake -S . -B "$dir" -DKVELMAR_FUZZ=ON > "$dir.configure.log" 2>&1 ||
@@ -32,7 +36,7 @@ for target in "${targets[@]}"; do
     mkdir "$scratch/$target"
     cp "${corpus[$target]}"/* "$scratch/$target/"
     "$dir/tests/fuzz/$target" \
-        -max_total_time="$seconds" -timeout=10 -max_len=8192 \
+        -max_total_time="$seconds" -timeout="${timeout[$target]}" -max_len=8192 \
         -dict=tests/fuzz/mesh.dict -artifact_prefix="$dir/artifacts/$target-" \
         -print_final_stats=1 "$scratch/$target" || failed+=("$target")
 done

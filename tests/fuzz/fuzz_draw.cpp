@@ -153,7 +153,7 @@ TScene ReadScene(const std::uint8_t *data, std::size_t size)
 
 constexpr int WindowWidth = 480;
 constexpr int WindowHeight = 406;
-constexpr int MaxFuzzWidth = 2048;
+constexpr int MaxFuzzWidth = 1024;
 constexpr int MaxFuzzHeight = TGMP::MaxHeight;
 
 struct TViewSize
