@@ -222,8 +222,8 @@ void CheckFinite(const TGMPObject &obj)
 
 // The set-up of Init*Object on the loaded mesh, then the counts and the size
 // as the inputs hand them over, the wavelength read-out, and the shape
-// passes of that many frames. Returns the object to draw.
-TWaveObject &ShapeWave(TWaveObjects &objs, TWaveKind kind, const TScene &s)
+// passes of that many frames.
+void ShapeWave(TWaveObjects &objs, TWaveKind kind, const TScene &s)
 {
     TWaveObject &upper = objs.Upper(kind);
     if (kind == wkCircle)
@@ -232,6 +232,7 @@ TWaveObject &ShapeWave(TWaveObjects &objs, TWaveKind kind, const TScene &s)
         TiltMembrane(upper, MembraneTilt);
     SetStartParameters(objs, kind); // also copies the upper sheet into the lower
     TWaveObject *lower = objs.LowerOf(kind);
+    CheckFinite(upper);
 
     upper.Nodes = s.Nodes;
     if (kind == wkSquare)
@@ -255,7 +256,6 @@ TWaveObject &ShapeWave(TWaveObjects &objs, TWaveKind kind, const TScene &s)
         }
         phase = static_cast<double>(phase + 0.1L);
     }
-    return upper;
 }
 
 // --- Drawing ------------------------------------------------------------------
