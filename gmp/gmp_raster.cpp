@@ -5,7 +5,6 @@
 // modes) and the spans are then filled row by row. There is no depth buffer:
 // polygons are drawn in View order.
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdint>
 #if defined(__SSE2__)
@@ -84,7 +83,8 @@ std::int64_t StepsInsideBinade(float x, double step, float slope)
     const double margin = std::fabs(slope) + std::fabs(step);
     const bool outwards = (step > 0) == (x > 0);
     const double room = outwards ? 2 * low - margin - magnitude : magnitude - low - margin;
-    return std::max<std::int64_t>(static_cast<std::int64_t>(room / std::fabs(step)) - 1, 0);
+    const double steps = std::clamp(room / std::fabs(step) - 1, 0.0, 1e18); // fits an int64
+    return static_cast<std::int64_t>(steps);
 }
 
 // x after `rows` rows of x := x + slope, each sum rounded to float: exactly
