@@ -6,6 +6,7 @@
 // evaluated the same expression in float.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "gmp/gmp.h"
 
@@ -26,14 +27,27 @@ TTurn MakeTurn(float angle)
             static_cast<float>(std::sin(static_cast<Real>(angle)))};
 }
 
+// Rounds a turned coordinate to float. A finite corner close to the edge of
+// the float range can turn to a value beyond it; that value is held at the
+// largest float instead of becoming infinite, because the next turn would
+// make the infinity NaN (∞ − ∞), and the membranes are turned back and forth
+// every frame. Every value within the range rounds as before.
+float RoundTurned(Real value)
+{
+    constexpr Real Largest = std::numeric_limits<float>::max();
+    if (std::isfinite(value))
+        value = std::clamp(value, -Largest, Largest);
+    return static_cast<float>(value);
+}
+
 // Turns the pair (a, b) by the angle: (a, b) := (a·c − b·s, a·s + b·c).
 // Both new values come from the old pair.
 void TurnPair(float &a, float &b, TTurn t)
 {
     const Real oldA = a;
     const Real oldB = b;
-    a = static_cast<float>(oldA * t.c - oldB * t.s);
-    b = static_cast<float>(oldA * t.s + oldB * t.c);
+    a = RoundTurned(oldA * t.c - oldB * t.s);
+    b = RoundTurned(oldA * t.s + oldB * t.c);
 }
 
 // The three conditional rotations of RotateObject and RotateVector, in their
@@ -194,7 +208,10 @@ void TGMP::LightObject(TGMPObject &Obj)
         p.Visible = 1;
         float s =
             static_cast<float>(Real(31) / VecLength(n) * VecDot(n, FLightView) * LightStrength);
-        if (s < 0)
+        // Written as "not at least 0" so that NaN counts as unlit too: corners
+        // so far apart that the normal overflows (0 × ∞), or a NaN light,
+        // leave the polygon at the ambient shade, like a degenerate one.
+        if (!(s >= 0))
             s = 0;
         s = static_cast<float>(FAmbient + static_cast<Real>(s));
         if (s > 31)

@@ -6,6 +6,7 @@
 // polygons are drawn in View order.
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -61,6 +62,59 @@ inline int RoundWalkX(float x)
 int FillCorners(const TGMPPolygon &p)
 {
     return std::clamp(p.VertexCount, 0, 4);
+}
+
+// True when a and b are non-zero floats of one sign and one exponent: the
+// floats between them lie on a grid of one spacing.
+bool SameBinade(float a, float b)
+{
+    return a != 0 && b != 0 && std::signbit(a) == std::signbit(b) && std::ilogb(a) == std::ilogb(b);
+}
+
+// How many more times x may move by step with every point, and every sum
+// x + slope on the way, well inside the binade of x: there each addition
+// rounds on the same grid and moves x by the same step.
+std::int64_t StepsInsideBinade(float x, double step, float slope)
+{
+    if (step == 0)
+        return INT64_MAX; // x + slope rounds back to x, at every row
+    const double magnitude = std::fabs(x);
+    const double low = std::ldexp(1.0, std::ilogb(x)); // the binade is [low, 2 low)
+    const double margin = std::fabs(slope) + std::fabs(step);
+    const bool outwards = (step > 0) == (x > 0);
+    const double room = outwards ? 2 * low - margin - magnitude : magnitude - low - margin;
+    const double steps = std::clamp(room / std::fabs(step) - 1, 0.0, 1e18); // fits an int64
+    return static_cast<std::int64_t>(steps);
+}
+
+// x after `rows` rows of x := x + slope, each sum rounded to float: exactly
+// what walking the rows one by one leaves, without visiting every row. An
+// edge from a corner close to the near plane can start a million rows below
+// the surface, and a mesh of thousands of such edges would take seconds.
+//
+// Within one binade (the floats of one sign and exponent) the floats lie on
+// one grid, and adding the same slope moves x by the same number of grid
+// steps every row, once a first step has settled the tie of rounding half
+// to even. So when two rows in a row moved x by the same step inside one
+// binade, x can jump by that step for as many rows as stay inside it.
+// Near the binade's ends, and across zero, it steps row by row.
+float StepRows(float x, float slope, std::int64_t rows)
+{
+    double lastStep = NAN; // the step of the previous row, if inside one binade
+    while (rows > 0) {
+        float next = x + slope;
+        --rows;
+        const bool inside = SameBinade(x, next);
+        const double step = static_cast<double>(next) - x; // exact inside a binade
+        if (inside && step == lastStep) {
+            const std::int64_t jump = std::min(rows, StepsInsideBinade(next, step, slope));
+            next = static_cast<float>(next + static_cast<double>(jump) * step); // on the grid
+            rows -= jump;
+        }
+        lastStep = inside ? step : NAN;
+        x = next;
+    }
+    return x;
 }
 
 } // namespace
@@ -236,17 +290,19 @@ void TGMP::WalkEdge(int x1, int y1, int x2, int y2)
     const float slope = static_cast<float>(static_cast<double>(x2 - x1) / (y2 - y1));
     float x = static_cast<float>(x1);
     const int lastRow = std::min(y2, FBufHeight - 1); // no row beyond the surface is written
-    for (int r = y1; r <= lastRow; ++r) {
-        if (r >= 0) {
-            if (FSpanMin[r] == EmptySpan) {
-                FSpanMin[r] = FSpanMax[r] = RoundWalkX(x);
-                MarkSpanRow(r);
-            } else {
-                if (FSpanMin[r] > x)
-                    FSpanMin[r] = RoundWalkX(x);
-                if (FSpanMax[r] < x)
-                    FSpanMax[r] = RoundWalkX(x);
-            }
+    if (lastRow < 0)
+        return;
+    const int firstRow = std::max(y1, 0);
+    x = StepRows(x, slope, firstRow - y1); // the rows below the surface
+    for (int r = firstRow; r <= lastRow; ++r) {
+        if (FSpanMin[r] == EmptySpan) {
+            FSpanMin[r] = FSpanMax[r] = RoundWalkX(x);
+            MarkSpanRow(r);
+        } else {
+            if (FSpanMin[r] > x)
+                FSpanMin[r] = RoundWalkX(x);
+            if (FSpanMax[r] < x)
+                FSpanMax[r] = RoundWalkX(x);
         }
         x = x + slope;
     }
@@ -279,27 +335,34 @@ void TGMP::WalkTexEdge(TScreenPoint A, TScreenPoint B, TTexCoord texA, TTexCoord
     int u = texA.u * 256;
     int v = texA.v * 256;
     const int lastRow = std::min(B.y, FBufHeight - 1);
-    for (int r = A.y; r <= lastRow; ++r) {
-        if (r >= 0) {
-            const int U = u / 256;
-            const int V = v / 256;
-            std::int32_t *tex = FSpanTex[r];
-            if (FSpanMin[r] == EmptySpan) {
-                FSpanMin[r] = FSpanMax[r] = RoundWalkX(x);
-                tex[0] = tex[2] = U;
-                tex[1] = tex[3] = V;
-                MarkSpanRow(r);
-            } else {
-                if (FSpanMax[r] < x) {
-                    FSpanMax[r] = RoundWalkX(x);
-                    tex[2] = U;
-                    tex[3] = V;
-                }
-                if (FSpanMin[r] > x) {
-                    FSpanMin[r] = RoundWalkX(x);
-                    tex[0] = U;
-                    tex[1] = V;
-                }
+    if (lastRow < 0)
+        return;
+    // The rows below the surface. At most dy rows of du and dv, each at most
+    // 127 * 256 / dy: the products stay small.
+    const int firstRow = std::max(A.y, 0);
+    const int below = firstRow - A.y;
+    x = StepRows(x, slope, below);
+    u += below * du;
+    v += below * dv;
+    for (int r = firstRow; r <= lastRow; ++r) {
+        const int U = u / 256;
+        const int V = v / 256;
+        std::int32_t *tex = FSpanTex[r];
+        if (FSpanMin[r] == EmptySpan) {
+            FSpanMin[r] = FSpanMax[r] = RoundWalkX(x);
+            tex[0] = tex[2] = U;
+            tex[1] = tex[3] = V;
+            MarkSpanRow(r);
+        } else {
+            if (FSpanMax[r] < x) {
+                FSpanMax[r] = RoundWalkX(x);
+                tex[2] = U;
+                tex[3] = V;
+            }
+            if (FSpanMin[r] > x) {
+                FSpanMin[r] = RoundWalkX(x);
+                tex[0] = U;
+                tex[1] = V;
             }
         }
         x = x + slope;

@@ -14,6 +14,7 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
+constexpr long double LargestFloat = std::numeric_limits<float>::max();
 
 constexpr TColor Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 {
@@ -213,7 +214,11 @@ void StoreRadii(TGMPObject &obj)
             TGMPVector &v = polygon.Vertices[k];
             const long double x = v.X;
             const long double y = v.Y;
-            v.W = static_cast<float>(std::sqrt(x * x + y * y));
+            // A corner near the edge of the float range can lie further out
+            // than a float reaches; its radius is held at the largest float,
+            // since an infinite one would make the shape's sine NaN.
+            const long double radius = std::sqrt(x * x + y * y);
+            v.W = static_cast<float>(std::min(radius, LargestFloat));
         }
     }
 }

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
 
@@ -82,6 +83,7 @@ private slots:
     void rotations_data();
     void rotations();
     void rotateObjectTouchesOnlyUsedCorners();
+    void turnsNearFloatLimitStayFinite();
     void vectorHelpers();
     void emptyObjectChangesNothing();
 };
@@ -191,6 +193,26 @@ void TestGmpPipeline::degenerateAndUnlitPolygonsGetAmbient()
     auto obj = ViewObject({Quad(Vec(0, 0, -5), Vec(1, 0, -5), Vec(2, 0, -5), Vec(3, 0, -5))});
     gmp.LightObject(*obj);
     QCOMPARE(int(obj->View[0].ShadeLevel), 4);
+
+    // Corners so far apart that the normal overflows: the shade comes to
+    // 0 × ∞, NaN, and the polygon is lit by the ambient level alone.
+    auto huge = ViewObject({FacingQuad(-5)});
+    for (TGMPVector &v : huge->View[0].Vertices) {
+        v.X *= 1e30f;
+        v.Y *= 1e30f;
+    }
+    huge->Color = 0x0000FF;
+    gmp.LightObject(*huge);
+    QCOMPARE(int(huge->View[0].Visible), 1);
+    QCOMPARE(int(huge->View[0].ShadeLevel), 4);
+    QCOMPARE(huge->View[0].ShadeColor, TColor(0x2121FF)); // 255 stays, 0 + round(32.9)
+
+    // A light strength that is not a number: ambient too.
+    auto facing = ViewObject({FacingQuad(-5)});
+    gmp.LightStrength = std::numeric_limits<float>::quiet_NaN();
+    gmp.LightObject(*facing);
+    QCOMPARE(int(facing->View[0].ShadeLevel), 4);
+    gmp.LightStrength = 0.75f;
 
     // A light placed on its target leaves the direction zero: ambient only.
     gmp.SetLight(Vec(1, 2, 3), Vec(1, 2, 3));
@@ -341,6 +363,28 @@ void TestGmpPipeline::rotateObjectTouchesOnlyUsedCorners()
     QCOMPARE(obj->Model[0].Vertices[3].X, 1.0f); // corner 3 of a triangle
     QVERIFY(std::memcmp(&obj->Model[1], &before->Model[1], sizeof(TGMPPolygon)) == 0);
     QVERIFY(std::memcmp(obj->World, before->World, sizeof obj->World) == 0);
+}
+
+// A corner close to the edge of the float range can turn to a coordinate
+// beyond it. It is held at the largest float: an infinity would become NaN
+// at the next turn (∞ − ∞), and the membranes turn back and forth each frame.
+void TestGmpPipeline::turnsNearFloatLimitStayFinite()
+{
+    constexpr float Largest = std::numeric_limits<float>::max();
+    const float tilt = -1.0471976f;
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Model[0] = Triangle(Vec(1, 3e38f, 3e38f), Vec(-1, -3e38f, -3e38f), Vec(0, Largest, 1));
+    obj->Count = 1;
+    TGMP::RotateObject(*obj, 1, 0, 0, tilt);
+    QCOMPARE(obj->Model[0].Vertices[0].Y, Largest); // 4.1e38 turned
+    QCOMPARE(obj->Model[0].Vertices[1].Y, -Largest);
+    for (int pass = 0; pass < 10; ++pass) {
+        TGMP::RotateObject(*obj, 1, 0, 0, pass % 2 ? tilt : -tilt);
+        for (int k = 0; k < 3; ++k) {
+            const TGMPVector &v = obj->Model[0].Vertices[k];
+            QVERIFY(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z));
+        }
+    }
 }
 
 void TestGmpPipeline::vectorHelpers()

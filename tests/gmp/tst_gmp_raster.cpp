@@ -2,8 +2,10 @@
 // stepping and DrawObject's handling of the render modes.
 #include <QTest>
 
+#include <cmath>
 #include <cstring>
 #include <memory>
+#include <random>
 
 #include "gmp/gmp.h"
 
@@ -21,6 +23,55 @@ QStringList Picture(const TDIB16bit &dib)
         lines << line;
     }
     return lines;
+}
+
+// The x of an edge at each row, stepped one row at a time from its lower
+// end as the walkers define it: one float addition per row, rows below the
+// surface included. The reference for the walkers, which pass those rows
+// without visiting each.
+struct TSteppedEdge
+{
+    int FirstRow;
+    std::vector<float> X; // X[i] is the x at row FirstRow + i
+};
+
+TSteppedEdge StepEdge(int x1, int y1, int x2, int y2, int lastRow)
+{
+    if (y1 > y2) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    const float slope = static_cast<float>(static_cast<double>(x2 - x1) / (y2 - y1));
+    float x = static_cast<float>(x1);
+    TSteppedEdge edge{std::max(y1, 0), {}};
+    for (int r = y1; r <= std::min(y2, lastRow); ++r) {
+        if (r >= 0)
+            edge.X.push_back(x);
+        x = x + slope;
+    }
+    return edge;
+}
+
+// Walks one edge into an empty span table of a 4-row view and compares each
+// row with the stepped reference (a lone edge sets both ends of its rows).
+bool WalksLikeSteppedEdge(int x1, int y1, int x2, int y2)
+{
+    constexpr int Rows = 4;
+    auto gmp = std::make_unique<TGMP>();
+    gmp->Resize(8, Rows);
+    gmp->ClearSpans();
+    gmp->WalkEdge(x1, y1, x2, y2);
+    const TSteppedEdge edge = StepEdge(x1, y1, x2, y2, Rows - 1);
+    for (std::size_t i = 0; i < edge.X.size(); ++i) {
+        const int row = edge.FirstRow + static_cast<int>(i);
+        const auto expected = std::lrint(edge.X[i]);
+        if (gmp->FSpanMin[row] != expected || gmp->FSpanMax[row] != expected) {
+            qWarning("edge (%d, %d)-(%d, %d), row %d: %d, stepped %ld", x1, y1, x2, y2, row,
+                     gmp->FSpanMin[row], expected);
+            return false;
+        }
+    }
+    return true;
 }
 
 // A view of width x height with a black back buffer, ready for spans.
@@ -59,6 +110,9 @@ private slots:
     void spanClipping_data();
     void spanClipping();
     void edgeKeepsSteppingOutsideTheSurface();
+    void edgeFarBelowTheSurface_data();
+    void edgeFarBelowTheSurface();
+    void edgesFarBelowAtRandom();
     void textureEdgeStepping();
     void textureSpanSamplingAndClipping();
     void outlineLiesOneLineLowerOnEvenHeights_data();
@@ -193,6 +247,74 @@ void TestGmpRaster::edgeKeepsSteppingOutsideTheSurface()
     // Row 0 is 20 steps of 31/33 from the start: about 18.8.
     QCOMPARE(clipped->FSpanMax[0], 19);
     QCOMPARE(clipped->FSpanMax[4], 23);
+}
+
+// An edge from a corner close to the near plane can start a million rows
+// below the surface. The walkers pass those rows without visiting each, and
+// must still arrive where stepping row by row arrives, float rounding and
+// all: the cases where that is subtle.
+void TestGmpRaster::edgeFarBelowTheSurface_data()
+{
+    QTest::addColumn<QList<int>>("edge"); // x1, y1, x2, y2
+    QTest::newRow("steep, a million rows") << QList<int>{0, -1'000'000, 31, 3};
+    QTest::newRow("given top end first") << QList<int>{31, 3, 0, -1'000'000};
+    // x in [2^19, 2^20) lies on a grid of 1/16; a slope of 1/32 is a tie
+    // there, which rounding half to even settles after one row.
+    QTest::newRow("slope a tie of the grid") << QList<int>{600'000, -1'000'000, 631'250, 0};
+    // A slope of 3/32 is one and a half steps of the grid of [2^19, 2^20).
+    // From 500001, x enters that binade at 524288.125, an odd point of its
+    // grid: the first row there moves x by one step, every later row by two.
+    QTest::newRow("tie settling in a wider binade") << QList<int>{500'001, -1'000'000, 593'751, 0};
+    QTest::newRow("the same below zero") << QList<int>{-500'001, -1'000'000, -593'751, 0};
+    QTest::newRow("across zero") << QList<int>{-500'000, -1'000'000, 500'000, 3};
+    QTest::newRow("towards zero") << QList<int>{999'999, -999'999, -1, 2};
+    QTest::newRow("through many binades") << QList<int>{1, -1'000'000, 1'000'000, 2};
+    QTest::newRow("slope below the grid") << QList<int>{300'000, -1'000'000, 300'001, 2};
+    QTest::newRow("upright") << QList<int>{5, -1'000'000, 5, 2};
+    QTest::newRow("wholly below") << QList<int>{0, -1'000'000, 9, -1};
+    QTest::newRow("one row below") << QList<int>{3, -1, 7, 1};
+}
+
+void TestGmpRaster::edgeFarBelowTheSurface()
+{
+    QFETCH(QList<int>, edge);
+    QVERIFY(WalksLikeSteppedEdge(edge[0], edge[1], edge[2], edge[3]));
+
+    // The texture walker passes the rows the same way, u and v included.
+    auto gmp = SmallView(8, 4, rmSolidTexture);
+    gmp->ClearSpans();
+    gmp->WalkTexEdge({edge[0], edge[1]}, {edge[2], edge[3]}, {0, 0}, {127, 127});
+    gmp->WalkTexEdge({edge[0], edge[1]}, {edge[2], edge[3]}, {0, 0}, {127, 127});
+    const int x1 = edge[1] < edge[3] ? edge[0] : edge[2];
+    const int y1 = std::min(edge[1], edge[3]);
+    const int x2 = edge[1] < edge[3] ? edge[2] : edge[0];
+    const int y2 = std::max(edge[1], edge[3]);
+    const TSteppedEdge stepped = StepEdge(x1, y1, x2, y2, 3);
+    const bool swapped = edge[1] > edge[3]; // then (127, 127) is the lower end
+    const int dy = y2 - y1;
+    const int du = (swapped ? -127 : 127) * 256 / std::max(dy, 1);
+    for (std::size_t i = 0; i < stepped.X.size(); ++i) {
+        const int row = stepped.FirstRow + static_cast<int>(i);
+        const int u = (swapped ? 127 * 256 : 0) + (row - y1) * du;
+        QCOMPARE(gmp->FSpanMin[row], int(std::lrint(stepped.X[i])));
+        QCOMPARE(gmp->FSpanTex[row][0], u / 256);
+        QCOMPARE(gmp->FSpanTex[row][1], u / 256);
+    }
+}
+
+// Edges of every slope from up to 200000 rows below the surface.
+void TestGmpRaster::edgesFarBelowAtRandom()
+{
+    std::mt19937 random(20240607);
+    std::uniform_int_distribution<int> column(-1'000'000, 1'000'000);
+    std::uniform_int_distribution<int> depth(1, 200'000);
+    std::uniform_int_distribution<int> top(-1, 6);
+    for (int i = 0; i < 400; ++i) {
+        const int x1 = column(random);
+        const int y1 = -depth(random);
+        const int x2 = i % 4 == 0 ? x1 + top(random) : column(random); // some steep ones
+        QVERIFY(WalksLikeSteppedEdge(x1, y1, x2, top(random)));
+    }
 }
 
 // The triangle's edge from (63, 0) to (0, 127) over 127 rows: u steps by

@@ -198,6 +198,8 @@ private slots:
     void noDriftAfterManyPasses();
     void outOfRangeCountsStayFinite_data();
     void outOfRangeCountsStayFinite();
+    void cornersNearFloatLimitStayFinite_data();
+    void cornersNearFloatLimitStayFinite();
     void unknownKindChangesNothing();
 
     void sizeMovesDepth_data();
@@ -803,6 +805,50 @@ void TestWave::outOfRangeCountsStayFinite()
                     for (const TGMPVector &v : sheet->Model[i].Vertices) {
                         QVERIFY(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z));
                     }
+                }
+            }
+        }
+    }
+}
+
+// A mesh file may hold corners close to the edge of the float range. The
+// circle's radius of such a corner, and the tilt of a membrane, can reach
+// beyond it; an infinity there became NaN in the shapes (sin ∞, ∞ − ∞ in the
+// next turn) and spread over the frame.
+void TestWave::cornersNearFloatLimitStayFinite_data()
+{
+    QTest::addColumn<TWaveKind>("kind");
+    QTest::newRow("circle") << wkCircle;
+    QTest::newRow("rectangle") << wkSquare;
+}
+
+void TestWave::cornersNearFloatLimitStayFinite()
+{
+    QFETCH(TWaveKind, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const std::vector<TVertex> vertices{{3e38f, 3e38f, 3e38f},
+                                        {-3e38f, 3e38f, -3e38f},
+                                        {3.4e38f, -3.4e38f, 0},
+                                        {0, 3.4e38f, 3.4e38f}};
+    const std::vector<TFace> faces{{4, 0, 1, 2, 3}, {3, 0, 2, 3, 0}};
+    WriteMesh(dir, kind == wkCircle ? CircleMeshFile : SquareMeshFile, vertices, faces);
+    if (kind == wkCircle) {
+        InitCircleObject(*m_objs, DirOf(dir));
+    } else {
+        InitSquareObject(*m_objs, DirOf(dir));
+    }
+    QCOMPARE(m_objs->Upper(kind).Count, 2);
+
+    TRenderMode mode = rmWireframe;
+    for (int pass = 0; pass < 4; ++pass) {
+        ApplyShape(*m_objs, kind, pass % 2 == 0, false, 0.1 * pass, mode);
+        for (const TWaveObject *sheet : {&m_objs->Upper(kind), m_objs->LowerOf(kind)}) {
+            for (int i = 0; i < sheet->Count; ++i) {
+                for (const TGMPVector &v : sheet->Model[i].Vertices) {
+                    QVERIFY2(std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z) &&
+                                 std::isfinite(v.W),
+                             qPrintable(QStringLiteral("pass %1, polygon %2").arg(pass).arg(i)));
                 }
             }
         }
