@@ -21,6 +21,7 @@ class TGMPView;
 class THelpWindow;
 class TSimulation;
 class TSpeedButton;
+class TViewNavigator;
 
 class TFoForm : public QMainWindow
 {
@@ -58,6 +59,7 @@ private:
     // Building the window
     void CreateMenus();
     void ConnectHandlers();
+    void ConnectNavigator();
     void NameControls();
 
     // The form's own events
@@ -82,6 +84,13 @@ private:
     QAction *Start = nullptr;
     QAction *Stop = nullptr;
     QAction *Merev = nullptr;
+    QAction *LeptetesElore = nullptr;
+    QAction *LeptetesVissza = nullptr;
+    QMenu *Sebesseg = nullptr;
+    QAction *NegyedSebesseg = nullptr;
+    QAction *FelSebesseg = nullptr;
+    QAction *NormalSebesseg = nullptr;
+    QAction *DuplaSebesseg = nullptr;
     QMenu *Nezet = nullptr;
     QMenu *Objektum = nullptr;
     QAction *Hur = nullptr;
@@ -91,12 +100,15 @@ private:
     QAction *Drotvaz = nullptr;
     QAction *Kitoltott = nullptr;
     QAction *Kitoltottdrotvaz = nullptr;
+    QAction *Alapnezet = nullptr;
     QMenu *Sugo = nullptr;
     QAction *Tartalom = nullptr;
     QActionGroup *SimulationGroup = nullptr;
     QActionGroup *ObjectGroup = nullptr;
     QActionGroup *DisplayGroup = nullptr;
-    THelpWindow *FHelpWindow = nullptr; // created when first asked for
+    QActionGroup *SpeedGroup = nullptr;
+    TViewNavigator *FNavigator = nullptr; // the mouse and keys on the view
+    THelpWindow *FHelpWindow = nullptr;   // created when first asked for
 
     std::unique_ptr<TSimulation> FSim;
     std::unique_ptr<TFrameComposer> FComposer;

@@ -7,12 +7,18 @@ void TFrameComposer::RenderFrame()
         return; // nothing to draw before an object is current
     TWaveObjects &objs = FSim.Objects();
     const TWaveKind kind = FSim.Kind();
+    FSim.PlaceCamera();
     FView.ClearFrame();
     if (FSim.FullField()) {
         ApplyShape(objs, kind, true, FSim.FilledWire(), FSim.Phase(), FView.RenderMode);
-        if (TWaveObject *lower = objs.LowerOf(kind))
-            FView.DrawObject(*lower); // the lower sheet lies under the upper one
+        TWaveObject *lower = objs.LowerOf(kind);
+        // The lower sheet lies under the upper one; seen from the back, the
+        // lower sheet is the nearer one and is drawn over the upper.
+        if (lower != nullptr && !FSim.SeesBack())
+            FView.DrawObject(*lower);
         DrawCurrentObject();
+        if (lower != nullptr && FSim.SeesBack())
+            FView.DrawObject(*lower);
     } else if (FSim.Running()) {
         ApplyShape(objs, kind, false, FSim.FilledWire(), FSim.Phase(), FView.RenderMode);
         DrawCurrentObject();

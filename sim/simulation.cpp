@@ -46,6 +46,7 @@ void TSimulation::FormCreate()
     FView.FCamPos.X = 0.0f;
     FView.FCamPos.Y = 5.0f;
     FView.FCamPos.Z = 3.5f;
+    FCamera.SetStart(FView.FCamPos, FView.FCamRot);
     SelectObject(FObjs->FStringObj);
     UpdateWavelength();
     FHandlersLive = true;
@@ -94,6 +95,7 @@ void TSimulation::StartPause()
         FState.StartCaption = StartCaption;
         FState.DownButton = TSimItem::None;
     }
+    UpdateStepEnabled();
 }
 
 // Stops and reloads the current object from its file. A reload that fails
@@ -105,6 +107,7 @@ void TSimulation::StopAndReset()
     FFullField = false;
     FState.CheckedItem = TSimItem::Stop;
     FState.DownButton = TSimItem::Stop;
+    UpdateStepEnabled();
     try {
         switch (FKind) {
         case wkString:
@@ -145,14 +148,105 @@ void TSimulation::ShowFullField()
     FState.CheckedItem = TSimItem::FullField;
     FState.DownButton = TSimItem::FullField;
     FFullField = true;
+    UpdateStepEnabled();
     DrawNow();
+}
+
+// Stepping belongs to a paused animation: Start pressed, then pressed again.
+void TSimulation::UpdateStepEnabled()
+{
+    FState.StepEnabled = FState.CheckedItem == TSimItem::Start && !FRunning && !FFullField;
+}
+
+long double TSimulation::ExtendedStep() const
+{
+    return PhaseStepOf(FState.Speed);
+}
+
+double TSimulation::PhaseStep() const
+{
+    return static_cast<double>(ExtendedStep());
 }
 
 void TSimulation::AdvancePhase()
 {
-    // A tenth of a radian added at extended precision (0.1L, not the double
-    // nearest 0.1), the sum rounded back to a double.
-    FPhase = static_cast<double>(static_cast<long double>(FPhase) + 0.1L);
+    // The step added at extended precision, the sum rounded back to a double.
+    FDrawnPhase = FPhase;
+    FPhase = static_cast<double>(static_cast<long double>(FPhase) + ExtendedStep());
+}
+
+void TSimulation::SetSpeed(TSpeed speed)
+{
+    Changed();
+    FState.Speed = speed;
+}
+
+// Forward: the frame after the one shown, exactly as the running animation
+// would draw it next; the phase then stands one step on, so Start goes on
+// from there. Back: the frame before the one shown.
+void TSimulation::StepForward()
+{
+    if (!FState.StepEnabled)
+        return;
+    ShowShapeAt(static_cast<double>(static_cast<long double>(FDrawnPhase) + ExtendedStep()));
+}
+
+void TSimulation::StepBack()
+{
+    if (!FState.StepEnabled)
+        return;
+    ShowShapeAt(static_cast<double>(static_cast<long double>(FDrawnPhase) - ExtendedStep()));
+}
+
+// A paused frame draws the shape as last deformed: lay the shape at the
+// phase into the object, and draw it at once.
+void TSimulation::ShowShapeAt(double phase)
+{
+    Changed();
+    FPhase = phase;
+    ApplyShape(*FObjs, FKind, false, FFilledWire, FPhase, FView.RenderMode);
+    AdvancePhase();
+    DrawNow();
+}
+
+// ---------------------------------------------------------------------------
+// The view's turn and zoom
+
+void TSimulation::TurnView(double yaw, double pitch)
+{
+    Changed();
+    FCamera.Turn(yaw, pitch);
+}
+
+void TSimulation::ZoomView(int steps)
+{
+    Changed();
+    FCamera.ZoomBy(steps);
+}
+
+void TSimulation::SetView(double yaw, double pitch, double zoom)
+{
+    Changed();
+    FCamera.Set(yaw, pitch, zoom);
+}
+
+void TSimulation::ResetView()
+{
+    Changed();
+    FCamera.Reset();
+}
+
+void TSimulation::PlaceCamera()
+{
+    if (FCurrent == nullptr)
+        return;
+    FCamera.Apply(FView, RestCentre(*FCurrent));
+}
+
+bool TSimulation::SeesBack() const
+{
+    return FCurrent != nullptr && !FCamera.AtStart() &&
+           FCamera.SeesBackOf(RestNormal(FKind), RestCentre(*FCurrent));
 }
 
 // ---------------------------------------------------------------------------
