@@ -13,7 +13,7 @@ packages=(
     locales
 )
 if [ "${1:-}" = "--screenshots" ]; then
-    packages+=(xvfb xauth x11-utils imagemagick)
+    packages+=(xvfb xauth x11-utils imagemagick xdotool)
 fi
 
 # Some tests run again with the C library's numbers in a locale whose decimal
