@@ -328,8 +328,9 @@ void TFoForm::ConnectNavigator()
     FNavigator->OnReset = [this, sim] { Run([&] { sim->ResetView(); }); };
     FNavigator->OnFocus = [this](bool focused) {
         if (focused)
-            StatusBar1->showMessage(
-                QStringLiteral("Forgatás: nyilak vagy húzás, nagyítás: + és −, alapnézet: Ctrl+0"));
+            StatusBar1->showMessage(QStringLiteral("Forgatás: húzás vagy nyilak – nagyítás: "
+                                                   "görgő, + és − – alapnézet: dupla kattintás "
+                                                   "vagy Ctrl+0"));
         else
             StatusBar1->clearMessage();
     };

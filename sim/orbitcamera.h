@@ -45,9 +45,9 @@ public:
     // camera itself.
     void Apply(TGMP &view, const TGMPVector &centre) const;
 
-    // Whether the camera sees the other side of a sheet whose face at rest
-    // points along `normal` (world space) than the start camera sees: the
-    // camera has gone round past the sheet's edge.
+    // Whether the camera has gone round past the edge of a sheet whose face
+    // at rest points along `normal` (world space), so that it sees the side
+    // the start camera does not see.
     bool SeesBackOf(const TGMPVector &normal, const TGMPVector &centre) const;
 
 private:

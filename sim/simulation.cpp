@@ -107,6 +107,7 @@ void TSimulation::StopAndReset()
     FFullField = false;
     FState.CheckedItem = TSimItem::Stop;
     FState.DownButton = TSimItem::Stop;
+    FShowsDrawnPhase = false; // back at rest
     UpdateStepEnabled();
     try {
         switch (FKind) {
@@ -148,6 +149,7 @@ void TSimulation::ShowFullField()
     FState.CheckedItem = TSimItem::FullField;
     FState.DownButton = TSimItem::FullField;
     FFullField = true;
+    FShowsDrawnPhase = false; // the envelope
     UpdateStepEnabled();
     DrawNow();
 }
@@ -172,6 +174,7 @@ void TSimulation::AdvancePhase()
 {
     // The step added at extended precision, the sum rounded back to a double.
     FDrawnPhase = FPhase;
+    FShowsDrawnPhase = true;
     FPhase = static_cast<double>(static_cast<long double>(FPhase) + ExtendedStep());
 }
 
@@ -183,19 +186,25 @@ void TSimulation::SetSpeed(TSpeed speed)
 
 // Forward: the frame after the one shown, exactly as the running animation
 // would draw it next; the phase then stands one step on, so Start goes on
-// from there. Back: the frame before the one shown.
+// from there. Back: the frame before the one shown. When the object shows no
+// animated frame (stopped or full field, then started and paused before a
+// frame was drawn), the frame to come is the one at the phase.
 void TSimulation::StepForward()
 {
     if (!FState.StepEnabled)
         return;
-    ShowShapeAt(static_cast<double>(static_cast<long double>(FDrawnPhase) + ExtendedStep()));
+    if (!FShowsDrawnPhase)
+        ShowShapeAt(FPhase);
+    else
+        ShowShapeAt(static_cast<double>(static_cast<long double>(FDrawnPhase) + ExtendedStep()));
 }
 
 void TSimulation::StepBack()
 {
     if (!FState.StepEnabled)
         return;
-    ShowShapeAt(static_cast<double>(static_cast<long double>(FDrawnPhase) - ExtendedStep()));
+    const double shown = FShowsDrawnPhase ? FDrawnPhase : FPhase;
+    ShowShapeAt(static_cast<double>(static_cast<long double>(shown) - ExtendedStep()));
 }
 
 // A paused frame draws the shape as last deformed: lay the shape at the

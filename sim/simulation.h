@@ -82,8 +82,8 @@ public:
     void ZoomView(int steps);
     void SetView(double yaw, double pitch, double zoom);
     void ResetView();
-    // Lays the view's turn into the 3D view's camera and light for the
-    // current object: called before each frame.
+    // Lays the view's turn into the 3D view's camera for the current
+    // object: called before each frame. The light stays with the objects.
     void PlaceCamera();
     // Whether the camera has gone round to the back of the current object:
     // a full field then draws the upper sheet first, the lower over it.
@@ -149,8 +149,9 @@ private:
     TWaveObject *FCurrent = nullptr;
     TWaveKind FKind = wkString;
     TColor FSavedColor = 0;
-    double FPhase = 0;      // radians; +0.1 per animated frame, never reset
-    double FDrawnPhase = 0; // the phase of the last shape the animation or a step drew
+    double FPhase = 0;             // radians; + the speed's step per animated frame, never reset
+    double FDrawnPhase = 0;        // the phase of the last shape the animation or a step drew
+    bool FShowsDrawnPhase = false; // the frames show that shape: not since Stop or full field
     TOrbitCamera FCamera;
     bool FHandlersLive = false; // the inputs' handlers run after set-up
     bool FSizeTyped = false;    // the size input holds typed text, not the written form

@@ -534,6 +534,20 @@ private slots:
         QVERIFY(stepped->Frame == running(5)->Frame);
     }
 
+    // Stopped (the object at rest), slowed, started and paused before a
+    // frame was drawn: the step forward shows the frame at the phase, the
+    // one the animation would have drawn first, not a quarter step after
+    // the last frame drawn before Stop.
+    void stepAfterAQuickPause()
+    {
+        TRig quick;
+        quick.Do("Kor KitDrot nodes=1 Start frame frame frame Stop speed=0.25 Start Start Fwd");
+        TRig running;
+        running.Do("Kor KitDrot nodes=1 Start frame frame frame Stop speed=0.25 Start frame");
+        QVERIFY(quick.Frame == running.Frame);
+        QVERIFY(quick.Sim.Phase() == running.Sim.Phase());
+    }
+
     // A step is as long as the speed chosen when it is taken.
     void stepFollowsTheSpeed()
     {
