@@ -1,6 +1,7 @@
 #include "app/cmdline.h"
 
 #include "app/imagesaver.h"
+#include "sim/orbitcamera.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -26,6 +27,48 @@ std::optional<float> ParseFloat(const QString &text)
         return std::nullopt;
     }
     return static_cast<float>(value);
+}
+
+// A real number written with a decimal point; nothing else, no infinities.
+std::optional<double> ParseReal(const QString &text)
+{
+    bool ok = false;
+    const double value = text.trimmed().toDouble(&ok);
+    if (!ok || !std::isfinite(value)) {
+        return std::nullopt;
+    }
+    return value;
+}
+
+std::optional<TSpeed> ParseSpeed(const QString &text)
+{
+    const std::optional<double> factor = ParseReal(text);
+    if (!factor) {
+        return std::nullopt;
+    }
+    for (TSpeed speed : {TSpeed::Quarter, TSpeed::Half, TSpeed::Normal, TSpeed::Double}) {
+        if (*factor == SpeedFactor(speed)) {
+            return speed;
+        }
+    }
+    return std::nullopt;
+}
+
+// "YAW,PITCH" in degrees, each within its range.
+bool ParseTurn(const QString &text, double &yaw, double &pitch)
+{
+    const QStringList parts = text.split(',');
+    if (parts.size() != 2) {
+        return false;
+    }
+    const std::optional<double> y = ParseReal(parts[0]);
+    const std::optional<double> p = ParseReal(parts[1]);
+    if (!y || !p || std::fabs(*y) > MaxYaw || std::fabs(*p) > TOrbitCamera::MaxPitch) {
+        return false;
+    }
+    yaw = *y;
+    pitch = *p;
+    return true;
 }
 
 struct Choice
@@ -88,9 +131,25 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                 "GIF of a running mode one period, %1).")
             .arg(PeriodFrames),
         "K");
+    const QCommandLineOption speedOption(
+        "speed", "Speed of a running mode: 0.25, 0.5, 1 or 2 (default 1, 0.1 radian a frame).",
+        "F");
+    const QCommandLineOption turnOption(
+        "turn",
+        QString("Turn the view: the camera goes YAW degrees round the object to the right "
+                "(-%1 to %1) and PITCH degrees up (-%2 to %2), e.g. 30,20 (default 0,0).")
+            .arg(MaxYaw)
+            .arg(TOrbitCamera::MaxPitch),
+        "YAW,PITCH");
+    const QCommandLineOption zoomOption(
+        "zoom",
+        QString("Bring the camera Z times nearer to the object, %1 to %2 (default 1).")
+            .arg(TOrbitCamera::MinZoom)
+            .arg(TOrbitCamera::MaxZoom),
+        "Z");
     parser.addOptions({fpsOption, dataDirOption, renderOption, objectOption, displayOption,
                        stateOption, nodesOption, nodesVOption, nodesFOption, sizeOption,
-                       framesOption});
+                       framesOption, speedOption, turnOption, zoomOption});
 
     if (!parser.parse(arguments)) {
         Refuse(message, parser.errorText());
@@ -151,9 +210,9 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     }
 
     // Everything below describes the picture: it needs --render.
-    const QList<QCommandLineOption> renderOnly = {objectOption, displayOption, stateOption,
-                                                  nodesOption,  nodesVOption,  nodesFOption,
-                                                  sizeOption,   framesOption};
+    const QList<QCommandLineOption> renderOnly = {
+        objectOption, displayOption, stateOption, nodesOption, nodesVOption, nodesFOption,
+        sizeOption,   framesOption,  speedOption, turnOption,  zoomOption};
     if (!options.Rendering()) {
         for (const QCommandLineOption &option : renderOnly) {
             if (parser.isSet(option)) {
@@ -245,6 +304,36 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
             return TParseResult::Error;
         }
     }
+    if (parser.isSet(speedOption)) {
+        const std::optional<TSpeed> speed = ParseSpeed(parser.value(speedOption));
+        if (!speed) {
+            Refuse(message,
+                   "--speed takes 0.25, 0.5, 1 or 2, not \"" + parser.value(speedOption) + "\".");
+            return TParseResult::Error;
+        }
+        options.Speed = *speed;
+    }
+    if (parser.isSet(turnOption) &&
+        !ParseTurn(parser.value(turnOption), options.Yaw, options.Pitch)) {
+        Refuse(message, QString("--turn takes YAW,PITCH in degrees with a decimal point, YAW from "
+                                "-%1 to %1 and PITCH from -%2 to %2, not \"%3\".")
+                            .arg(MaxYaw)
+                            .arg(TOrbitCamera::MaxPitch)
+                            .arg(parser.value(turnOption)));
+        return TParseResult::Error;
+    }
+    if (parser.isSet(zoomOption)) {
+        const std::optional<double> zoom = ParseReal(parser.value(zoomOption));
+        if (!zoom || *zoom < TOrbitCamera::MinZoom || *zoom > TOrbitCamera::MaxZoom) {
+            Refuse(message, QString("--zoom takes a number from %1 to %2 such as 1.5, not \"%3\".")
+                                .arg(TOrbitCamera::MinZoom)
+                                .arg(TOrbitCamera::MaxZoom)
+                                .arg(parser.value(zoomOption)));
+            return TParseResult::Error;
+        }
+        options.Zoom = *zoom;
+    }
+
     if (parser.isSet(framesOption)) {
         const std::optional<int> frames = ParseInt(parser.value(framesOption));
         if (!frames || *frames < 1 || *frames > MaxFrames) {
@@ -255,7 +344,7 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         }
         options.Frames = *frames;
     } else if (IsAnimatedFormat(format) && options.Run == TCommandLine::State::Running) {
-        options.Frames = PeriodFrames;
+        options.Frames = FramesPerTurn(static_cast<double>(PhaseStepOf(options.Speed)));
     }
     return TParseResult::Run;
 }

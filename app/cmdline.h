@@ -8,6 +8,7 @@
 #include <numbers>
 #include <optional>
 
+#include "sim/controlstate.h"
 #include "wave/wave.h"
 
 struct TCommandLine
@@ -39,6 +40,12 @@ struct TCommandLine
     // Frames to draw. Without --frames: 1, but one period of a running mode
     // when the file is an animation.
     int Frames = 1;
+    TSpeed Speed = TSpeed::Normal;
+    // The view: degrees the camera goes round to the right (yaw) and up
+    // (pitch), and how much nearer it comes (zoom). The start view: 0, 0, 1.
+    double Yaw = 0;
+    double Pitch = 0;
+    double Zoom = 1;
 
     bool Rendering() const { return !RenderFile.isEmpty(); }
 };
@@ -59,9 +66,10 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
 // The highest values the options take; larger ones are refused.
 inline constexpr int MaxFps = 1000;
 inline constexpr int MaxFrames = 1000000;
+inline constexpr double MaxYaw = 180; // degrees either way: --turn goes once round
 
-// The phase a running mode advances per frame, and the frames that bring it
-// once round: ceil(2 pi / 0.1) = 63.
+// The phase a running mode advances per frame at normal speed, and the
+// frames that bring it once round: ceil(2 pi / 0.1) = 63.
 inline constexpr double PhaseStep = 0.1;
 constexpr int FramesPerTurn(double step)
 {

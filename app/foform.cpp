@@ -26,6 +26,7 @@
 #include "app/shortcutpriority.h"
 #include "app/speedbutton.h"
 #include "app/viewexporter.h"
+#include "app/viewnavigator.h"
 #include "fspin/fspin.h"
 #include "sim/framecomposer.h"
 #include "sim/simulation.h"
@@ -108,6 +109,7 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     FHelpFile = FExeDir + HelpFileName;
     ApplyControlState(FSim->State(), true);
     ConnectHandlers();
+    ConnectNavigator();
 
     // The keyboard focus always rests in one of the inputs: the menu keys
     // must win there.
@@ -136,6 +138,13 @@ void TFoForm::NameControls()
         {Start, "Start"},
         {Stop, "Stop"},
         {Merev, "Merev"},
+        {LeptetesElore, "LeptetesElore"},
+        {LeptetesVissza, "LeptetesVissza"},
+        {Sebesseg, "Sebesseg"},
+        {NegyedSebesseg, "NegyedSebesseg"},
+        {FelSebesseg, "FelSebesseg"},
+        {NormalSebesseg, "NormalSebesseg"},
+        {DuplaSebesseg, "DuplaSebesseg"},
         {Nezet, "Nezet"},
         {Objektum, "Objektum"},
         {Hur, "Hur"},
@@ -145,6 +154,7 @@ void TFoForm::NameControls()
         {Drotvaz, "Drotvaz"},
         {Kitoltott, "Kitoltott"},
         {Kitoltottdrotvaz, "Kitoltottdrotvaz"},
+        {Alapnezet, "Alapnezet"},
         {Sugo, "Sugo"},
         {Tartalom, "Tartalom"},
         {Panel1, "Panel1"},
@@ -212,6 +222,22 @@ void TFoForm::CreateMenus()
     Stop = addItem(Szimulacio, QStringLiteral("Stop"), SimulationGroup, QKeySequence());
     Merev =
         addItem(Szimulacio, QStringLiteral("Teljes hullámtér"), SimulationGroup, QKeySequence());
+    // Stepping and the speed: function keys, which no input uses and which
+    // sit in the same place on every keyboard layout; back on the left.
+    Szimulacio->addSeparator();
+    LeptetesElore =
+        addItem(Szimulacio, QStringLiteral("Léptetés előre"), nullptr, QKeySequence(Qt::Key_F6));
+    LeptetesVissza =
+        addItem(Szimulacio, QStringLiteral("Léptetés vissza"), nullptr, QKeySequence(Qt::Key_F5));
+    Szimulacio->addSeparator();
+    Sebesseg = Szimulacio->addMenu(QStringLiteral("Sebesség"));
+    SpeedGroup = radioGroup();
+    NegyedSebesseg =
+        addItem(Sebesseg, QStringLiteral("Negyed sebesség"), SpeedGroup, QKeySequence());
+    FelSebesseg = addItem(Sebesseg, QStringLiteral("Fél sebesség"), SpeedGroup, QKeySequence());
+    NormalSebesseg =
+        addItem(Sebesseg, QStringLiteral("Normál sebesség"), SpeedGroup, QKeySequence());
+    DuplaSebesseg = addItem(Sebesseg, QStringLiteral("Dupla sebesség"), SpeedGroup, QKeySequence());
 
     Nezet = bar->addMenu(QStringLiteral("&Nézet"));
     Objektum = Nezet->addMenu(QStringLiteral("Objektum"));
@@ -229,6 +255,10 @@ void TFoForm::CreateMenus()
                         QKeySequence(Qt::CTRL | Qt::Key_F));
     Kitoltottdrotvaz = addItem(Megjelenit, QStringLiteral("Kitöltött drótváz"), DisplayGroup,
                                QKeySequence(Qt::CTRL | Qt::Key_V));
+    // Ctrl+0: "back to the start size" in many programs.
+    Nezet->addSeparator();
+    Alapnezet =
+        addItem(Nezet, QStringLiteral("Alapnézet"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_0));
 
     Sugo = bar->addMenu(QStringLiteral("&Súgó"));
     Tartalom = addItem(Sugo, QStringLiteral("Tartalom"), nullptr, QKeySequence());
@@ -251,6 +281,9 @@ void TFoForm::ConnectHandlers()
         {Drotvaz, &TSimulation::DrotvazClick},
         {Kitoltott, &TSimulation::KitoltottClick},
         {Kitoltottdrotvaz, &TSimulation::KitoltottdrotvazClick},
+        {LeptetesElore, &TSimulation::StepForward},
+        {LeptetesVissza, &TSimulation::StepBack},
+        {Alapnezet, &TSimulation::ResetView},
     };
     for (const auto &[item, command] : items)
         connect(item, &QAction::triggered, this,
@@ -271,6 +304,15 @@ void TFoForm::ConnectHandlers()
                 [this, sim, command] { Run([&] { (sim->*command)(); }); });
     connect(KepMentese, &QAction::triggered, this, [this] { FExporter->SavePicture(); });
     connect(AnimacioMentese, &QAction::triggered, this, [this] { FExporter->SaveAnimation(); });
+    const std::pair<QAction *, TSpeed> speeds[] = {
+        {NegyedSebesseg, TSpeed::Quarter},
+        {FelSebesseg, TSpeed::Half},
+        {NormalSebesseg, TSpeed::Normal},
+        {DuplaSebesseg, TSpeed::Double},
+    };
+    for (const auto &[item, speed] : speeds)
+        connect(item, &QAction::triggered, this,
+                [this, sim, speed] { Run([&] { sim->SetSpeed(speed); }); });
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
     connect(Tartalom, &QAction::triggered, this, &TFoForm::TartalomClick);
 
@@ -282,6 +324,27 @@ void TFoForm::ConnectHandlers()
             [this, sim](int value) { Run([&] { sim->NodeSpinVChange(value); }); });
     connect(p.NodeSpinF, &QSpinBox::valueChanged, this,
             [this, sim](int value) { Run([&] { sim->NodeSpinFChange(value); }); });
+}
+
+// The mouse and the keys on the view turn and zoom it; while the view has
+// the keyboard focus, the status bar says which keys do what.
+void TFoForm::ConnectNavigator()
+{
+    TSimulation *sim = FSim.get();
+    FNavigator = new TViewNavigator(GMP);
+    FNavigator->OnTurn = [this, sim](double yaw, double pitch) {
+        Run([&] { sim->TurnView(yaw, pitch); });
+    };
+    FNavigator->OnZoom = [this, sim](int steps) { Run([&] { sim->ZoomView(steps); }); };
+    FNavigator->OnReset = [this, sim] { Run([&] { sim->ResetView(); }); };
+    FNavigator->OnFocus = [this](bool focused) {
+        if (focused)
+            StatusBar1->showMessage(QStringLiteral("Forgatás: húzás vagy nyilak – nagyítás: "
+                                                   "görgő, + és − – alapnézet: dupla kattintás "
+                                                   "vagy Ctrl+0"));
+        else
+            StatusBar1->clearMessage();
+    };
 }
 
 template <typename Command> void TFoForm::Run(Command command)
@@ -312,6 +375,11 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
     const QString startCaption = QString::fromUtf8(state.StartCaption);
     Start->setText(startCaption);
     p.StartGomb->SetHint(startCaption);
+
+    LeptetesElore->setEnabled(state.StepEnabled);
+    LeptetesVissza->setEnabled(state.StepEnabled);
+    QAction *speedItems[] = {NegyedSebesseg, FelSebesseg, NormalSebesseg, DuplaSebesseg};
+    speedItems[int(state.Speed)]->setChecked(true);
 
     QAction *objectItems[] = {Hur, Kor, Teglalap};
     TSpeedButton *objectButtons[] = {p.HurGomb, p.KorGomb, p.TeglaGomb};

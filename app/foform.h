@@ -22,6 +22,7 @@ class THelpWindow;
 class TSimulation;
 class TSpeedButton;
 class TViewExporter;
+class TViewNavigator;
 
 class TFoForm : public QMainWindow
 {
@@ -60,6 +61,7 @@ private:
     // Building the window
     void CreateMenus();
     void ConnectHandlers();
+    void ConnectNavigator();
     void NameControls();
 
     // The form's own events
@@ -86,6 +88,13 @@ private:
     QAction *Start = nullptr;
     QAction *Stop = nullptr;
     QAction *Merev = nullptr;
+    QAction *LeptetesElore = nullptr;
+    QAction *LeptetesVissza = nullptr;
+    QMenu *Sebesseg = nullptr;
+    QAction *NegyedSebesseg = nullptr;
+    QAction *FelSebesseg = nullptr;
+    QAction *NormalSebesseg = nullptr;
+    QAction *DuplaSebesseg = nullptr;
     QMenu *Nezet = nullptr;
     QMenu *Objektum = nullptr;
     QAction *Hur = nullptr;
@@ -95,12 +104,15 @@ private:
     QAction *Drotvaz = nullptr;
     QAction *Kitoltott = nullptr;
     QAction *Kitoltottdrotvaz = nullptr;
+    QAction *Alapnezet = nullptr;
     QMenu *Sugo = nullptr;
     QAction *Tartalom = nullptr;
     QActionGroup *SimulationGroup = nullptr;
     QActionGroup *ObjectGroup = nullptr;
     QActionGroup *DisplayGroup = nullptr;
-    THelpWindow *FHelpWindow = nullptr; // created when first asked for
+    QActionGroup *SpeedGroup = nullptr;
+    TViewNavigator *FNavigator = nullptr; // the mouse and keys on the view
+    THelpWindow *FHelpWindow = nullptr;   // created when first asked for
 
     std::unique_ptr<TSimulation> FSim;
     std::unique_ptr<TFrameComposer> FComposer;

@@ -68,6 +68,13 @@ void SetUp(TSimulation &sim, const TCommandLine &options)
         break;
     }
 
+    // The speed and the view, as the Szimuláció and Nézet menus and the
+    // mouse set them.
+    if (options.Speed != sim.Speed())
+        sim.SetSpeed(options.Speed);
+    if (options.Yaw != 0 || options.Pitch != 0 || options.Zoom != 1)
+        sim.SetView(options.Yaw, options.Pitch, options.Zoom);
+
     switch (options.Run) {
     case TCommandLine::State::Still:
         break;

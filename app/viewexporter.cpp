@@ -143,9 +143,8 @@ TViewExporter::TResult TViewExporter::SaveAnimation()
 
 double TViewExporter::PhaseStep() const
 {
-    // The step of the speed the animation runs at. Switch to
-    // FSim.PhaseStep() once the simulation has speeds of its own.
-    return ::PhaseStep;
+    // The step of the speed the animation runs at.
+    return FSim.PhaseStep();
 }
 
 int TViewExporter::AnimationFrames() const

@@ -25,6 +25,39 @@ enum class TDisplay : std::uint8_t
     FilledWireframe,
 };
 
+// The animation's speed: the phase grows by 0.025, 0.05, 0.1 or 0.2 radian
+// a frame.
+enum class TSpeed : std::uint8_t
+{
+    Quarter,
+    Half,
+    Normal,
+    Double,
+};
+
+// Radians the phase grows per animated frame at each speed, as extended
+// constants: the normal speed adds 0.1L, as the animation always has.
+constexpr long double PhaseStepOf(TSpeed speed)
+{
+    switch (speed) {
+    case TSpeed::Quarter:
+        return 0.025L;
+    case TSpeed::Half:
+        return 0.05L;
+    case TSpeed::Normal:
+        break;
+    case TSpeed::Double:
+        return 0.2L;
+    }
+    return 0.1L;
+}
+
+// How fast each speed runs against the normal one.
+constexpr double SpeedFactor(TSpeed speed)
+{
+    return static_cast<double>(PhaseStepOf(speed) / PhaseStepOf(TSpeed::Normal));
+}
+
 struct TControlState
 {
     TSimItem CheckedItem = TSimItem::None;  // the menu item with the check mark
@@ -44,7 +77,9 @@ struct TControlState
     int Nodes = 0;
     int NodesV = 0;
     int NodesF = 0;
-    std::string Wavelength; // the read-out, UTF-8
+    std::string Wavelength;        // the read-out, UTF-8
+    TSpeed Speed = TSpeed::Normal; // the speed item checked
+    bool StepEnabled = false;      // stepping forward and back: only while paused
 
     bool operator==(const TControlState &) const = default;
 };

@@ -20,8 +20,8 @@ void DrawCurrentObject(TGMP &view, TWaveObject &current, const TFrameScene &scen
 
 TFrameScene SceneOf(const TSimulation &sim)
 {
-    return {sim.Kind(),       sim.FullField(),  sim.Running(),
-            sim.FilledWire(), sim.SavedColor(), sim.Phase()};
+    return {sim.Kind(),       sim.FullField(), sim.Running(), sim.FilledWire(),
+            sim.SavedColor(), sim.Phase(),     sim.SeesBack()};
 }
 
 void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene)
@@ -30,11 +30,17 @@ void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene)
     view.ClearFrame();
     if (scene.FullField) {
         ApplyShape(objs, scene.Kind, true, scene.FilledWire, scene.Phase, view.RenderMode);
-        if (TWaveObject *lower = objs.LowerOf(scene.Kind))
-            view.DrawObject(*lower); // the lower sheet lies under the upper one
-    } else if (scene.Running) {
-        ApplyShape(objs, scene.Kind, false, scene.FilledWire, scene.Phase, view.RenderMode);
+        // The lower sheet lies under the upper one, unless seen from behind.
+        TWaveObject *lower = objs.LowerOf(scene.Kind);
+        if (lower != nullptr && !scene.LowerOnTop)
+            view.DrawObject(*lower);
+        DrawCurrentObject(view, current, scene);
+        if (lower != nullptr && scene.LowerOnTop)
+            view.DrawObject(*lower);
+        return;
     }
+    if (scene.Running)
+        ApplyShape(objs, scene.Kind, false, scene.FilledWire, scene.Phase, view.RenderMode);
     // Paused or stopped: the shape as last deformed or loaded.
     DrawCurrentObject(view, current, scene);
 }
@@ -43,6 +49,8 @@ void TFrameComposer::RenderFrame()
 {
     if (FSim.Current() == nullptr)
         return; // nothing to draw before an object is current
+    // The camera follows the view's turn and zoom around the object.
+    FSim.PlaceCamera();
     // A frame follows from the settings it starts with (drawing may change
     // some, as the overlay leaves the filled mode): the next frame equals
     // this one only if it starts from the same.

@@ -18,6 +18,9 @@ struct TFrameScene
     bool FilledWire = false;
     TColor SavedColor = 0;
     double Phase = 0;
+    // Seen from behind or below (a turned view), the lower sheet of the full
+    // field is the nearer one and is drawn over the upper.
+    bool LowerOnTop = false;
 };
 
 // The scene the simulation shows now.

@@ -46,6 +46,7 @@ void TSimulation::FormCreate()
     FView.FCamPos.X = 0.0f;
     FView.FCamPos.Y = 5.0f;
     FView.FCamPos.Z = 3.5f;
+    FCamera.SetStart(FView.FCamPos, FView.FCamRot);
     SelectObject(FObjs->FStringObj);
     UpdateWavelength();
     FHandlersLive = true;
@@ -94,6 +95,7 @@ void TSimulation::StartPause()
         FState.StartCaption = StartCaption;
         FState.DownButton = TSimItem::None;
     }
+    UpdateStepEnabled();
 }
 
 // Stops and reloads the current object from its file. A reload that fails
@@ -105,6 +107,8 @@ void TSimulation::StopAndReset()
     FFullField = false;
     FState.CheckedItem = TSimItem::Stop;
     FState.DownButton = TSimItem::Stop;
+    FShowsDrawnPhase = false; // back at rest
+    UpdateStepEnabled();
     try {
         switch (FKind) {
         case wkString:
@@ -145,19 +149,120 @@ void TSimulation::ShowFullField()
     FState.CheckedItem = TSimItem::FullField;
     FState.DownButton = TSimItem::FullField;
     FFullField = true;
+    FShowsDrawnPhase = false; // the envelope
+    UpdateStepEnabled();
     DrawNow();
+}
+
+// Stepping belongs to a paused animation: Start pressed, then pressed again.
+void TSimulation::UpdateStepEnabled()
+{
+    FState.StepEnabled = FState.CheckedItem == TSimItem::Start && !FRunning && !FFullField;
+}
+
+long double TSimulation::ExtendedStep() const
+{
+    return PhaseStepOf(FState.Speed);
+}
+
+double TSimulation::PhaseStep() const
+{
+    return static_cast<double>(ExtendedStep());
 }
 
 void TSimulation::AdvancePhase()
 {
+    FDrawnPhase = FPhase;
+    FShowsDrawnPhase = true;
     FPhase = NextPhase(FPhase);
 }
 
+// The phase one animated frame after `phase`: the step at the current speed
+// added at extended precision (0.1L at normal speed, not the double nearest
+// 0.1), the sum rounded back to a double.
 double TSimulation::NextPhase(double phase) const
 {
-    // A tenth of a radian added at extended precision (0.1L, not the double
-    // nearest 0.1), the sum rounded back to a double.
-    return static_cast<double>(static_cast<long double>(phase) + 0.1L);
+    return static_cast<double>(static_cast<long double>(phase) + ExtendedStep());
+}
+
+void TSimulation::SetSpeed(TSpeed speed)
+{
+    const TChange change(*this);
+    FState.Speed = speed;
+}
+
+// Forward: the frame after the one shown, exactly as the running animation
+// would draw it next; the phase then stands one step on, so Start goes on
+// from there. Back: the frame before the one shown. When the object shows no
+// animated frame (stopped or full field, then started and paused before a
+// frame was drawn), the frame to come is the one at the phase.
+void TSimulation::StepForward()
+{
+    if (!FState.StepEnabled)
+        return;
+    if (!FShowsDrawnPhase)
+        ShowShapeAt(FPhase);
+    else
+        ShowShapeAt(static_cast<double>(static_cast<long double>(FDrawnPhase) + ExtendedStep()));
+}
+
+void TSimulation::StepBack()
+{
+    if (!FState.StepEnabled)
+        return;
+    const double shown = FShowsDrawnPhase ? FDrawnPhase : FPhase;
+    ShowShapeAt(static_cast<double>(static_cast<long double>(shown) - ExtendedStep()));
+}
+
+// A paused frame draws the shape as last deformed: lay the shape at the
+// phase into the object, and draw it at once.
+void TSimulation::ShowShapeAt(double phase)
+{
+    const TChange change(*this);
+    FPhase = phase;
+    ApplyShape(*FObjs, FKind, false, FFilledWire, FPhase, FView.RenderMode);
+    AdvancePhase();
+    DrawNow();
+}
+
+// ---------------------------------------------------------------------------
+// The view's turn and zoom
+
+void TSimulation::TurnView(double yaw, double pitch)
+{
+    const TChange change(*this);
+    FCamera.Turn(yaw, pitch);
+}
+
+void TSimulation::ZoomView(int steps)
+{
+    const TChange change(*this);
+    FCamera.ZoomBy(steps);
+}
+
+void TSimulation::SetView(double yaw, double pitch, double zoom)
+{
+    const TChange change(*this);
+    FCamera.Set(yaw, pitch, zoom);
+}
+
+void TSimulation::ResetView()
+{
+    const TChange change(*this);
+    FCamera.Reset();
+}
+
+void TSimulation::PlaceCamera()
+{
+    if (FCurrent == nullptr)
+        return;
+    FCamera.Apply(FView, RestCentre(*FCurrent));
+}
+
+bool TSimulation::SeesBack() const
+{
+    return FCurrent != nullptr && !FCamera.AtStart() &&
+           FCamera.SeesBackOf(RestNormal(FKind), RestCentre(*FCurrent));
 }
 
 // ---------------------------------------------------------------------------

@@ -17,6 +17,7 @@
 
 #include "gmp/gmp.h"
 #include "sim/controlstate.h"
+#include "sim/orbitcamera.h"
 #include "wave/wave.h"
 
 class TSimulation
@@ -65,10 +66,35 @@ public:
     void WriteNodesV(int nodes);
     void WriteNodesF(int nodes);
 
+    // The speed: how far the phase grows per animated frame. The phase is
+    // kept, so the picture does not jump.
+    void SetSpeed(TSpeed speed);
+    // One frame forward or back while the animation is paused: the shape at
+    // the phase one step after (before) the frame shown, drawn at once, as
+    // a running animation draws that frame. Nothing while not paused.
+    void StepForward();
+    void StepBack();
+
+    // The view: the camera turned about the middle of the object (degrees:
+    // yaw round to the right, pitch up), zoomed in or out by wheel notches,
+    // set outright, or back to the start view. Shared by the three objects.
+    void TurnView(double yaw, double pitch);
+    void ZoomView(int steps);
+    void SetView(double yaw, double pitch, double zoom);
+    void ResetView();
+    // Lays the view's turn into the 3D view's camera for the current
+    // object: called before each frame. The light stays with the objects.
+    void PlaceCamera();
+    // Whether the camera has gone round to the back of the current object:
+    // a full field then draws the upper sheet first, the lower over it.
+    bool SeesBack() const;
+
     // One animated frame's step of the time phase.
     void AdvancePhase();
     // The phase one animated frame after `phase`, as AdvancePhase steps it.
     double NextPhase(double phase) const;
+    // The step at the current speed, in radians (0.1 at normal speed).
+    double PhaseStep() const;
 
     const TControlState &State() const { return FState; }
     bool Running() const { return FRunning; }
@@ -80,6 +106,8 @@ public:
     const TWaveObjects &Objects() const { return *FObjs; }
     TColor SavedColor() const { return FSavedColor; }
     double Phase() const { return FPhase; }
+    TSpeed Speed() const { return FState.Speed; }
+    const TOrbitCamera &Camera() const { return FCamera; }
     TGMP &View() { return FView; }
     // Grows with every change of what a frame shows: commands, inputs,
     // reloads. The frame composer compares it with the frame it drew.
@@ -111,6 +139,9 @@ private:
     void EnableFilledModes(bool enable);
     void SelectWireframeWithoutFrame();
     void SetDisplay(TDisplay display, TRenderMode mode, bool filledWire);
+    void UpdateStepEnabled();
+    void ShowShapeAt(double phase);
+    long double ExtendedStep() const;
 
     // Input writes: each runs its handler when the value changes.
     void WriteSizeInput(float size);
@@ -128,7 +159,10 @@ private:
     TWaveObject *FCurrent = nullptr;
     TWaveKind FKind = wkString;
     TColor FSavedColor = 0;
-    double FPhase = 0;          // radians; +0.1 per animated frame, never reset
+    double FPhase = 0;             // radians; + the speed's step per animated frame, never reset
+    double FDrawnPhase = 0;        // the phase of the last shape the animation or a step drew
+    bool FShowsDrawnPhase = false; // the frames show that shape: not since Stop or full field
+    TOrbitCamera FCamera;
     bool FHandlersLive = false; // the inputs' handlers run after set-up
     bool FSizeTyped = false;    // the size input holds typed text, not the written form
     std::uint64_t FVersion = 0;

@@ -127,6 +127,19 @@ void CircleShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, 
 void SquareShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
                  bool filledWire, double phase);
 
+// The middle of the object at rest, in world space: the string's midpoint,
+// the disc's centre, the rectangle's centre tilted as its sheet is. It
+// follows the object's position, so also its depth under the size rule.
+// It rests on the extents the mesh files have (Span along x; the
+// rectangle Span / 2 across y), not on the mesh, so a mode shape never
+// moves it.
+TGMPVector RestCentre(const TWaveObject &obj);
+
+// The direction the object's face looks at rest, in world space: +z for
+// the string's band, the membranes' +z turned by their tilt. The start
+// camera sees that face.
+TGMPVector RestNormal(TWaveKind kind);
+
 // Depth shift per nanometre of size: 200, 10, 100.
 double DepthFactor(TWaveKind kind);
 

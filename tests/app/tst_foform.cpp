@@ -14,6 +14,7 @@
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QWheelEvent>
 #include <cmath>
 #include <memory>
 
@@ -23,6 +24,7 @@
 #include "app/frameloop.h"
 #include "app/gmpview.h"
 #include "app/helpwindow.h"
+#include "app/renderjob.h"
 #include "app/speedbutton.h"
 #include "fspin/fspin.h"
 #include "sim/framecomposer.h"
@@ -155,6 +157,9 @@ class TFoFormTest : public QObject
         QCOMPARE(f.Panel1->NodeSpin->isEnabled(), f.FSim->Kind() != wkSquare);
         QCOMPARE(f.Panel1->NodeSpinV->isEnabled(), f.FSim->Kind() == wkSquare);
         QCOMPARE(f.Panel1->StartGomb->Hint(), f.Start->text());
+        // Stepping: only while paused.
+        if (f.LeptetesElore->isEnabled())
+            QVERIFY(f.Start->isChecked() && !f.FSim->Running() && !f.FSim->FullField());
         CheckShowsControlState(f);
     }
 
@@ -196,6 +201,12 @@ class TFoFormTest : public QObject
         QCOMPARE(p.NodeSpinV->value(), s.NodesV);
         QCOMPARE(p.NodeSpinF->value(), s.NodesF);
         QCOMPARE(p.LambdaCimke->text(), QString::fromStdString(s.Wavelength));
+        QAction *speedItems[] = {f.NegyedSebesseg, f.FelSebesseg, f.NormalSebesseg,
+                                 f.DuplaSebesseg};
+        for (int i = 0; i < 4; ++i)
+            QCOMPARE(speedItems[i]->isChecked(), int(s.Speed) == i);
+        QCOMPARE(f.LeptetesElore->isEnabled(), s.StepEnabled);
+        QCOMPARE(f.LeptetesVissza->isEnabled(), s.StepEnabled);
     }
 
 private slots:
@@ -936,6 +947,234 @@ private slots:
         QVERIFY(f->FHelpWindow->Problem().contains("kvelmar.hlp"));
         QVERIFY(f->FHelpWindow->toPlainText().contains("nem található"));
         QVERIFY(FErrors.isEmpty());
+    }
+
+    // --- Teaching controls: speed, stepping, the view ----------------------------
+
+    // The new items: where they are, their captions and keys; no two items
+    // of the window share a key.
+    void teachingMenus()
+    {
+        auto f = MakeForm();
+        QCOMPARE(f->Sebesseg->title(), QString("Sebesség"));
+        QVERIFY(f->Szimulacio->actions().contains(f->Sebesseg->menuAction()));
+        const QStringList speeds = {"Negyed sebesség", "Fél sebesség", "Normál sebesség",
+                                    "Dupla sebesség"};
+        QCOMPARE(f->SpeedGroup->actions().size(), 4);
+        for (int i = 0; i < 4; ++i) {
+            QCOMPARE(f->SpeedGroup->actions()[i]->text(), speeds[i]);
+            QCOMPARE(f->Sebesseg->actions()[i], f->SpeedGroup->actions()[i]);
+        }
+        QVERIFY(f->SpeedGroup->isExclusive());
+        QVERIFY(f->NormalSebesseg->isChecked());
+        QCOMPARE(f->LeptetesElore->text(), QString("Léptetés előre"));
+        QCOMPARE(f->LeptetesVissza->text(), QString("Léptetés vissza"));
+        QVERIFY(f->Szimulacio->actions().contains(f->LeptetesElore));
+        QVERIFY(!f->LeptetesElore->isEnabled() && !f->LeptetesVissza->isEnabled());
+        QCOMPARE(f->LeptetesElore->shortcut(), QKeySequence(Qt::Key_F6));
+        QCOMPARE(f->LeptetesVissza->shortcut(), QKeySequence(Qt::Key_F5));
+        QCOMPARE(f->Alapnezet->text(), QString("Alapnézet"));
+        QVERIFY(f->Nezet->actions().contains(f->Alapnezet));
+        QCOMPARE(f->Alapnezet->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_0));
+        QSet<QKeySequence> keys;
+        for (QAction *item : f->actions()) {
+            if (item->shortcut().isEmpty())
+                continue;
+            QVERIFY2(!keys.contains(item->shortcut()), qPrintable(item->shortcut().toString()));
+            keys.insert(item->shortcut());
+        }
+        QCOMPARE(keys.size(), 11); // Ctrl+S saves the picture
+        CheckInvariants(*f);
+    }
+
+    // The speed items and the stepping items through the menu and their
+    // keys: a step draws the next frame of the paused animation at once.
+    void speedAndStepping()
+    {
+        auto f = MakeForm();
+        f->Kor->trigger();
+        f->Kitoltott->trigger();
+        f->FelSebesseg->trigger();
+        CheckInvariants(*f);
+        QCOMPARE(f->FSim->PhaseStep(), 0.05);
+        f->Start->trigger();
+        for (int k = 0; k < 4; ++k)
+            f->RenderFrame();
+        CheckInvariants(*f);
+        QVERIFY(!f->LeptetesElore->isEnabled());
+        f->Start->trigger(); // paused
+        f->RenderFrame();
+        CheckInvariants(*f);
+        QVERIFY(f->LeptetesElore->isEnabled() && f->LeptetesVissza->isEnabled());
+        const QImage paused = f->GMP->LastFrame().copy();
+        const double phase = f->FSim->Phase();
+        f->LeptetesElore->trigger();
+        QVERIFY(std::abs(f->FSim->Phase() - (phase + 0.05)) < 1e-12);
+        QVERIFY(f->GMP->LastFrame() != paused); // drawn at once
+        f->LeptetesVissza->trigger();
+        QVERIFY(f->GMP->LastFrame() == paused);
+        f->DuplaSebesseg->trigger();
+        QVERIFY(std::abs(f->FSim->Phase() - phase) < 1e-12); // the speed keeps the phase
+        CheckInvariants(*f);
+        f->Stop->trigger();
+        QVERIFY(!f->LeptetesElore->isEnabled());
+        const double stopped = f->FSim->Phase();
+        f->LeptetesElore->trigger(); // disabled: nothing
+        QCOMPARE(f->FSim->Phase(), stopped);
+        CheckInvariants(*f);
+    }
+
+    // F6, F5 and Ctrl+0 reach their items from a focused input too, and
+    // type nothing into it.
+    void teachingKeysWinOverTheFocusedInput()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->Start->trigger();
+        f->RenderFrame();
+        f->Start->trigger();
+        auto *edit = f->Panel1->MeretEdit;
+        edit->setFocus();
+        QVERIFY(edit->hasFocus());
+        const QString text = edit->text();
+        const double phase = f->FSim->Phase();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F6);
+        QVERIFY(std::abs(f->FSim->Phase() - (phase + 0.1)) < 1e-12);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_F5);
+        QVERIFY(std::abs(f->FSim->Phase() - phase) < 1e-12);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right); // the input's own key
+        QVERIFY(f->FSim->Camera().AtStart());
+        f->FSim->TurnView(10, 0);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_0, Qt::ControlModifier);
+        QVERIFY(f->FSim->Camera().AtStart());
+        QCOMPARE(edit->text(), text);
+        QVERIFY(edit->hasFocus());
+    }
+
+    // Turned by the mouse or the keys, the window shows exactly what
+    // kvelmar --render draws with the same --turn and --zoom; a double-click
+    // then brings back the start picture, pixel for pixel.
+    void turnedViewMatchesRender_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<double>("yaw");
+        QTest::addColumn<double>("pitch");
+        QTest::addColumn<double>("zoom");
+        QTest::newRow("drag right and up") << "drag 40 -20" << -20.0 << -10.0 << 1.0;
+        QTest::newRow("drag left and down, in steps")
+            << "drag -30 16 drag -31 0" << 30.5 << 8.0 << 1.0;
+        QTest::newRow("keys") << "Right Right Right Down Down + + + + + + + +" << -15.0 << 10.0
+                              << 2.0;
+        QTest::newRow("wheel, keys round the back")
+            << "wheel -960 Left Left Left Left Left Left Left Left Left Left Left Left Left Left "
+               "Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left Left "
+               "Left Left Left Left Left Left Up"
+            << 180.0 << -5.0 << 0.5;
+        QTest::newRow("up to the limit") << "drag 0 400" << 0.0 << 85.0 << 1.0;
+    }
+    void turnedViewMatchesRender()
+    {
+        QFETCH(QString, how);
+        QFETCH(double, yaw);
+        QFETCH(double, pitch);
+        QFETCH(double, zoom);
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowActive(f.get()));
+        f->Teglalap->trigger();
+        f->Kitoltottdrotvaz->trigger();
+        f->Panel1->NodeSpinV->setValue(1);
+        f->Merev->trigger();
+        const QImage start = f->GMP->LastFrame().copy();
+
+        // A click gives the view the keyboard focus, and the status bar
+        // names the keys.
+        QTest::mouseClick(f->GMP, Qt::LeftButton, {}, QPoint(240, 200));
+        QCOMPARE(QApplication::focusWidget(), f->GMP);
+        QVERIFY(f->StatusBar1->currentMessage().contains("Ctrl+0"));
+        QVERIFY(f->FSim->Camera().AtStart()); // a click is no drag
+
+        const QStringList steps = how.split(' ');
+        for (int i = 0; i < steps.size(); ++i) {
+            if (steps[i] == "drag") {
+                const QPoint from(240, 200);
+                const QPoint to = from + QPoint(steps[i + 1].toInt(), steps[i + 2].toInt());
+                i += 2;
+                QTest::mousePress(f->GMP, Qt::LeftButton, {}, from);
+                QMouseEvent move(QEvent::MouseMove, to, f->GMP->mapToGlobal(to), Qt::NoButton,
+                                 Qt::LeftButton, Qt::NoModifier);
+                QApplication::sendEvent(f->GMP, &move);
+                QTest::mouseRelease(f->GMP, Qt::LeftButton, {}, to);
+            } else if (steps[i] == "wheel") {
+                const int delta = steps[++i].toInt();
+                const QPointF at(240, 200);
+                QWheelEvent wheel(at, f->GMP->mapToGlobal(at), QPoint(), QPoint(0, delta),
+                                  Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+                QApplication::sendEvent(f->GMP, &wheel);
+            } else {
+                const Qt::Key key = steps[i] == "+"       ? Qt::Key_Plus
+                                    : steps[i] == "Left"  ? Qt::Key_Left
+                                    : steps[i] == "Right" ? Qt::Key_Right
+                                    : steps[i] == "Up"    ? Qt::Key_Up
+                                                          : Qt::Key_Down;
+                QTest::keyClick(QApplication::focusWidget(), key);
+            }
+        }
+        QCOMPARE(f->FSim->Camera().Yaw(), yaw);
+        QCOMPARE(f->FSim->Camera().Pitch(), pitch);
+        QCOMPARE(f->FSim->Camera().Zoom(), zoom);
+        f->RenderFrame();
+        const QImage turned = f->GMP->LastFrame().convertToFormat(QImage::Format_RGB32);
+        QVERIFY(turned != start.convertToFormat(QImage::Format_RGB32));
+
+        QTemporaryDir dir;
+        TCommandLine options;
+        options.RenderFile = dir.filePath("turned.png");
+        options.Object = wkSquare;
+        options.Show = TCommandLine::Display::FilledWireframe;
+        options.Run = TCommandLine::State::FullField;
+        options.NodesV = 1;
+        options.Yaw = yaw;
+        options.Pitch = pitch;
+        options.Zoom = zoom;
+        QCOMPARE(RenderToFile(options, MeshDir()), 0);
+        QCOMPARE(QImage(options.RenderFile).convertToFormat(QImage::Format_RGB32), turned);
+
+        // The object changes, the view stays turned.
+        f->Kor->trigger();
+        QCOMPARE(f->FSim->Camera().Yaw(), yaw);
+
+        f->Teglalap->trigger();
+        QTest::mouseDClick(f->GMP, Qt::LeftButton, {}, QPoint(100, 100));
+        QVERIFY(f->FSim->Camera().AtStart());
+        f->RenderFrame();
+        QCOMPARE(f->GMP->LastFrame(), start);
+
+        // Ctrl+0 in the menu does the same.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Left);
+        QVERIFY(!f->FSim->Camera().AtStart());
+        f->Alapnezet->trigger();
+        QVERIFY(f->FSim->Camera().AtStart());
+        f->RenderFrame();
+        QCOMPARE(f->GMP->LastFrame(), start);
+
+        // The focus leaves the view for an input: the status bar empties.
+        f->Panel1->NodeSpinV->setFocus();
+        QVERIFY(f->StatusBar1->currentMessage().isEmpty());
+        CheckInvariants(*f);
+    }
+
+    void helpDescribesTheTeachingControls()
+    {
+        auto f = MakeForm();
+        f->Tartalom->trigger();
+        const QString help = f->FHelpWindow->toPlainText();
+        for (const char *text : {"Sebesség", "Negyed sebesség", "Fél sebesség", "Normál sebesség",
+                                 "Dupla sebesség", "Léptetés előre", "Léptetés vissza", "F5", "F6",
+                                 "Alapnézet", "Ctrl+0", "dupla kattintás", "görgő"})
+            QVERIFY2(help.contains(QString::fromUtf8(text), Qt::CaseInsensitive), text);
+        f->close();
     }
 
     // --- Random interaction ---------------------------------------------------

@@ -35,6 +35,12 @@ QString Parsed(const TCommandLine &options)
         set << QString("size=%1").arg(*options.Size);
     if (options.Frames != defaults.Frames)
         set << QString("frames=%1").arg(options.Frames);
+    if (options.Speed != defaults.Speed)
+        set << QString("speed=%1").arg(SpeedFactor(options.Speed));
+    if (options.Yaw != defaults.Yaw || options.Pitch != defaults.Pitch)
+        set << QString("turn=%1,%2").arg(options.Yaw).arg(options.Pitch);
+    if (options.Zoom != defaults.Zoom)
+        set << QString("zoom=%1").arg(options.Zoom);
     return set.join(' ');
 }
 
@@ -85,7 +91,8 @@ void TestCommandLine::results_data()
     QTest::newRow("render jpeg") << QStringList{"--render", "a.JPG"} << run << "render=a.JPG";
     QTest::newRow("render unknown extension")
         << QStringList{"--render", "a.tga"} << error << QString();
-    QTest::newRow("render no extension") << QStringList{"--render", "picture"} << error << QString();
+    QTest::newRow("render no extension")
+        << QStringList{"--render", "picture"} << error << QString();
     QTest::newRow("render empty name") << QStringList{"--render", ""} << error << QString();
     QTest::newRow("render with fps")
         << QStringList{"--render", "a.png", "--fps", "5"} << error << QString();
@@ -124,6 +131,42 @@ void TestCommandLine::results_data()
                               << QString();
     QTest::newRow("frames huge") << QStringList{"--render", "a.png", "--frames", "1000000000"}
                                  << error << QString();
+
+    // Speed and view: without --render refused, out of range refused.
+    const QStringList png = {"--render", "a.png"};
+    QTest::newRow("speed without render") << QStringList{"--speed", "2"} << error << QString();
+    QTest::newRow("turn without render") << QStringList{"--turn", "10,5"} << error << QString();
+    QTest::newRow("zoom without render") << QStringList{"--zoom", "2"} << error << QString();
+    QTest::newRow("speed quarter")
+        << png + QStringList{"--speed", "0.25"} << run << "render=a.png speed=0.25";
+    QTest::newRow("speed half") << png + QStringList{"--speed", "0.5"} << run
+                                << "render=a.png speed=0.5";
+    QTest::newRow("speed normal") << png + QStringList{"--speed", "1"} << run << "render=a.png";
+    QTest::newRow("speed double") << png + QStringList{"--speed", "2.0"} << run
+                                  << "render=a.png speed=2";
+    QTest::newRow("speed between") << png + QStringList{"--speed", "0.75"} << error << QString();
+    QTest::newRow("speed triple") << png + QStringList{"--speed", "3"} << error << QString();
+    QTest::newRow("speed word") << png + QStringList{"--speed", "fast"} << error << QString();
+    QTest::newRow("turn") << png + QStringList{"--turn", "-30,12.5"} << run
+                          << "render=a.png turn=-30,12.5";
+    QTest::newRow("turn limits") << png + QStringList{"--turn", "180,-85"} << run
+                                 << "render=a.png turn=180,-85";
+    QTest::newRow("turn yaw too far")
+        << png + QStringList{"--turn", "180.5,0"} << error << QString();
+    QTest::newRow("turn pitch too far")
+        << png + QStringList{"--turn", "0,86"} << error << QString();
+    QTest::newRow("turn one angle") << png + QStringList{"--turn", "30"} << error << QString();
+    QTest::newRow("turn three angles")
+        << png + QStringList{"--turn", "1,2,3"} << error << QString();
+    QTest::newRow("turn decimal comma")
+        << png + QStringList{"--turn", "1,5,2"} << error << QString();
+    QTest::newRow("turn nan") << png + QStringList{"--turn", "nan,0"} << error << QString();
+    QTest::newRow("zoom") << png + QStringList{"--zoom", "1.5"} << run << "render=a.png zoom=1.5";
+    QTest::newRow("zoom limits") << png + QStringList{"--zoom", "0.5"} << run
+                                 << "render=a.png zoom=0.5";
+    QTest::newRow("zoom too near") << png + QStringList{"--zoom", "2.01"} << error << QString();
+    QTest::newRow("zoom too far") << png + QStringList{"--zoom", "0.49"} << error << QString();
+    QTest::newRow("zoom inf") << png + QStringList{"--zoom", "inf"} << error << QString();
 }
 
 void TestCommandLine::results()
@@ -186,6 +229,13 @@ void TestCommandLine::defaultFrames_data()
     QTest::newRow("gif full field") << QStringList{"a.gif", "--state", "full-field"} << 1;
     QTest::newRow("gif running, frames given")
         << QStringList{"a.gif", "--state", "running", "--frames", "5"} << 5;
+    // One period at the speed: ceil(2 pi / step).
+    QTest::newRow("gif running, quarter speed")
+        << QStringList{"a.gif", "--state", "running", "--speed", "0.25"} << 252;
+    QTest::newRow("gif running, half speed")
+        << QStringList{"a.gif", "--state", "running", "--speed", "0.5"} << 126;
+    QTest::newRow("gif running, double speed")
+        << QStringList{"a.gif", "--state", "running", "--speed", "2"} << 32;
 }
 
 void TestCommandLine::defaultFrames()

@@ -73,6 +73,7 @@ private slots:
     void gifDefaultsToOnePeriod();
     void unknownExtensionWritesNothing();
     void sizeIgnoresCLibraryLocale();
+    void speedAndViewOptions();
     void refusedOptions_data();
     void refusedOptions();
     void helpAndVersion();
@@ -289,6 +290,9 @@ void TestRender::gifDefaultsToOnePeriod_data()
     QTest::newRow("full-field square")
         << QStringList{"--object", "square", "--state", "full-field"} << 1;
     QTest::newRow("still, frames given") << QStringList{"--frames", "3"} << 3;
+    // At double speed 0.2 a frame: ceil(2 pi / 0.2) = 32.
+    QTest::newRow("running square, double speed")
+        << QStringList{"--object", "square", "--state", "running", "--speed", "2"} << 32;
 }
 
 void TestRender::gifDefaultsToOnePeriod()
@@ -342,9 +346,41 @@ void TestRender::sizeIgnoresCLibraryLocale()
     QCOMPARE(QImage(inComma), QImage(inC));
 }
 
+// --speed, --turn and --zoom at their start values draw today's picture to
+// the last pixel; a running mode at half speed reaches in frame 3 the phase
+// that normal speed reaches in frame 2 (0.05 + 0.05 = 0.1 exactly as 0.1);
+// a turn and a zoom change the picture.
+void TestRender::speedAndViewOptions()
+{
+    auto render = [this](const QString &name, const QStringList &options) {
+        const QString file = FDir.filePath(name + ".png");
+        const Run run = Kvelmar(QStringList{"--render", file, "--object", "circle", "--display",
+                                            "filled", "--nodes", "1"} +
+                                options);
+        if (run.exitCode != 0)
+            qWarning("%s", qPrintable(run.errors));
+        return QImage(file);
+    };
+    const QImage plain = render("plain", {"--state", "full-field"});
+    QVERIFY(!plain.isNull());
+    QCOMPARE(render("defaults",
+                    {"--state", "full-field", "--speed", "1", "--turn", "0,0", "--zoom", "1"}),
+             plain);
+    const QImage turned = render("turned", {"--state", "full-field", "--turn", "35,-20"});
+    const QImage zoomed = render("zoomed", {"--state", "full-field", "--zoom", "1.5"});
+    QVERIFY(!turned.isNull() && turned != plain);
+    QVERIFY(!zoomed.isNull() && zoomed != plain && zoomed != turned);
+    QCOMPARE(render("half", {"--state", "running", "--speed", "0.5", "--frames", "3"}),
+             render("normal", {"--state", "running", "--frames", "2"}));
+}
+
 void TestRender::refusedOptions_data()
 {
     QTest::addColumn<QStringList>("args");
+    QTest::newRow("speed not offered") << QStringList{"--render", "x.png", "--speed", "3"};
+    QTest::newRow("pitch past the top") << QStringList{"--render", "x.png", "--turn", "0,90"};
+    QTest::newRow("zoom too near") << QStringList{"--render", "x.png", "--zoom", "4"};
+    QTest::newRow("turn without render") << QStringList{"--turn", "10,10"};
     QTest::newRow("unknown") << QStringList{"--colour", "red"};
     QTest::newRow("bad fps") << QStringList{"--fps", "-5"};
     QTest::newRow("nodes-v on the string") << QStringList{"--render", "x.png", "--nodes-v", "2"};
