@@ -8,6 +8,7 @@
 # Usage: check_metadata.sh desktop <file.desktop>
 #        check_metadata.sh appstream <file.metainfo.xml>
 #        check_metadata.sh manpage <file.1>
+#        check_metadata.sh tree <cmake> <build dir>
 #        check_metadata.sh versions <version> <debian/changelog> <metainfo> <manual page>
 set -euo pipefail
 
@@ -38,13 +39,13 @@ appstream)
     need appstreamcli appstream
     # "validate" ends with a one-line summary even when it has nothing to
     # say; every remark is a line of its own that starts with its level
-    # (E:, W:, I: or P:).
+    # (E:, W:, I: or P:), indented under the file's name by validate-tree.
     out=$(appstreamcli validate --pedantic --no-net --no-color "$2" 2>&1) || {
         echo "FAIL: appstreamcli validate $2:" >&2
         echo "$out" >&2
         exit 1
     }
-    if echo "$out" | grep -qE '^[EWIP]: '; then
+    if echo "$out" | grep -qE '^ *[EWIP]: '; then
         echo "FAIL: appstreamcli validate --pedantic $2 has remarks:" >&2
         echo "$out" >&2
         exit 1
@@ -63,6 +64,28 @@ manpage)
     [ -z "$out" ] || { echo "FAIL: man --warnings $2:" >&2; echo "$out" >&2; exit 1; }
     echo "man --warnings $2: no remarks"
     ;;
+tree)
+    # The installed files together: the AppStream file finds its desktop
+    # entry, and the entry its icon, under the names they give.
+    need appstreamcli appstream
+    prefix=$(mktemp -d "${TMPDIR:-/tmp}/kvelmar-metadata.XXXXXX")
+    trap 'rm -rf "$prefix"' EXIT
+    unset DESTDIR
+    "$2" --install "$3" --prefix "$prefix" > "$prefix.log" 2>&1 ||
+        { cat "$prefix.log" >&2; rm -f "$prefix.log"; exit 1; }
+    rm -f "$prefix.log"
+    out=$(appstreamcli validate-tree --pedantic --no-net --no-color "$prefix" 2>&1) || {
+        echo "FAIL: appstreamcli validate-tree on the installed files:" >&2
+        echo "$out" >&2
+        exit 1
+    }
+    if echo "$out" | grep -qE '^ *[EWIP]: '; then
+        echo "FAIL: appstreamcli validate-tree --pedantic has remarks on the installed files:" >&2
+        echo "$out" >&2
+        exit 1
+    fi
+    echo "appstreamcli validate-tree --pedantic on the installed files: no remarks"
+    ;;
 versions)
     # The version is written in four places; a release must change them all.
     version=$2
@@ -79,7 +102,7 @@ versions)
     echo "Version $version in the changelog, the AppStream file and the manual page"
     ;;
 *)
-    echo "usage: check_metadata.sh desktop|appstream|manpage|versions FILE..." >&2
+    echo "usage: check_metadata.sh desktop|appstream|manpage|tree|versions ARGUMENT..." >&2
     exit 2
     ;;
 esac
