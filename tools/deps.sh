@@ -1,6 +1,10 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages Kvelmar needs to build, test and benchmark,
 # but only those that are missing, so a second run costs nothing.
+#
+# Usage: deps.sh [--screenshots] [--package]
+#   --screenshots  also what tools/screenshot.sh needs (an X server, ImageMagick)
+#   --package      also what tools/package.sh needs (debhelper, lintian)
 set -euo pipefail
 
 packages=(
@@ -11,10 +15,21 @@ packages=(
     clang libclang-rt-14-dev
     fonts-dejavu-core
     locales
+    # The validators of the desktop entry, the AppStream file and the
+    # manual page, which tests/package runs.
+    desktop-file-utils appstream man-db
 )
-if [ "${1:-}" = "--screenshots" ]; then
-    packages+=(xvfb xauth x11-utils imagemagick xdotool)
-fi
+for option in "$@"; do
+    case "$option" in
+    --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool) ;;
+    # dpkg-buildpackage comes with dpkg-dev (in build-essential).
+    --package) packages+=(dpkg-dev debhelper lintian) ;;
+    *)
+        echo "usage: deps.sh [--screenshots] [--package]" >&2
+        exit 2
+        ;;
+    esac
+done
 
 # Some tests run again with the C library's numbers in a locale whose decimal
 # separator is a comma while Qt's is a point, as in Mongolian (see

@@ -1,8 +1,11 @@
 // Writes Kvelmar's program icon as PNG files for the hicolor icon theme:
 //
-//   <output folder>/<N>x<N>/apps/kvelmar.png   for every size N given
+//   <output folder>/<N>x<N>/apps/<icon name>.png   for every size N given
 //
-// Usage: kvelmar_icongen <output folder> <size>...
+// Usage: kvelmar_icongen <output folder> <icon name> <size>...
+//
+// The icon name is the program's reverse-DNS name, which the desktop entry
+// gives as its Icon.
 //
 // The picture comes from MakeProgramIcon(size), the same drawing the program
 // uses for its window icon, so the installed icons and the window agree.
@@ -27,7 +30,7 @@ int ParseSize(const char *text)
     return ok && size >= MinIconSize && size <= MaxIconSize ? size : 0;
 }
 
-bool WriteIcon(const QString &themeDir, int size)
+bool WriteIcon(const QString &themeDir, const QString &iconName, int size)
 {
     const QString sizeName = QStringLiteral("%1x%1").arg(size);
     const QString appsDir = QDir(themeDir).filePath(sizeName + QStringLiteral("/apps"));
@@ -35,7 +38,7 @@ bool WriteIcon(const QString &themeDir, int size)
         std::fprintf(stderr, "kvelmar_icongen: cannot create %s\n", qPrintable(appsDir));
         return false;
     }
-    const QString file = QDir(appsDir).filePath(QStringLiteral("kvelmar.png"));
+    const QString file = QDir(appsDir).filePath(iconName + QStringLiteral(".png"));
     if (!MakeProgramIcon(size).save(file, "PNG")) {
         std::fprintf(stderr, "kvelmar_icongen: cannot write %s\n", qPrintable(file));
         return false;
@@ -47,19 +50,24 @@ bool WriteIcon(const QString &themeDir, int size)
 
 int main(int argc, char *argv[])
 {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: kvelmar_icongen <output folder> <size>...\n");
+    if (argc < 4) {
+        std::fprintf(stderr, "usage: kvelmar_icongen <output folder> <icon name> <size>...\n");
         return 2;
     }
     const QString themeDir = QString::fromLocal8Bit(argv[1]);
-    for (int i = 2; i < argc; ++i) {
+    const QString iconName = QString::fromLocal8Bit(argv[2]);
+    if (iconName.isEmpty() || iconName.contains('/')) {
+        std::fprintf(stderr, "kvelmar_icongen: bad icon name '%s'\n", argv[2]);
+        return 2;
+    }
+    for (int i = 3; i < argc; ++i) {
         const int size = ParseSize(argv[i]);
         if (size == 0) {
             std::fprintf(stderr, "kvelmar_icongen: bad icon size '%s' (%d to %d)\n", argv[i],
                          MinIconSize, MaxIconSize);
             return 2;
         }
-        if (!WriteIcon(themeDir, size))
+        if (!WriteIcon(themeDir, iconName, size))
             return 1;
     }
     return 0;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds and runs the whole test suite twice (an optimised build and an
-# AddressSanitizer + UBSan build), then fuzzes the mesh reader for 30 s.
+# AddressSanitizer + UBSan build), fuzzes the mesh reader for 30 s, then
+# builds the Debian package and checks it with lintian (tools/package.sh).
 # Installs missing Debian packages first, so it works on a fresh machine.
 #
 # It passes only if, in each build, every registered test passed (a skipped
@@ -9,7 +10,7 @@
 # CMakeLists.txt, fails instead of passing with nothing run.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh
+tools/deps.sh --package
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
@@ -62,5 +63,10 @@ grep -qE 'Test +#[0-9]+: sanitizers_active .* Passed ' build/asan.ctest.log ||
 
 echo "== Fuzzing the mesh reader =="
 bash tools/fuzz.sh 30
+
+# The package build compiles the program once more, without the tests
+# (about 3 minutes on two cores).
+echo "== Debian package =="
+tools/package.sh || fail "the Debian package did not build or lintian reported errors or warnings"
 
 echo "Kvelmar tests: $total passed, 0 failed"

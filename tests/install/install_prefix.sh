@@ -3,12 +3,13 @@
 # files, and runs the installed program from / so that nothing of the build
 # tree or of the working directory can stand in for the installed data.
 #
-# Usage: install_prefix.sh <cmake> <build dir> <version>
+# Usage: install_prefix.sh <cmake> <build dir> <version> <application id>
 set -euo pipefail
 
 cmake=$1
 build=$2
 version=$3
+app_id=$4
 
 prefix=$(mktemp -d "${TMPDIR:-/tmp}/kvelmar-install.XXXXXX")
 trap 'rm -rf "$prefix"' EXIT
@@ -41,15 +42,17 @@ echo "Installing $build into $prefix"
 "$cmake" --install "$build" --prefix "$prefix" > "$prefix/install.log" ||
     { cat "$prefix/install.log"; exit 1; }
 
-# The files the program, the desktop and the icon theme look for.
+# The files the program, the desktop, software centres, man and the icon
+# theme look for.
 for f in bin/kvelmar share/kvelmar/Hur.kep share/kvelmar/Kör.kep share/kvelmar/Tegla.kep \
-    share/kvelmar/kvelmar.hlp share/applications/kvelmar.desktop; do
+    share/kvelmar/kvelmar.hlp share/applications/$app_id.desktop \
+    share/metainfo/$app_id.metainfo.xml share/man/man1/kvelmar.1; do
     [ -s "$prefix/$f" ] || fail "$f is not installed"
 done
 [ -x "$prefix/bin/kvelmar" ] || fail "bin/kvelmar is not executable"
 
 for size in 16 24 32 48 64 128 256; do
-    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/kvelmar.png
+    icon=$prefix/share/icons/hicolor/${size}x${size}/apps/$app_id.png
     if [ ! -f "$icon" ]; then
         fail "no ${size}x${size} icon"
     elif [ "$(png_size "$icon")" != "${size}x${size}" ]; then
@@ -58,13 +61,21 @@ for size in 16 24 32 48 64 128 256; do
 done
 
 # The desktop entry must name what was installed: the program and the icon.
-desktop=$prefix/share/applications/kvelmar.desktop
+desktop=$prefix/share/applications/$app_id.desktop
 if [ -f "$desktop" ]; then
     exec_name=$(desktop_value "$desktop" Exec)
     icon_name=$(desktop_value "$desktop" Icon)
     [ -x "$prefix/bin/${exec_name%% *}" ] || fail "desktop Exec '$exec_name' is not in bin/"
     [ -f "$prefix/share/icons/hicolor/48x48/apps/$icon_name.png" ] ||
         fail "desktop Icon '$icon_name' is not in the icon theme"
+fi
+
+# The AppStream file carries the same name and points at the desktop entry.
+metainfo=$prefix/share/metainfo/$app_id.metainfo.xml
+if [ -f "$metainfo" ]; then
+    grep -q "<id>$app_id</id>" "$metainfo" || fail "the AppStream id is not $app_id"
+    grep -q "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" "$metainfo" ||
+        fail "the AppStream file does not launch $app_id.desktop"
 fi
 
 # The installed program, run from /, prints its version ...
