@@ -1,0 +1,100 @@
+// The simulation's frames allocate nothing: the global allocation functions
+// are replaced with counting ones, and frames of every object, display and
+// state are drawn between two readings of the counter, after one frame of
+// each scene has been drawn (the caches are filled when a scene changes).
+#include <QTest>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "gmp/gmp.h"
+#include "sim/framecomposer.h"
+#include "sim/simulation.h"
+
+namespace {
+std::atomic<long> allocations{0};
+}
+
+void *operator new(std::size_t size)
+{
+    ++allocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+
+void *operator new[](std::size_t size)
+{
+    return operator new(size);
+}
+
+void operator delete(void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p) noexcept
+{
+    std::free(p);
+}
+
+void operator delete(void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+void operator delete[](void *p, std::size_t) noexcept
+{
+    std::free(p);
+}
+
+class TestSimNoAlloc : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void framesAllocateNothing()
+    {
+        auto view = std::make_unique<TGMP>();
+        view->Resize(480, 406);
+        std::uint64_t presented = 0;
+        view->Present = [&presented](const TDIB16bit &) { ++presented; };
+        const std::string dir = qEnvironmentVariable("KVELMAR_MESH_DIR").toStdString() + "/";
+        auto sim = std::make_unique<TSimulation>(*view, dir, ".");
+        TFrameComposer composer(*sim, *view);
+        sim->OnDrawNow = [&composer] { composer.RenderFrame(); };
+        sim->FormCreate();
+        QVERIFY(sim->Objects().FCircleObj.Count > 0);
+
+        using TCommand = void (TSimulation::*)();
+        const TCommand objects[] = {&TSimulation::HurClick, &TSimulation::KorClick,
+                                    &TSimulation::TeglalapClick};
+        const TCommand displays[] = {&TSimulation::DrotvazClick, &TSimulation::KitoltottClick,
+                                     &TSimulation::KitoltottdrotvazClick};
+        for (TCommand object : objects) {
+            for (TCommand display : displays) {
+                for (int state = 0; state < 3; ++state) {
+                    (sim.get()->*object)();
+                    if (sim->State().FilledEnabled)
+                        (sim.get()->*display)();
+                    if (state == 1 && !sim->Running())
+                        sim->StartPause();
+                    if (state == 2)
+                        sim->ShowFullField();
+                    composer.RenderFrame(); // fills the caches of this scene
+                    const long before = allocations;
+                    for (int frame = 0; frame < 20; ++frame) {
+                        if (composer.FrameChanged())
+                            composer.RenderFrame();
+                    }
+                    QCOMPARE(allocations - before, 0L);
+                }
+            }
+        }
+        QVERIFY(presented > 27);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSimNoAlloc)
+#include "tst_sim_noalloc.moc"
