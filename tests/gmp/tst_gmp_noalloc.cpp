@@ -3,51 +3,14 @@
 // render mode between two readings of the counter.
 #include <QTest>
 
-#include <atomic>
+#include "common/countingnew.h"
+
 #include <cmath>
 #include <cstdlib>
 #include <memory>
-#include <new>
 #include <vector>
 
 #include "gmp/gmp.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void *operator new(std::size_t size)
-{
-    ++allocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void *operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 namespace {
 
@@ -109,7 +72,7 @@ void TestGmpNoAlloc::framesAllocateNothing()
     gmp->SetEnableForegroundBitmap(true);
 
     frames = 0;
-    const long before = allocations.load();
+    const long before = CountedAllocations().load();
     for (int mode = rmWireframe; mode <= rmShadedTexture + 1; ++mode) {
         gmp->RenderMode = static_cast<TRenderMode>(mode);
         gmp->ClearFrame();
@@ -117,7 +80,7 @@ void TestGmpNoAlloc::framesAllocateNothing()
         gmp->DrawObject(*obj);
         gmp->Flip();
     }
-    const long after = allocations.load();
+    const long after = CountedAllocations().load();
     QCOMPARE(after - before, 0L);
     QCOMPARE(frames, 6);
     QVERIFY(before > 0); // the counter does see allocations

@@ -4,50 +4,13 @@
 // each scene has been drawn (the caches are filled when a scene changes).
 #include <QTest>
 
-#include <atomic>
+#include "common/countingnew.h"
+
 #include <cstdlib>
-#include <new>
 
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
 #include "sim/simulation.h"
-
-namespace {
-std::atomic<long> allocations{0};
-}
-
-void *operator new(std::size_t size)
-{
-    ++allocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-
-void *operator new[](std::size_t size)
-{
-    return operator new(size);
-}
-
-void operator delete(void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void *p) noexcept
-{
-    std::free(p);
-}
-
-void operator delete(void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
-
-void operator delete[](void *p, std::size_t) noexcept
-{
-    std::free(p);
-}
 
 class TestSimNoAlloc : public QObject
 {
@@ -83,12 +46,12 @@ private slots:
                     if (state == 2)
                         sim->ShowFullField();
                     composer.RenderFrame(); // fills the caches of this scene
-                    const long before = allocations;
+                    const long before = CountedAllocations();
                     for (int frame = 0; frame < 20; ++frame) {
                         if (composer.FrameChanged())
                             composer.RenderFrame();
                     }
-                    QCOMPARE(allocations - before, 0L);
+                    QCOMPARE(CountedAllocations() - before, 0L);
                 }
             }
         }
