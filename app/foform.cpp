@@ -278,6 +278,7 @@ void TFoForm::CreateMenus()
     Alapnezet = addItem(Nezet, QString(), nullptr, QKeySequence(Qt::CTRL | Qt::Key_0));
 
     // The languages' names are their own, whichever language is in force.
+    Nezet->addSeparator();
     Nyelv = Nezet->addMenu(QString());
     LanguageGroup = radioGroup();
     Magyar = addItem(Nyelv, QStringLiteral("Magyar"), LanguageGroup, QKeySequence());
