@@ -25,6 +25,7 @@
 #include "app/gmpview.h"
 #include "app/helpwindow.h"
 #include "app/language.h"
+#include "app/meshmessage.h"
 #include "app/shortcutpriority.h"
 #include "app/speedbutton.h"
 #include "app/viewexporter.h"
@@ -518,12 +519,9 @@ void TFoForm::ApplyStateTexts(const TControlState &state)
     Panel1->SetWavelength(WavelengthText(state.Wavelength));
 }
 
-// The messages the mesh reader builds with numbers in them stay as the
-// reader wrote them; its fixed ones are translated.
 void TFoForm::ReportMeshError(const std::string &message, const std::string &path)
 {
-    ShowErrorBox(this, QCoreApplication::translate("TMeshReader", message.c_str()),
-                 QFile::decodeName(path.c_str()));
+    ShowErrorBox(this, TranslatedMeshMessage(message), QFile::decodeName(path.c_str()));
 }
 
 // ---------------------------------------------------------------------------

@@ -275,6 +275,22 @@
         <source>A fájl nem 3DG1 hálófájl (az első sora nem „3DG1”)</source>
         <translation>The file is not a 3DG1 mesh file (its first line is not “3DG1”)</translation>
     </message>
+    <message>
+        <source>Túl sok csúcspont a hálófájlban: %1 (legfeljebb %2)</source>
+        <translation>Too many vertices in the mesh file: %1 (at most %2)</translation>
+    </message>
+    <message>
+        <source>Érvénytelen csúcspontindex a hálófájlban: %1 (a fájlban nincs csúcspont)</source>
+        <translation>Invalid vertex index in the mesh file: %1 (the file has no vertices)</translation>
+    </message>
+    <message>
+        <source>Érvénytelen csúcspontindex a hálófájlban: %1 (csak 0 és %2 között lehet)</source>
+        <translation>Invalid vertex index in the mesh file: %1 (it can only be from 0 to %2)</translation>
+    </message>
+    <message>
+        <source>Túl sok sokszög a hálófájlban (legfeljebb %1)</source>
+        <translation>Too many polygons in the mesh file (at most %1)</translation>
+    </message>
 </context>
 <context>
     <name>TSimulation</name>

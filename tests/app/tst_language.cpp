@@ -9,9 +9,11 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 #include <memory>
 
+#include "app/errorbox.h"
 #include "app/foform.h"
 #include "app/helpwindow.h"
 #include "app/language.h"
@@ -77,6 +79,8 @@ private slots:
     void oneRunChoiceIsNotStored();
     void englishTextsFitTheirRoom();
     void helpFollowsTheLanguage();
+    void meshErrorsInEnglish_data();
+    void meshErrorsInEnglish();
 };
 
 void TestLanguage::hungarianByDefault()
@@ -239,6 +243,66 @@ void TestLanguage::helpFollowsTheLanguage()
     help->close();
     Find<QAction>("Tartalom")->trigger();
     QVERIFY(help->toPlainText().contains("The three bodies"));
+}
+
+// The mesh reader's messages, fixed ones and those built with numbers, in
+// English; the Hungarian wording of a numbered one is as the reader wrote it.
+void TestLanguage::meshErrorsInEnglish_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // of Tegla.kep; empty: no file
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("hungarian");
+    QTest::newRow("missing") << QByteArray() << "File not found"
+                             << "File not found";
+    QTest::newRow("not 3DG1") << QByteArray("3DG2\n0\n")
+                              << QString::fromUtf8("The file is not a 3DG1 mesh file (its first "
+                                                   "line is not “3DG1”)")
+                              << QString::fromUtf8("A fájl nem 3DG1 hálófájl (az első sora nem "
+                                                   "„3DG1”)");
+    QTest::newRow("bad number") << QByteArray("3DG1\n1\n0 x 0\n") << "Invalid numeric input"
+                                << "Invalid numeric input";
+    QTest::newRow("vertex count") << QByteArray("3DG1\n99999999\n")
+                                  << "Too many vertices in the mesh file: 99999999 (at most "
+                                  << QString::fromUtf8(
+                                         "Túl sok csúcspont a hálófájlban: 99999999 (legfeljebb ");
+    QTest::newRow("vertex index")
+        << QByteArray("3DG1\n3\n0 0 0\n1 0 0\n0 1 0\n3 0 1 7 0\n")
+        << "Invalid vertex index in the mesh file: 7 (it can only be from 0 to 2)"
+        << QString::fromUtf8("Érvénytelen csúcspontindex a hálófájlban: 7 (csak 0 és 2 között "
+                             "lehet)");
+    QTest::newRow("no vertices")
+        << QByteArray("3DG1\n0\n3 0 1 2 0\n")
+        << "Invalid vertex index in the mesh file: 0 (the file has no vertices)"
+        << QString::fromUtf8("Érvénytelen csúcspontindex a hálófájlban: 0 (a fájlban nincs "
+                             "csúcspont)");
+}
+
+void TestLanguage::meshErrorsInEnglish()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, english);
+    QFETCH(QString, hungarian);
+    QTemporaryDir data;
+    for (const QString &name : {QStringLiteral("Hur.kep"), QString::fromUtf8("Kör.kep")})
+        QVERIFY(QFile::copy(DataDir() + name, data.filePath(name)));
+    if (!contents.isEmpty()) {
+        QFile file(data.filePath("Tegla.kep"));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
+    }
+    QStringList messages;
+    SetErrorReporter(
+        [&](QWidget *, const QString &message, const QString &) { messages << message; });
+    for (TLanguage language : {TLanguage::English, TLanguage::Hungarian}) {
+        messages.clear();
+        FForm.reset();
+        InstallLanguage(language);
+        FForm = std::make_unique<TFoForm>(data.path() + QLatin1Char('/'));
+        const QString expected = language == TLanguage::English ? english : hungarian;
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].startsWith(expected), qPrintable(messages[0]));
+    }
+    SetErrorReporter(nullptr);
 }
 
 QTEST_MAIN(TestLanguage)
