@@ -109,6 +109,11 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         "fps", "Frame-loop passes per second (0 draws as fast as possible; default 60).", "N");
     const QCommandLineOption dataDirOption(
         "data-dir", "Read the mesh files and the help file from DIR.", "DIR");
+    const QCommandLineOption langOption(
+        "lang",
+        "The language of the window: hu (Hungarian) or en (English); default: the one "
+        "last chosen in the menu, at first Hungarian.",
+        "LANG");
     const QCommandLineOption renderOption(
         "render",
         "Draw without a window and write the view to FILE: a picture (.png, .jpg, .bmp, ...) "
@@ -147,9 +152,9 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
             .arg(TOrbitCamera::MinZoom)
             .arg(TOrbitCamera::MaxZoom),
         "Z");
-    parser.addOptions({fpsOption, dataDirOption, renderOption, objectOption, displayOption,
-                       stateOption, nodesOption, nodesVOption, nodesFOption, sizeOption,
-                       framesOption, speedOption, turnOption, zoomOption});
+    parser.addOptions({fpsOption, dataDirOption, langOption, renderOption, objectOption,
+                       displayOption, stateOption, nodesOption, nodesVOption, nodesFOption,
+                       sizeOption, framesOption, speedOption, turnOption, zoomOption});
 
     if (!parser.parse(arguments)) {
         Refuse(message, parser.errorText());
@@ -177,6 +182,15 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
             Refuse(message, "--data-dir needs a directory.");
             return TParseResult::Error;
         }
+    }
+
+    if (parser.isSet(langOption)) {
+        const QString language = parser.value(langOption);
+        if (language != QLatin1String("hu") && language != QLatin1String("en")) {
+            Refuse(message, "--lang takes hu or en, not \"" + language + "\".");
+            return TParseResult::Error;
+        }
+        options.Language = language;
     }
 
     options.RenderFile = parser.value(renderOption);

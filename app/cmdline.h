@@ -28,6 +28,9 @@ struct TCommandLine
 
     int Fps = 60;    // frame-loop passes per second; 0 = as fast as possible
     QString DataDir; // empty: look beside the program, then in ../share/kvelmar
+    // The language of the window for this run ("hu" or "en"); empty: the
+    // one chosen last in the menu, Hungarian at first.
+    QString Language;
 
     QString RenderFile; // non-empty: draw without a window and write this file
     TWaveKind Object = wkString;

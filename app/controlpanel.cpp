@@ -4,6 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <utility>
 
 #include "app/glyphs.h"
 #include "app/speedbutton.h"
@@ -70,25 +71,18 @@ TControlPanel::TControlPanel(QWidget *parent) : QWidget(parent)
     SetBackground(this, QPalette::Window, palette().color(QPalette::Button));
 
     // Objects, display modes and simulation: three rows of three buttons.
-    HurGomb =
-        CreateSpeedButton(33, 14, 2, false, TGlyphKind::Hur, QStringLiteral("Húr kiválasztása"));
-    KorGomb = CreateSpeedButton(60, 14, 2, false, TGlyphKind::Kor,
-                                QStringLiteral("Körmembrán kiválasztása"));
-    TeglaGomb = CreateSpeedButton(87, 14, 2, false, TGlyphKind::Tegla,
-                                  QStringLiteral("Négyzet alakú membrán kiválasztása"));
-    DrotvazGomb = CreateSpeedButton(33, 54, 3, false, TGlyphKind::Drotvaz,
-                                    QStringLiteral("Drótvázas megjelenítés"));
-    KitoltottGomb = CreateSpeedButton(60, 54, 3, false, TGlyphKind::Kitoltott, QString());
-    KitoltottDrotvazGomb = CreateSpeedButton(87, 54, 3, false, TGlyphKind::KitoltottDrotvaz,
-                                             QStringLiteral("Kitöltött megjelenítés"));
-    StartGomb = CreateSpeedButton(33, 96, 1, true, TGlyphKind::Start, QStringLiteral("Start"));
-    StopGomb = CreateSpeedButton(60, 96, 1, true, TGlyphKind::Stop, QStringLiteral("Stop"));
-    MerevGomb =
-        CreateSpeedButton(87, 96, 1, true, TGlyphKind::Merev, QStringLiteral("Teljes Hullámtér"));
+    HurGomb = CreateSpeedButton(33, 14, 2, false, TGlyphKind::Hur);
+    KorGomb = CreateSpeedButton(60, 14, 2, false, TGlyphKind::Kor);
+    TeglaGomb = CreateSpeedButton(87, 14, 2, false, TGlyphKind::Tegla);
+    DrotvazGomb = CreateSpeedButton(33, 54, 3, false, TGlyphKind::Drotvaz);
+    KitoltottGomb = CreateSpeedButton(60, 54, 3, false, TGlyphKind::Kitoltott);
+    KitoltottDrotvazGomb = CreateSpeedButton(87, 54, 3, false, TGlyphKind::KitoltottDrotvaz);
+    StartGomb = CreateSpeedButton(33, 96, 1, true, TGlyphKind::Start);
+    StopGomb = CreateSpeedButton(60, 96, 1, true, TGlyphKind::Stop);
+    MerevGomb = CreateSpeedButton(87, 96, 1, true, TGlyphKind::Merev);
 
-    MeretText = CreateStaticText(QStringLiteral("Méret:"), 18, 167, MeretTextRoom);
+    MeretText = CreateStaticText(QString(), 18, 167, MeretTextRoom);
     MeretText->setFont(SansSerif(SizeTextFontPixels));
-    SizeToText(MeretText, MeretTextRoom);
 
     MeretEdit = new TFSpinEdit(this);
     MeretEdit->setGeometry(51, 162, 53, 22);
@@ -104,13 +98,12 @@ TControlPanel::TControlPanel(QWidget *parent) : QWidget(parent)
     NodeText = CreateStaticText(QStringLiteral("Csomópontok száma:"), 3, 201, NodeTextRoom);
     NodeSpin = CreateSpinEdit(110, 198, TSimulation::MaxNodes, 2);
 
-    NodeLineText =
-        CreateStaticText(QStringLiteral("Csomóvonalak száma:"), 3, 234, NodeLineTextRoom);
-    VisszText = CreateStaticText(QStringLiteral("Visszintesen:"), 4, 251, VisszTextRoom);
+    NodeLineText = CreateStaticText(QString(), 3, 234, NodeLineTextRoom);
+    VisszText = CreateStaticText(QString(), 4, 251, VisszTextRoom);
     SetBackground(VisszText, QPalette::Window, Aqua);
     NodeSpinV = CreateSpinEdit(24, 272, TSimulation::MaxNodeLines, 1);
     SetBackground(NodeSpinV, QPalette::Base, Aqua);
-    FuggText = CreateStaticText(QStringLiteral("Függőlegesen:"), 74, 251, FuggTextRoom);
+    FuggText = CreateStaticText(QString(), 74, 251, FuggTextRoom);
     SetBackground(FuggText, QPalette::Window, Lime);
     NodeSpinF = CreateSpinEdit(88, 272, TSimulation::MaxNodeLines, 1);
     SetBackground(NodeSpinF, QPalette::Base, Lime);
@@ -120,6 +113,33 @@ TControlPanel::TControlPanel(QWidget *parent) : QWidget(parent)
     setTabOrder(MeretEdit, NodeSpin);
     setTabOrder(NodeSpin, NodeSpinV);
     setTabOrder(NodeSpinV, NodeSpinF);
+    Retranslate();
+}
+
+// The texts of the current language. The Start button's hint, the node
+// text and the read-out come from the control state; the window writes
+// those.
+void TControlPanel::Retranslate()
+{
+    HurGomb->SetHint(tr("Húr kiválasztása"));
+    KorGomb->SetHint(tr("Körmembrán kiválasztása"));
+    TeglaGomb->SetHint(tr("Négyzet alakú membrán kiválasztása"));
+    DrotvazGomb->SetHint(tr("Drótvázas megjelenítés"));
+    KitoltottDrotvazGomb->SetHint(tr("Kitöltött megjelenítés"));
+    StopGomb->SetHint(tr("Stop"));
+    MerevGomb->SetHint(tr("Teljes Hullámtér"));
+    const std::pair<QLabel *, QString> texts[] = {
+        {MeretText, tr("Méret:")},
+        {NodeLineText, tr("Csomóvonalak száma:")},
+        {VisszText, tr("Visszintesen:")},
+        {FuggText, tr("Függőlegesen:")},
+    };
+    for (const auto &[label, text] : texts)
+        label->setText(text);
+    SizeToText(MeretText, MeretTextRoom);
+    SizeToText(NodeLineText, NodeLineTextRoom);
+    SizeToText(VisszText, VisszTextRoom);
+    SizeToText(FuggText, FuggTextRoom);
 }
 
 void TControlPanel::SetNodeCaption(const QString &caption)
@@ -135,14 +155,13 @@ void TControlPanel::SetWavelength(const QString &text)
 }
 
 TSpeedButton *TControlPanel::CreateSpeedButton(int left, int top, int group, bool allowAllUp,
-                                               TGlyphKind glyph, const QString &hint)
+                                               TGlyphKind glyph)
 {
     auto *button = new TSpeedButton(this);
     button->setGeometry(left, top, 26, 26);
     button->SetGroupIndex(group);
     button->SetAllowAllUp(allowAllUp);
     button->SetGlyph(MakeGlyphStrip(glyph));
-    button->SetHint(hint);
     return button;
 }
 

@@ -18,6 +18,9 @@ class TControlPanel : public QWidget
 public:
     explicit TControlPanel(QWidget *parent = nullptr);
 
+    // Sets the fixed texts and hints again in the current language.
+    void Retranslate();
+
     // Texts that change: each keeps its label sized to its room.
     void SetNodeCaption(const QString &caption);
     void SetWavelength(const QString &text);
@@ -44,8 +47,8 @@ public:
     QLabel *LambdaCimke = nullptr;
 
 private:
-    TSpeedButton *CreateSpeedButton(int left, int top, int group, bool allowAllUp, TGlyphKind glyph,
-                                    const QString &hint);
+    TSpeedButton *CreateSpeedButton(int left, int top, int group, bool allowAllUp,
+                                    TGlyphKind glyph);
     QLabel *CreateStaticText(const QString &text, int left, int top, int room);
     QSpinBox *CreateSpinEdit(int left, int top, int maximum, int maxLength);
 };

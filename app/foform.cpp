@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QFile>
 #include <QLabel>
 #include <QLayout>
@@ -23,6 +24,8 @@
 #include "app/glyphs.h"
 #include "app/gmpview.h"
 #include "app/helpwindow.h"
+#include "app/language.h"
+#include "app/meshmessage.h"
 #include "app/shortcutpriority.h"
 #include "app/speedbutton.h"
 #include "app/viewexporter.h"
@@ -42,7 +45,29 @@ const QRect StatusBarRect(0, 406, 634, 34);
 
 constexpr int WindowFontPixels = 11;
 const QColor WindowColor(0x80, 0x80, 0x80); // clGray
-const QString HelpFileName = QStringLiteral("kvelmar.hlp");
+
+// The help file of each language, beside the program.
+QString HelpFileFor(TLanguage language)
+{
+    return language == TLanguage::English ? QStringLiteral("kvelmar-en.hlp")
+                                          : QStringLiteral("kvelmar.hlp");
+}
+
+// A caption of the simulation (UTF-8) in the current language.
+QString SimText(const std::string &text)
+{
+    return QCoreApplication::translate("TSimulation", text.c_str());
+}
+
+// The read-out: its label translated, the number as the simulation wrote it.
+QString WavelengthText(const std::string &caption)
+{
+    const QString text = QString::fromUtf8(caption);
+    const QString label = QString::fromUtf8(WavelengthLabel);
+    if (!text.startsWith(label))
+        return text;
+    return QCoreApplication::translate("TSimulation", WavelengthLabel) + text.mid(label.size());
+}
 
 std::string LocalPath(const QString &path)
 {
@@ -106,7 +131,8 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     // FormCreate: the simulation's set-up, then the help file's name.
     FSim->FormCreate();
     FExeDir = FDataDir;
-    FHelpFile = FExeDir + HelpFileName;
+    FHelpFile = FExeDir + HelpFileFor(CurrentLanguage());
+    RetranslateUi();
     ApplyControlState(FSim->State(), true);
     ConnectHandlers();
     ConnectNavigator();
@@ -157,6 +183,9 @@ void TFoForm::NameControls()
         {Alapnezet, "Alapnezet"},
         {Sugo, "Sugo"},
         {Tartalom, "Tartalom"},
+        {Nyelv, "Nyelv"},
+        {Magyar, "Magyar"},
+        {English, "English"},
         {Panel1, "Panel1"},
         {p.StartGomb, "StartGomb"},
         {p.StopGomb, "StopGomb"},
@@ -185,6 +214,7 @@ void TFoForm::NameControls()
     }
 }
 
+// The captions are set by RetranslateUi, in the current language.
 void TFoForm::CreateMenus()
 {
     QMenuBar *bar = menuBar();
@@ -207,61 +237,121 @@ void TFoForm::CreateMenus()
         return group;
     };
 
-    FileMenu = bar->addMenu(QStringLiteral("&File"));
-    KepMentese = addItem(FileMenu, QStringLiteral("Kép mentése…"), nullptr,
-                         QKeySequence(Qt::CTRL | Qt::Key_S));
-    AnimacioMentese =
-        addItem(FileMenu, QStringLiteral("Animáció mentése…"), nullptr, QKeySequence());
+    FileMenu = bar->addMenu(QString());
+    KepMentese = addItem(FileMenu, QString(), nullptr, QKeySequence(Qt::CTRL | Qt::Key_S));
+    AnimacioMentese = addItem(FileMenu, QString(), nullptr, QKeySequence());
     FileMenu->addSeparator();
-    Kilepes =
-        addItem(FileMenu, QStringLiteral("Kilépés"), nullptr, QKeySequence(Qt::ALT | Qt::Key_X));
+    Kilepes = addItem(FileMenu, QString(), nullptr, QKeySequence(Qt::ALT | Qt::Key_X));
 
-    Szimulacio = bar->addMenu(QStringLiteral("S&zimuláció"));
+    Szimulacio = bar->addMenu(QString());
     SimulationGroup = radioGroup();
-    Start = addItem(Szimulacio, QStringLiteral("Start"), SimulationGroup, QKeySequence());
-    Stop = addItem(Szimulacio, QStringLiteral("Stop"), SimulationGroup, QKeySequence());
-    Merev =
-        addItem(Szimulacio, QStringLiteral("Teljes hullámtér"), SimulationGroup, QKeySequence());
+    Start = addItem(Szimulacio, QString(), SimulationGroup, QKeySequence());
+    Stop = addItem(Szimulacio, QString(), SimulationGroup, QKeySequence());
+    Merev = addItem(Szimulacio, QString(), SimulationGroup, QKeySequence());
     // Stepping and the speed: function keys, which no input uses and which
     // sit in the same place on every keyboard layout; back on the left.
     Szimulacio->addSeparator();
-    LeptetesElore =
-        addItem(Szimulacio, QStringLiteral("Léptetés előre"), nullptr, QKeySequence(Qt::Key_F6));
-    LeptetesVissza =
-        addItem(Szimulacio, QStringLiteral("Léptetés vissza"), nullptr, QKeySequence(Qt::Key_F5));
+    LeptetesElore = addItem(Szimulacio, QString(), nullptr, QKeySequence(Qt::Key_F6));
+    LeptetesVissza = addItem(Szimulacio, QString(), nullptr, QKeySequence(Qt::Key_F5));
     Szimulacio->addSeparator();
-    Sebesseg = Szimulacio->addMenu(QStringLiteral("Sebesség"));
+    Sebesseg = Szimulacio->addMenu(QString());
     SpeedGroup = radioGroup();
-    NegyedSebesseg =
-        addItem(Sebesseg, QStringLiteral("Negyed sebesség"), SpeedGroup, QKeySequence());
-    FelSebesseg = addItem(Sebesseg, QStringLiteral("Fél sebesség"), SpeedGroup, QKeySequence());
-    NormalSebesseg =
-        addItem(Sebesseg, QStringLiteral("Normál sebesség"), SpeedGroup, QKeySequence());
-    DuplaSebesseg = addItem(Sebesseg, QStringLiteral("Dupla sebesség"), SpeedGroup, QKeySequence());
+    NegyedSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
+    FelSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
+    NormalSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
+    DuplaSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
 
-    Nezet = bar->addMenu(QStringLiteral("&Nézet"));
-    Objektum = Nezet->addMenu(QStringLiteral("Objektum"));
+    Nezet = bar->addMenu(QString());
+    Objektum = Nezet->addMenu(QString());
     ObjectGroup = radioGroup();
-    Hur = addItem(Objektum, QStringLiteral("Húr"), ObjectGroup, QKeySequence(Qt::CTRL | Qt::Key_H));
-    Kor = addItem(Objektum, QStringLiteral("Kör"), ObjectGroup, QKeySequence(Qt::CTRL | Qt::Key_K));
-    Teglalap = addItem(Objektum, QStringLiteral("Téglalap"), ObjectGroup,
-                       QKeySequence(Qt::CTRL | Qt::Key_T));
+    Hur = addItem(Objektum, QString(), ObjectGroup, QKeySequence(Qt::CTRL | Qt::Key_H));
+    Kor = addItem(Objektum, QString(), ObjectGroup, QKeySequence(Qt::CTRL | Qt::Key_K));
+    Teglalap = addItem(Objektum, QString(), ObjectGroup, QKeySequence(Qt::CTRL | Qt::Key_T));
 
-    Megjelenit = Nezet->addMenu(QStringLiteral("Megjelenítés"));
+    Megjelenit = Nezet->addMenu(QString());
     DisplayGroup = radioGroup();
-    Drotvaz = addItem(Megjelenit, QStringLiteral("Drótváz"), DisplayGroup,
-                      QKeySequence(Qt::CTRL | Qt::Key_D));
-    Kitoltott = addItem(Megjelenit, QStringLiteral("Kitöltött"), DisplayGroup,
-                        QKeySequence(Qt::CTRL | Qt::Key_F));
-    Kitoltottdrotvaz = addItem(Megjelenit, QStringLiteral("Kitöltött drótváz"), DisplayGroup,
-                               QKeySequence(Qt::CTRL | Qt::Key_V));
+    Drotvaz = addItem(Megjelenit, QString(), DisplayGroup, QKeySequence(Qt::CTRL | Qt::Key_D));
+    Kitoltott = addItem(Megjelenit, QString(), DisplayGroup, QKeySequence(Qt::CTRL | Qt::Key_F));
+    Kitoltottdrotvaz =
+        addItem(Megjelenit, QString(), DisplayGroup, QKeySequence(Qt::CTRL | Qt::Key_V));
     // Ctrl+0: "back to the start size" in many programs.
     Nezet->addSeparator();
-    Alapnezet =
-        addItem(Nezet, QStringLiteral("Alapnézet"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_0));
+    Alapnezet = addItem(Nezet, QString(), nullptr, QKeySequence(Qt::CTRL | Qt::Key_0));
 
-    Sugo = bar->addMenu(QStringLiteral("&Súgó"));
-    Tartalom = addItem(Sugo, QStringLiteral("Tartalom"), nullptr, QKeySequence());
+    // The languages' names are their own, whichever language is in force.
+    Nezet->addSeparator();
+    Nyelv = Nezet->addMenu(QString());
+    LanguageGroup = radioGroup();
+    Magyar = addItem(Nyelv, QStringLiteral("Magyar"), LanguageGroup, QKeySequence());
+    English = addItem(Nyelv, QStringLiteral("English"), LanguageGroup, QKeySequence());
+
+    Sugo = bar->addMenu(QString());
+    Tartalom = addItem(Sugo, QString(), nullptr, QKeySequence());
+}
+
+// Every text of the window in the current language: the menus, the panel,
+// the texts the control state names, the status bar's hint and the help.
+void TFoForm::RetranslateUi()
+{
+    const std::pair<QMenu *, QString> menus[] = {
+        {FileMenu, tr("&File")},    {Szimulacio, tr("S&zimuláció")},
+        {Sebesseg, tr("Sebesség")}, {Nezet, tr("&Nézet")},
+        {Objektum, tr("Objektum")}, {Megjelenit, tr("Megjelenítés")},
+        {Nyelv, tr("Nyelv")},       {Sugo, tr("&Súgó")},
+    };
+    for (const auto &[menu, title] : menus)
+        menu->setTitle(title);
+    const std::pair<QAction *, QString> items[] = {
+        {KepMentese, tr("Kép mentése…")},
+        {AnimacioMentese, tr("Animáció mentése…")},
+        {Kilepes, tr("Kilépés")},
+        {Stop, tr("Stop")},
+        {Merev, tr("Teljes hullámtér")},
+        {LeptetesElore, tr("Léptetés előre")},
+        {LeptetesVissza, tr("Léptetés vissza")},
+        {NegyedSebesseg, tr("Negyed sebesség")},
+        {FelSebesseg, tr("Fél sebesség")},
+        {NormalSebesseg, tr("Normál sebesség")},
+        {DuplaSebesseg, tr("Dupla sebesség")},
+        {Hur, tr("Húr")},
+        {Kor, tr("Kör")},
+        {Teglalap, tr("Téglalap")},
+        {Drotvaz, tr("Drótváz")},
+        {Kitoltott, tr("Kitöltött")},
+        {Kitoltottdrotvaz, tr("Kitöltött drótváz")},
+        {Alapnezet, tr("Alapnézet")},
+        {Tartalom, tr("Tartalom")},
+    };
+    for (const auto &[item, caption] : items)
+        item->setText(caption);
+    (CurrentLanguage() == TLanguage::English ? English : Magyar)->setChecked(true);
+    Panel1->Retranslate();
+    ApplyStateTexts(FSim->State());
+    if (!StatusBar1->currentMessage().isEmpty())
+        StatusBar1->showMessage(NavigatorHint());
+    FHelpFile = FExeDir + HelpFileFor(CurrentLanguage());
+    if (FHelpWindow != nullptr && FHelpWindow->isVisible())
+        FHelpWindow->OpenFile(FHelpFile);
+}
+
+void TFoForm::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange && FSim != nullptr)
+        RetranslateUi();
+    QMainWindow::changeEvent(event);
+}
+
+// A language chosen in the menu takes effect at once and is remembered.
+void TFoForm::ChooseLanguage(TLanguage language)
+{
+    StoreLanguage(language);
+    InstallLanguage(language);
+}
+
+QString TFoForm::NavigatorHint()
+{
+    return tr("Forgatás: húzás vagy nyilak – nagyítás: görgő, + és − – alapnézet: dupla kattintás "
+              "vagy Ctrl+0");
 }
 
 // Each menu item and speed button runs one command; the inputs pass their
@@ -315,6 +405,8 @@ void TFoForm::ConnectHandlers()
                 [this, sim, speed] { Run([&] { sim->SetSpeed(speed); }); });
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
     connect(Tartalom, &QAction::triggered, this, &TFoForm::TartalomClick);
+    connect(Magyar, &QAction::triggered, this, [this] { ChooseLanguage(TLanguage::Hungarian); });
+    connect(English, &QAction::triggered, this, [this] { ChooseLanguage(TLanguage::English); });
 
     connect(p.MeretEdit, &QLineEdit::textChanged, this,
             [this, sim] { Run([&] { sim->MeretEditChange(Panel1->MeretEdit->Value()); }); });
@@ -339,9 +431,7 @@ void TFoForm::ConnectNavigator()
     FNavigator->OnReset = [this, sim] { Run([&] { sim->ResetView(); }); };
     FNavigator->OnFocus = [this](bool focused) {
         if (focused)
-            StatusBar1->showMessage(QStringLiteral("Forgatás: húzás vagy nyilak – nagyítás: "
-                                                   "görgő, + és − – alapnézet: dupla kattintás "
-                                                   "vagy Ctrl+0"));
+            StatusBar1->showMessage(NavigatorHint());
         else
             StatusBar1->clearMessage();
     };
@@ -372,9 +462,8 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
     else
         for (TSpeedButton *b : {p.StartGomb, p.StopGomb, p.MerevGomb})
             b->SetDown(false);
-    const QString startCaption = QString::fromUtf8(state.StartCaption);
-    Start->setText(startCaption);
-    p.StartGomb->SetHint(startCaption);
+    if (force || state.StartCaption != FShown.StartCaption)
+        ApplyStartCaption(state);
 
     LeptetesElore->setEnabled(state.StepEnabled);
     LeptetesVissza->setEnabled(state.StepEnabled);
@@ -401,7 +490,7 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
                                                        p.NodeSpinV, p.NodeSpinF})
         w->setEnabled(state.NodeLinesEnabled);
     if (force || state.NodeCaption != FShown.NodeCaption)
-        p.SetNodeCaption(QString::fromUtf8(state.NodeCaption));
+        p.SetNodeCaption(SimText(state.NodeCaption));
 
     if (force || state.SizeWrites != FShown.SizeWrites)
         p.MeretEdit->SetValue(state.Size);
@@ -409,15 +498,30 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
     p.NodeSpinV->setValue(state.NodesV);
     p.NodeSpinF->setValue(state.NodesF);
     if (force || state.Wavelength != FShown.Wavelength)
-        p.SetWavelength(QString::fromUtf8(state.Wavelength));
+        p.SetWavelength(WavelengthText(state.Wavelength));
 
     FShown = state;
     FApplying = false;
 }
 
+void TFoForm::ApplyStartCaption(const TControlState &state)
+{
+    const QString startCaption = SimText(state.StartCaption);
+    Start->setText(startCaption);
+    Panel1->StartGomb->SetHint(startCaption);
+}
+
+// The texts of the control state, again in the current language.
+void TFoForm::ApplyStateTexts(const TControlState &state)
+{
+    ApplyStartCaption(state);
+    Panel1->SetNodeCaption(SimText(state.NodeCaption));
+    Panel1->SetWavelength(WavelengthText(state.Wavelength));
+}
+
 void TFoForm::ReportMeshError(const std::string &message, const std::string &path)
 {
-    ShowErrorBox(this, QString::fromUtf8(message), QFile::decodeName(path.c_str()));
+    ShowErrorBox(this, TranslatedMeshMessage(message), QFile::decodeName(path.c_str()));
 }
 
 // ---------------------------------------------------------------------------

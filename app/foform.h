@@ -8,6 +8,7 @@
 #include <QMainWindow>
 #include <memory>
 
+#include "app/language.h"
 #include "sim/controlstate.h"
 
 class QAction;
@@ -54,6 +55,7 @@ public:
 
 protected:
     bool event(QEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
 
@@ -63,6 +65,9 @@ private:
     void ConnectHandlers();
     void ConnectNavigator();
     void NameControls();
+    void RetranslateUi();
+    void ChooseLanguage(TLanguage language);
+    static QString NavigatorHint();
 
     // The form's own events
     void FormActivate();
@@ -71,6 +76,8 @@ private:
     // Runs a command of the simulation and shows the state it leaves.
     template <typename Command> void Run(Command command);
     void ApplyControlState(const TControlState &state, bool force = false);
+    void ApplyStartCaption(const TControlState &state);
+    void ApplyStateTexts(const TControlState &state);
     void ReportMeshError(const std::string &message, const std::string &path);
     void FramePass();
     void TartalomClick();
@@ -105,12 +112,16 @@ private:
     QAction *Kitoltott = nullptr;
     QAction *Kitoltottdrotvaz = nullptr;
     QAction *Alapnezet = nullptr;
+    QMenu *Nyelv = nullptr;
+    QAction *Magyar = nullptr;
+    QAction *English = nullptr;
     QMenu *Sugo = nullptr;
     QAction *Tartalom = nullptr;
     QActionGroup *SimulationGroup = nullptr;
     QActionGroup *ObjectGroup = nullptr;
     QActionGroup *DisplayGroup = nullptr;
     QActionGroup *SpeedGroup = nullptr;
+    QActionGroup *LanguageGroup = nullptr;
     TViewNavigator *FNavigator = nullptr; // the mouse and keys on the view
     THelpWindow *FHelpWindow = nullptr;   // created when first asked for
 

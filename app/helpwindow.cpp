@@ -1,5 +1,6 @@
 #include "app/helpwindow.h"
 
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
 
@@ -12,27 +13,34 @@ constexpr qint64 MaxHelpFileBytes = 4 * 1024 * 1024;
 THelpWindow::THelpWindow(QWidget *parent) : QTextBrowser(parent)
 {
     setWindowFlag(Qt::Window);
-    setWindowTitle(QStringLiteral("Kvelmar – Súgó"));
+    setWindowTitle(tr("Kvelmar – Súgó"));
     resize(560, 520);
     setOpenExternalLinks(false);
     setOpenLinks(false); // links are followed by FollowLink: anchors of this page only
     connect(this, &QTextBrowser::anchorClicked, this, &THelpWindow::FollowLink);
 }
 
+void THelpWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        setWindowTitle(tr("Kvelmar – Súgó"));
+    QTextBrowser::changeEvent(event);
+}
+
 void THelpWindow::OpenFile(const QString &path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile()) {
-        ShowProblem(QStringLiteral("A súgófájl nem található: ") + path);
+        ShowProblem(tr("A súgófájl nem található: ") + path);
         return;
     }
     if (file.size() > MaxHelpFileBytes || !file.open(QIODevice::ReadOnly)) {
-        ShowProblem(QStringLiteral("A súgófájl nem olvasható: ") + path);
+        ShowProblem(tr("A súgófájl nem olvasható: ") + path);
         return;
     }
     const QByteArray contents = file.read(MaxHelpFileBytes);
     if (file.error() != QFileDevice::NoError) {
-        ShowProblem(QStringLiteral("A súgófájl nem olvasható: ") + path);
+        ShowProblem(tr("A súgófájl nem olvasható: ") + path);
         return;
     }
     FProblem.clear();

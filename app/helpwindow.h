@@ -20,6 +20,9 @@ public:
 
     QVariant loadResource(int type, const QUrl &name) override;
 
+protected:
+    void changeEvent(QEvent *event) override;
+
 private slots:
     void FollowLink(const QUrl &link);
 

@@ -1,6 +1,7 @@
 #include "app/imagesaver.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -22,39 +23,41 @@ QString Reason(const TSaveFailure &failure, bool animation)
         break;
     case EACCES:
     case EPERM:
-        return QStringLiteral("Nincs jogosultság ide írni.");
+        return QCoreApplication::translate("TImageSaver", "Nincs jogosultság ide írni.");
     case ENOENT:
-        return QStringLiteral("A mappa nem létezik.");
+        return QCoreApplication::translate("TImageSaver", "A mappa nem létezik.");
     case ENOTDIR:
-        return QStringLiteral("Az útvonal egyik tagja nem mappa.");
+        return QCoreApplication::translate("TImageSaver", "Az útvonal egyik tagja nem mappa.");
     case EISDIR:
-        return QStringLiteral("Ezen a néven egy mappa áll.");
+        return QCoreApplication::translate("TImageSaver", "Ezen a néven egy mappa áll.");
     case ENOSPC:
     case EDQUOT:
-        return QStringLiteral("Betelt a lemez.");
+        return QCoreApplication::translate("TImageSaver", "Betelt a lemez.");
     case EROFS:
-        return QStringLiteral("A lemez csak olvasható.");
+        return QCoreApplication::translate("TImageSaver", "A lemez csak olvasható.");
     case EFBIG:
-        return QStringLiteral("A fájl túl nagy lenne.");
+        return QCoreApplication::translate("TImageSaver", "A fájl túl nagy lenne.");
     case ENAMETOOLONG:
-        return QStringLiteral("Túl hosszú a fájlnév.");
+        return QCoreApplication::translate("TImageSaver", "Túl hosszú a fájlnév.");
     case ENOMEM:
-        return QStringLiteral("Elfogyott a memória.");
+        return QCoreApplication::translate("TImageSaver", "Elfogyott a memória.");
     case EIO:
-        return QStringLiteral("Írási hiba a lemezen.");
+        return QCoreApplication::translate("TImageSaver", "Írási hiba a lemezen.");
     default:
         return QString::fromLocal8Bit(std::strerror(failure.Errno));
     }
     switch (failure.Step) {
     case TSaveStep::Encode:
-        return animation ? QStringLiteral("Az animáció kódolása nem sikerült.")
-                         : QStringLiteral("A kép kódolása nem sikerült.");
+        return animation
+                   ? QCoreApplication::translate("TImageSaver",
+                                                 "Az animáció kódolása nem sikerült.")
+                   : QCoreApplication::translate("TImageSaver", "A kép kódolása nem sikerült.");
     case TSaveStep::FrameSize:
-        return QStringLiteral("A képkockák mérete eltér egymástól.");
+        return QCoreApplication::translate("TImageSaver", "A képkockák mérete eltér egymástól.");
     case TSaveStep::NoFrames:
-        return QStringLiteral("Nincs egyetlen képkocka sem.");
+        return QCoreApplication::translate("TImageSaver", "Nincs egyetlen képkocka sem.");
     default:
-        return QStringLiteral("Írási hiba.");
+        return QCoreApplication::translate("TImageSaver", "Írási hiba.");
     }
 }
 
@@ -92,8 +95,9 @@ QStringList KnownImageFormats()
 
 TSaveError DescribeSaveFailure(const TSaveFailure &failure, const QString &path, bool animation)
 {
-    const QString what = animation ? QStringLiteral("Az animáció nem menthető: ")
-                                   : QStringLiteral("A kép nem menthető: ");
+    const QString what =
+        animation ? QCoreApplication::translate("TImageSaver", "Az animáció nem menthető: ")
+                  : QCoreApplication::translate("TImageSaver", "A kép nem menthető: ");
     return {what + QDir::toNativeSeparators(path), Reason(failure, animation)};
 }
 
@@ -108,8 +112,10 @@ bool TImageSaver::Begin(const QString &path)
     FAnimated = IsAnimatedFormat(FFormat);
     FError = {};
     if (FFormat.isEmpty()) {
-        FError = {QStringLiteral("Ismeretlen képformátum: ") + QDir::toNativeSeparators(path),
-                  QStringLiteral("Ismert formátumok: ") + KnownImageFormats().join(", ") + "."};
+        FError = {QCoreApplication::translate("TImageSaver", "Ismeretlen képformátum: ") +
+                      QDir::toNativeSeparators(path),
+                  QCoreApplication::translate("TImageSaver", "Ismert formátumok: ") +
+                      KnownImageFormats().join(", ") + "."};
         return false;
     }
     // The file is created at once, so a folder that cannot be written is

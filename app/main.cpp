@@ -8,6 +8,7 @@
 #include "app/datadir.h"
 #include "app/foform.h"
 #include "app/glyphs.h"
+#include "app/language.h"
 #include "app/renderjob.h"
 
 int main(int argc, char *argv[])
@@ -52,6 +53,10 @@ int main(int argc, char *argv[])
     QApplication app(qtArgc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("Kvelmar"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(MakeProgramIcon())));
+
+    // --lang chooses for this run only; otherwise the menu's last choice.
+    InstallLanguage(options.Language.isEmpty() ? StoredLanguage()
+                                               : *LanguageFromCode(options.Language));
 
     const QString dataDir = FindDataDir(options.DataDir, QCoreApplication::applicationDirPath());
     if (options.Rendering()) {

@@ -21,8 +21,14 @@ namespace {
 
 const QString PictureSuffix = QStringLiteral("png");
 const QString AnimationSuffix = QStringLiteral("gif");
-const QString PictureTitle = QStringLiteral("Kép mentése");
-const QString AnimationTitle = QStringLiteral("Animáció mentése");
+// The dialogs' titles, translated where they are shown.
+const char *const PictureTitle = QT_TRANSLATE_NOOP("TViewExporter", "Kép mentése");
+const char *const AnimationTitle = QT_TRANSLATE_NOOP("TViewExporter", "Animáció mentése");
+
+QString Translated(const char *text)
+{
+    return QCoreApplication::translate("TViewExporter", text);
+}
 
 // Where the folder last saved to is kept between runs.
 const QString FolderKey = QStringLiteral("SaveFolder");
@@ -68,7 +74,9 @@ TViewExporter::TResult TViewExporter::SavePicture()
     // The frame on screen when the command was given; the animation may
     // move on while the dialog is open.
     const QImage shown = FView.LastFrame().copy();
-    const QString path = ChooseFile(PictureTitle, QStringLiteral("PNG-kép (*.png)"), PictureSuffix);
+    const QString path =
+        ChooseFile(Translated(PictureTitle),
+                   QCoreApplication::translate("TViewExporter", "PNG-kép (*.png)"), PictureSuffix);
     if (path.isEmpty())
         return TResult::NoFileChosen;
 
@@ -87,8 +95,9 @@ TViewExporter::TResult TViewExporter::SaveAnimation()
     // The scene as it is when the command was given: the animation starts
     // at this phase even though the window goes on while the dialog is open.
     TSceneSnapshot snapshot(FSim, FView.Gmp(), AnimationFrames());
-    const QString path =
-        ChooseFile(AnimationTitle, QStringLiteral("GIF-animáció (*.gif)"), AnimationSuffix);
+    const QString path = ChooseFile(
+        Translated(AnimationTitle),
+        QCoreApplication::translate("TViewExporter", "GIF-animáció (*.gif)"), AnimationSuffix);
     if (path.isEmpty())
         return TResult::NoFileChosen;
 
@@ -103,12 +112,12 @@ TViewExporter::TResult TViewExporter::SaveAnimation()
 
     QProgressDialog progress(FWindow);
     progress.setObjectName(QStringLiteral("AnimacioMentesFolyamat"));
-    progress.setWindowTitle(AnimationTitle);
-    progress.setLabelText(
-        QStringLiteral("Animáció mentése: %1").arg(QDir::toNativeSeparators(path)));
-    progress.setCancelButtonText(QStringLiteral("Mégse"));
+    progress.setWindowTitle(Translated(AnimationTitle));
+    progress.setLabelText(QCoreApplication::translate("TViewExporter", "Animáció mentése: %1")
+                              .arg(QDir::toNativeSeparators(path)));
+    progress.setCancelButtonText(QCoreApplication::translate("TViewExporter", "Mégse"));
     auto *bar = new QProgressBar(&progress);
-    bar->setFormat(QStringLiteral("%v / %m képkocka"));
+    bar->setFormat(QCoreApplication::translate("TViewExporter", "%v / %m képkocka"));
     progress.setBar(bar);
     progress.setRange(0, snapshot.FrameCount());
     progress.setWindowModality(Qt::WindowModal);
@@ -217,11 +226,14 @@ QString TViewExporter::AskWithDialog(QWidget *parent, const TFileQuestion &quest
     dialog.selectFile(proposed.fileName());
     // Used where Qt draws the dialog itself; a native one speaks the
     // desktop's language.
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Hely:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Fájlnév:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Fájltípus:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("Mentés"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("Mégse"));
+    dialog.setLabelText(QFileDialog::LookIn, QCoreApplication::translate("TViewExporter", "Hely:"));
+    dialog.setLabelText(QFileDialog::FileName,
+                        QCoreApplication::translate("TViewExporter", "Fájlnév:"));
+    dialog.setLabelText(QFileDialog::FileType,
+                        QCoreApplication::translate("TViewExporter", "Fájltípus:"));
+    dialog.setLabelText(QFileDialog::Accept,
+                        QCoreApplication::translate("TViewExporter", "Mentés"));
+    dialog.setLabelText(QFileDialog::Reject, QCoreApplication::translate("TViewExporter", "Mégse"));
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     return dialog.selectedFiles().value(0);

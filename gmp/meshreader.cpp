@@ -19,9 +19,10 @@ constexpr char CtrlZ = '\x1a';
 // users know from its error box. The messages of the bounds (too many
 // vertices or polygons, a corner outside the vertex table) are built where
 // they are raised, in Hungarian like the rest of the program's own texts.
-const char *const MsgFileNotFound = "File not found";
-const char *const MsgReadError = "File read error";
-const char *const MsgInvalidNumber = "Invalid numeric input";
+// The window shows these translated, in the context "TMeshReader".
+const char *const MsgFileNotFound = QT_TRANSLATE_NOOP("TMeshReader", "File not found");
+const char *const MsgReadError = QT_TRANSLATE_NOOP("TMeshReader", "File read error");
+const char *const MsgInvalidNumber = QT_TRANSLATE_NOOP("TMeshReader", "Invalid numeric input");
 
 bool IsSeparator(char c)
 {

@@ -16,6 +16,7 @@
 #include <string_view>
 
 #include "gmp/gmptypes.h"
+#include "gmp/texts.h"
 
 // Raised when a mesh file cannot be opened or read, or breaks a bound.
 // what() is the message shown to the user ("File not found",
@@ -37,7 +38,8 @@ private:
 
 // The message for a file whose first line is not "3DG1": the caller that
 // needs a mesh raises it as a MeshError.
-inline constexpr const char *MsgNotMesh = "A fájl nem 3DG1 hálófájl (az első sora nem „3DG1”)";
+inline constexpr const char *MsgNotMesh =
+    QT_TRANSLATE_NOOP("TMeshReader", "A fájl nem 3DG1 hálófájl (az első sora nem „3DG1”)");
 
 // Returns 1 when the file was read to its end, -2 when its first line is not
 // "3DG1", -1 when the file name cannot be used at all (empty, or holding a NUL

@@ -5,13 +5,15 @@
 #include <utility>
 
 #include "gmp/meshreader.h"
+#include "gmp/texts.h"
 
 namespace {
 
-const char *const StartCaption = "Start";
-const char *const PauseCaption = "Szünet";
-const char *const NodeCountCaption = "Csomópontok száma:";
-const char *const NodeCircleCaption = "Csomókörök száma:";
+// The window shows these translated, in the context "TSimulation".
+const char *const StartCaption = QT_TRANSLATE_NOOP("TSimulation", "Start");
+const char *const PauseCaption = QT_TRANSLATE_NOOP("TSimulation", "Szünet");
+const char *const NodeCountCaption = QT_TRANSLATE_NOOP("TSimulation", "Csomópontok száma:");
+const char *const NodeCircleCaption = QT_TRANSLATE_NOOP("TSimulation", "Csomókörök száma:");
 
 // Where the light comes from for the string and the circle, and for the
 // square membrane; it always points at the origin.
@@ -28,7 +30,7 @@ TSimulation::TSimulation(TGMP &view, std::string dataDir, std::string decimalSep
     // The controls as the window's layout creates them, before set-up.
     FState.StartCaption = StartCaption;
     FState.NodeCaption = NodeCountCaption;
-    FState.Wavelength = "Hullámhossz: 0   nm";
+    FState.Wavelength = std::string(WavelengthLabel) + " 0   nm";
 }
 
 TSimulation::~TSimulation() = default;

@@ -10,6 +10,9 @@ set -euo pipefail
 packages=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # lupdate and lrelease, and the CMake package that runs them: the
+    # English translation is built from translations/kvelmar_en.ts.
+    qt6-l10n-tools qt6-tools-dev
     libgif-dev
     libbenchmark-dev
     clang libclang-rt-14-dev

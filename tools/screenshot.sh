@@ -28,7 +28,9 @@ output=$(realpath -m "${2:-$repo/docs/screenshot.png}")
 # Everything below runs inside the virtual X server.
 take_screenshot() {
     unset QT_QPA_PLATFORM # the X server, not the offscreen platform
-    "$binary" &
+    # In Hungarian whatever language the menu last chose: the keys below
+    # open the Hungarian menus.
+    "$binary" --lang hu &
     local pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
 

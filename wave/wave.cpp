@@ -721,5 +721,5 @@ std::string FormatWavelength(double lambda, const std::string &decimalSeparator)
 
 std::string WavelengthCaption(double lambda, const std::string &decimalSeparator)
 {
-    return "Hull\xC3\xA1mhossz:" + FormatWavelength(lambda, decimalSeparator) + " nm";
+    return WavelengthLabel + FormatWavelength(lambda, decimalSeparator) + " nm";
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "gmp/gmptypes.h"
+#include "gmp/texts.h"
 
 enum TWaveKind : std::uint8_t
 {
@@ -160,5 +161,9 @@ double Wavelength(const TWaveObjects &objs, TWaveKind kind);
 // gives a dash.
 std::string FormatWavelength(double lambda, const std::string &decimalSeparator);
 
-// "Hullámhossz:" + number + " nm" (UTF-8).
+// The read-out's label, "Hullámhossz:". The window translates it (context
+// "TSimulation") where a caption starts with it.
+inline constexpr const char *WavelengthLabel = QT_TRANSLATE_NOOP("TSimulation", "Hullámhossz:");
+
+// WavelengthLabel + number + " nm" (UTF-8).
 std::string WavelengthCaption(double lambda, const std::string &decimalSeparator);

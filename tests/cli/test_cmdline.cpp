@@ -17,6 +17,8 @@ QString Parsed(const TCommandLine &options)
         set << QString("fps=%1").arg(options.Fps);
     if (options.DataDir != defaults.DataDir)
         set << "data-dir=" + options.DataDir;
+    if (options.Language != defaults.Language)
+        set << "lang=" + options.Language;
     if (options.RenderFile != defaults.RenderFile)
         set << "render=" + options.RenderFile;
     if (options.Object != defaults.Object)
@@ -81,6 +83,15 @@ void TestCommandLine::results_data()
     QTest::newRow("fps missing value") << QStringList{"--fps"} << error << QString();
     QTest::newRow("data-dir") << QStringList{"--data-dir", "/tmp"} << run << "data-dir=/tmp";
     QTest::newRow("data-dir empty") << QStringList{"--data-dir", ""} << error << QString();
+    // The language: hu or en, with or without --render; nothing else.
+    QTest::newRow("lang en") << QStringList{"--lang", "en"} << run << "lang=en";
+    QTest::newRow("lang hu") << QStringList{"--lang", "hu"} << run << "lang=hu";
+    QTest::newRow("lang with render")
+        << QStringList{"--render", "a.png", "--lang", "en"} << run << "lang=en render=a.png";
+    QTest::newRow("lang upper case") << QStringList{"--lang", "EN"} << error << QString();
+    QTest::newRow("lang german") << QStringList{"--lang", "de"} << error << QString();
+    QTest::newRow("lang empty") << QStringList{"--lang", ""} << error << QString();
+    QTest::newRow("lang missing value") << QStringList{"--lang"} << error << QString();
     QTest::newRow("unknown option") << QStringList{"--colour", "red"} << error << QString();
     QTest::newRow("stray argument") << QStringList{"picture.png"} << error << QString();
     QTest::newRow("object without render")

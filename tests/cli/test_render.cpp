@@ -346,8 +346,8 @@ void TestRender::sizeIgnoresCLibraryLocale()
     QCOMPARE(QImage(inComma), QImage(inC));
 }
 
-// --speed, --turn and --zoom at their start values draw today's picture to
-// the last pixel; a running mode at half speed reaches in frame 3 the phase
+// --speed, --turn and --zoom at their start values, and --lang, draw today's
+// picture to the last pixel; a running mode at half speed reaches in frame 3 the phase
 // that normal speed reaches in frame 2 (0.05 + 0.05 = 0.1 exactly as 0.1);
 // a turn and a zoom change the picture.
 void TestRender::speedAndViewOptions()
@@ -366,6 +366,8 @@ void TestRender::speedAndViewOptions()
     QCOMPARE(render("defaults",
                     {"--state", "full-field", "--speed", "1", "--turn", "0,0", "--zoom", "1"}),
              plain);
+    // No text is drawn in the view: the language changes nothing.
+    QCOMPARE(render("english", {"--state", "full-field", "--lang", "en"}), plain);
     const QImage turned = render("turned", {"--state", "full-field", "--turn", "35,-20"});
     const QImage zoomed = render("zoomed", {"--state", "full-field", "--zoom", "1.5"});
     QVERIFY(!turned.isNull() && turned != plain);
@@ -386,6 +388,8 @@ void TestRender::refusedOptions_data()
     QTest::newRow("nodes-v on the string") << QStringList{"--render", "x.png", "--nodes-v", "2"};
     QTest::newRow("filled string") << QStringList{"--render", "x.png", "--display", "filled"};
     QTest::newRow("bad size") << QStringList{"--render", "x.png", "--size", "small"};
+    QTest::newRow("language not offered") << QStringList{"--render", "x.png", "--lang", "de"};
+    QTest::newRow("language alone not offered") << QStringList{"--lang", "fr"};
 }
 
 void TestRender::refusedOptions()

@@ -45,7 +45,7 @@ echo "Installing $build into $prefix"
 # The files the program, the desktop, software centres, man and the icon
 # theme look for.
 for f in bin/kvelmar share/kvelmar/Hur.kep share/kvelmar/Kör.kep share/kvelmar/Tegla.kep \
-    share/kvelmar/kvelmar.hlp share/applications/$app_id.desktop \
+    share/kvelmar/kvelmar.hlp share/kvelmar/kvelmar-en.hlp share/applications/$app_id.desktop \
     share/metainfo/$app_id.metainfo.xml share/man/man1/kvelmar.1; do
     [ -s "$prefix/$f" ] || fail "$f is not installed"
 done

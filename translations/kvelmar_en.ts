@@ -1,0 +1,365 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US" sourcelanguage="hu_HU">
+<context>
+    <name>TControlPanel</name>
+    <message>
+        <source>Húr kiválasztása</source>
+        <translation>Choose the string</translation>
+    </message>
+    <message>
+        <source>Körmembrán kiválasztása</source>
+        <translation>Choose the circular membrane</translation>
+    </message>
+    <message>
+        <source>Négyzet alakú membrán kiválasztása</source>
+        <translation>Choose the square membrane</translation>
+    </message>
+    <message>
+        <source>Drótvázas megjelenítés</source>
+        <translation>Wireframe display</translation>
+    </message>
+    <message>
+        <source>Kitöltött megjelenítés</source>
+        <translation>Filled display</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Teljes Hullámtér</source>
+        <translation>Full Wave Field</translation>
+    </message>
+    <message>
+        <source>Méret:</source>
+        <translation>Size:</translation>
+    </message>
+    <message>
+        <source>Csomóvonalak száma:</source>
+        <translation>Nodal lines:</translation>
+    </message>
+    <message>
+        <source>Visszintesen:</source>
+        <translation>Horizontal:</translation>
+    </message>
+    <message>
+        <source>Függőlegesen:</source>
+        <translation>Vertical:</translation>
+    </message>
+</context>
+<context>
+    <name>TFoForm</name>
+    <message>
+        <source>&amp;File</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>S&amp;zimuláció</source>
+        <translation>&amp;Simulation</translation>
+    </message>
+    <message>
+        <source>Sebesség</source>
+        <translation>Speed</translation>
+    </message>
+    <message>
+        <source>&amp;Nézet</source>
+        <translation>&amp;View</translation>
+    </message>
+    <message>
+        <source>Objektum</source>
+        <translation>Object</translation>
+    </message>
+    <message>
+        <source>Megjelenítés</source>
+        <translation>Display</translation>
+    </message>
+    <message>
+        <source>Nyelv</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>&amp;Súgó</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Kép mentése…</source>
+        <translation>Save Picture…</translation>
+    </message>
+    <message>
+        <source>Animáció mentése…</source>
+        <translation>Save Animation…</translation>
+    </message>
+    <message>
+        <source>Kilépés</source>
+        <translation>Exit</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stop</translation>
+    </message>
+    <message>
+        <source>Teljes hullámtér</source>
+        <translation>Full wave field</translation>
+    </message>
+    <message>
+        <source>Léptetés előre</source>
+        <translation>Step forward</translation>
+    </message>
+    <message>
+        <source>Léptetés vissza</source>
+        <translation>Step back</translation>
+    </message>
+    <message>
+        <source>Negyed sebesség</source>
+        <translation>Quarter speed</translation>
+    </message>
+    <message>
+        <source>Fél sebesség</source>
+        <translation>Half speed</translation>
+    </message>
+    <message>
+        <source>Normál sebesség</source>
+        <translation>Normal speed</translation>
+    </message>
+    <message>
+        <source>Dupla sebesség</source>
+        <translation>Double speed</translation>
+    </message>
+    <message>
+        <source>Húr</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>Kör</source>
+        <translation>Circle</translation>
+    </message>
+    <message>
+        <source>Téglalap</source>
+        <translation>Rectangle</translation>
+    </message>
+    <message>
+        <source>Drótváz</source>
+        <translation>Wireframe</translation>
+    </message>
+    <message>
+        <source>Kitöltött</source>
+        <translation>Filled</translation>
+    </message>
+    <message>
+        <source>Kitöltött drótváz</source>
+        <translation>Filled wireframe</translation>
+    </message>
+    <message>
+        <source>Alapnézet</source>
+        <translation>Start view</translation>
+    </message>
+    <message>
+        <source>Tartalom</source>
+        <translation>Contents</translation>
+    </message>
+    <message>
+        <source>Forgatás: húzás vagy nyilak – nagyítás: görgő, + és − – alapnézet: dupla kattintás vagy Ctrl+0</source>
+        <translation>Turn: drag or arrows – zoom: wheel, + and − – start view: double-click or Ctrl+0</translation>
+    </message>
+</context>
+<context>
+    <name>THelpWindow</name>
+    <message>
+        <source>Kvelmar – Súgó</source>
+        <translation>Kvelmar – Help</translation>
+    </message>
+    <message>
+        <source>A súgófájl nem található: </source>
+        <translation>The help file was not found: </translation>
+    </message>
+    <message>
+        <source>A súgófájl nem olvasható: </source>
+        <translation>The help file cannot be read: </translation>
+    </message>
+</context>
+<context>
+    <name>TImageSaver</name>
+    <message>
+        <source>Nincs jogosultság ide írni.</source>
+        <translation>No permission to write here.</translation>
+    </message>
+    <message>
+        <source>A mappa nem létezik.</source>
+        <translation>The folder does not exist.</translation>
+    </message>
+    <message>
+        <source>Az útvonal egyik tagja nem mappa.</source>
+        <translation>A part of the path is not a folder.</translation>
+    </message>
+    <message>
+        <source>Ezen a néven egy mappa áll.</source>
+        <translation>A folder has this name.</translation>
+    </message>
+    <message>
+        <source>Betelt a lemez.</source>
+        <translation>The disk is full.</translation>
+    </message>
+    <message>
+        <source>A lemez csak olvasható.</source>
+        <translation>The disk is read-only.</translation>
+    </message>
+    <message>
+        <source>A fájl túl nagy lenne.</source>
+        <translation>The file would be too large.</translation>
+    </message>
+    <message>
+        <source>Túl hosszú a fájlnév.</source>
+        <translation>The file name is too long.</translation>
+    </message>
+    <message>
+        <source>Elfogyott a memória.</source>
+        <translation>Out of memory.</translation>
+    </message>
+    <message>
+        <source>Írási hiba a lemezen.</source>
+        <translation>Write error on the disk.</translation>
+    </message>
+    <message>
+        <source>Az animáció kódolása nem sikerült.</source>
+        <translation>The animation could not be encoded.</translation>
+    </message>
+    <message>
+        <source>A kép kódolása nem sikerült.</source>
+        <translation>The picture could not be encoded.</translation>
+    </message>
+    <message>
+        <source>A képkockák mérete eltér egymástól.</source>
+        <translation>The frames differ in size.</translation>
+    </message>
+    <message>
+        <source>Nincs egyetlen képkocka sem.</source>
+        <translation>There is not a single frame.</translation>
+    </message>
+    <message>
+        <source>Írási hiba.</source>
+        <translation>Write error.</translation>
+    </message>
+    <message>
+        <source>Az animáció nem menthető: </source>
+        <translation>The animation cannot be saved: </translation>
+    </message>
+    <message>
+        <source>A kép nem menthető: </source>
+        <translation>The picture cannot be saved: </translation>
+    </message>
+    <message>
+        <source>Ismeretlen képformátum: </source>
+        <translation>Unknown picture format: </translation>
+    </message>
+    <message>
+        <source>Ismert formátumok: </source>
+        <translation>Known formats: </translation>
+    </message>
+</context>
+<context>
+    <name>TMeshReader</name>
+    <message>
+        <source>File not found</source>
+        <translation>File not found</translation>
+    </message>
+    <message>
+        <source>File read error</source>
+        <translation>File read error</translation>
+    </message>
+    <message>
+        <source>Invalid numeric input</source>
+        <translation>Invalid numeric input</translation>
+    </message>
+    <message>
+        <source>A fájl nem 3DG1 hálófájl (az első sora nem „3DG1”)</source>
+        <translation>The file is not a 3DG1 mesh file (its first line is not “3DG1”)</translation>
+    </message>
+    <message>
+        <source>Túl sok csúcspont a hálófájlban: %1 (legfeljebb %2)</source>
+        <translation>Too many vertices in the mesh file: %1 (at most %2)</translation>
+    </message>
+    <message>
+        <source>Érvénytelen csúcspontindex a hálófájlban: %1 (a fájlban nincs csúcspont)</source>
+        <translation>Invalid vertex index in the mesh file: %1 (the file has no vertices)</translation>
+    </message>
+    <message>
+        <source>Érvénytelen csúcspontindex a hálófájlban: %1 (csak 0 és %2 között lehet)</source>
+        <translation>Invalid vertex index in the mesh file: %1 (it can only be from 0 to %2)</translation>
+    </message>
+    <message>
+        <source>Túl sok sokszög a hálófájlban (legfeljebb %1)</source>
+        <translation>Too many polygons in the mesh file (at most %1)</translation>
+    </message>
+</context>
+<context>
+    <name>TSimulation</name>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
+    <message>
+        <source>Szünet</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Csomópontok száma:</source>
+        <translation>Number of nodes:</translation>
+    </message>
+    <message>
+        <source>Csomókörök száma:</source>
+        <translation>Nodal circles:</translation>
+    </message>
+    <message>
+        <source>Hullámhossz:</source>
+        <translation>Wavelength:</translation>
+    </message>
+</context>
+<context>
+    <name>TViewExporter</name>
+    <message>
+        <source>Kép mentése</source>
+        <translation>Save Picture</translation>
+    </message>
+    <message>
+        <source>Animáció mentése</source>
+        <translation>Save Animation</translation>
+    </message>
+    <message>
+        <source>PNG-kép (*.png)</source>
+        <translation>PNG picture (*.png)</translation>
+    </message>
+    <message>
+        <source>GIF-animáció (*.gif)</source>
+        <translation>GIF animation (*.gif)</translation>
+    </message>
+    <message>
+        <source>Animáció mentése: %1</source>
+        <translation>Saving the animation: %1</translation>
+    </message>
+    <message>
+        <source>Mégse</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>%v / %m képkocka</source>
+        <translation>%v / %m frames</translation>
+    </message>
+    <message>
+        <source>Hely:</source>
+        <translation>Look in:</translation>
+    </message>
+    <message>
+        <source>Fájlnév:</source>
+        <translation>File name:</translation>
+    </message>
+    <message>
+        <source>Fájltípus:</source>
+        <translation>File type:</translation>
+    </message>
+    <message>
+        <source>Mentés</source>
+        <translation>Save</translation>
+    </message>
+</context>
+</TS>
