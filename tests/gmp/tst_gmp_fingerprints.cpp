@@ -376,7 +376,9 @@ struct TCase
 
 constexpr int FilledWire = 100; // rmSolidShade, then a black wireframe over it
 
-// 0: the program's settings; 1: dim (negative ambient, strong light);
+// 0: the program's settings; 1: dim (negative ambient, strong light; not
+// for rmShadedTexture, where a negative shade level would index outside the
+// shade table);
 // 2: bright (every polygon at the top shade); 3: a turned camera and a
 // coloured background; 4: a light from behind and a weak, negative strength.
 void ApplyVariant(TGMP &gmp, int variant)
@@ -577,7 +579,7 @@ const TExpected Expected[] = {
     {{skSoup, 1500, 480, 2, 0}, 0xECBA0561C15C3BF4ull},
     {{skSoup, 1500, 480, 4, 0}, 0xE34C76D5AC337998ull},
     {{skSoup, 480, 406, 2, 1}, 0x23084BC5C9D42BD2ull},
-    {{skSoup, 480, 406, 4, 1}, 0xE6BDF72BED5FDBCCull},
+    {{skSoup, 480, 406, 3, 1}, 0xEE96A09A9C12143Eull},
     {{skSoup, 480, 406, 2, 2}, 0x5913561100FD6357ull},
     {{skSoup, 480, 406, 4, 2}, 0xE9655C4EA5539B1Dull},
     {{skSoup, 480, 406, 2, 3}, 0xFB077D25E667AC0Cull},
@@ -595,7 +597,7 @@ const TExpected Expected[] = {
     {{skExtremes, 33, 17, 3, 0}, 0xBB8410592A717F3Full},
     {{skExtremes, 33, 17, 4, 0}, 0xCEF01B8BF394F2D2ull},
     {{skExtremes, 480, 406, 2, 1}, 0x9F1B4C871B98F8D3ull},
-    {{skExtremes, 480, 406, 4, 1}, 0x4BCDDF2FEDEA31DAull},
+    {{skExtremes, 480, 406, 3, 1}, 0xD3F891CAD145A42Cull},
     {{skExtremes, 480, 406, 2, 3}, 0xE0C15DE4170018B4ull},
     {{skExtremes, 480, 406, 4, 3}, 0xEDCA6B06D649E25Eull},
 };
