@@ -1,6 +1,7 @@
 #include "dib16/dib16.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
@@ -25,13 +26,27 @@ std::int64_t StrideFor(std::int64_t width)
     return ((width * 16 + 31) / 32) * 4;
 }
 
+// ChannelTo5 of every channel value, worked out once: the lit colour of
+// every polygon goes through ColorTo16.
+const std::array<std::uint8_t, 256> &ChannelTable()
+{
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> values{};
+        for (std::uint32_t c = 0; c < 256; ++c)
+            values[c] = static_cast<std::uint8_t>(ChannelTo5(c));
+        return values;
+    }();
+    return table;
+}
+
 } // namespace
 
 std::uint16_t ColorTo16(TColor color)
 {
-    const std::uint16_t red = ChannelTo5(color & 0xFF);
-    const std::uint16_t green = ChannelTo5((color >> 8) & 0xFF);
-    const std::uint16_t blue = ChannelTo5((color >> 16) & 0xFF);
+    const std::array<std::uint8_t, 256> &to5 = ChannelTable();
+    const std::uint16_t red = to5[color & 0xFF];
+    const std::uint16_t green = to5[(color >> 8) & 0xFF];
+    const std::uint16_t blue = to5[(color >> 16) & 0xFF];
     return static_cast<std::uint16_t>((red << 10) + (green << 5) + blue);
 }
 
@@ -65,16 +80,6 @@ void TDIB16bit::Clear(std::uint16_t value)
     std::uint8_t *bytes = Bits();
     for (std::size_t i = 0; i < wordCount; ++i)
         std::memcpy(bytes + i * 4, &pattern, 4);
-}
-
-// Both ends included; nothing when x2 < x1.
-void TDIB16bit::HLine(int row, int x1, int x2, std::uint16_t value)
-{
-    if (x2 < x1)
-        return;
-    std::uint16_t *pixel = Row(row) + x1;
-    for (int x = x1; x <= x2; ++x)
-        *pixel++ = value;
 }
 
 const std::uint8_t *TDIB16bit::Bits() const

@@ -5,6 +5,7 @@
 // picture. Each row is padded to a multiple of 4 bytes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -38,7 +39,13 @@ public:
     std::uint16_t GetPixel(int col, int row) const { return Row(row)[col]; }
     void SetPixel(int col, int row, std::uint16_t value) { Row(row)[col] = value; }
     void Clear(std::uint16_t value);
-    void HLine(int row, int x1, int x2, std::uint16_t value);
+    // Both ends included; nothing when x2 < x1. Inline: the rasteriser
+    // calls it for every span, most of them a few pixels long.
+    void HLine(int row, int x1, int x2, std::uint16_t value)
+    {
+        if (x2 >= x1)
+            std::fill(Row(row) + x1, Row(row) + x2 + 1, value);
+    }
 
     // First pixel of a row (0 = bottom line); the row must lie below the
     // height. Lets the rasteriser write runs without a lookup per pixel.
