@@ -115,6 +115,12 @@ public:
     int SpanColumn(float x, float z) const; // also the canvas column
     int SpanRow(float y, float z) const;    // surface row, counted from the bottom
     int CanvasRow(float y, float z) const;  // canvas row, counted from the top
+    enum class TRowOrigin
+    {
+        Bottom,
+        Top
+    }; // span rows or canvas rows
+    TScreenPoint ProjectPoint(const TGMPVector &v, TRowOrigin origin) const;
 
     // State (the implementation adds the rest: span tables, texture, ...)
     TGMPVector FCamPos{};
@@ -147,6 +153,18 @@ private:
     void ProjectEdgeOf(const TGMPVector &a, const TGMPVector &b);
     void DrawOutline(const TGMPPolygon &p);
     void DrawFlat(const TGMPPolygon &p);
+    // The edges of one flat polygon, one per lane (see EdgeLanes).
+    struct TEdgeLanes
+    {
+        std::int32_t FirstRow[4];
+        std::int32_t LastRow[4];
+        float X[4];
+        float Slope[4];
+        void StepTo(int row);
+    };
+    static TEdgeLanes EdgeLanes(const TScreenPoint corner[4], int n);
+    void WalkAndFillRows(const TEdgeLanes &edges, int first, int last);
+    void FillFlatRow(std::uint16_t *row, int least, int greatest, const std::uint8_t *end);
     void DrawTextured(const TGMPPolygon &p);
     void RecreateSurfaces();
     void StretchForegroundIntoOverlay();
@@ -160,15 +178,19 @@ private:
     int FSpanBottom = -1;
 
     // Scratch of SortByDepth, allocated once: the depth keys with the
-    // position each polygon came from, and a copy of the polygons.
+    // position each polygon came from, a second array for them, and the
+    // bucket counts of the radix sort.
     struct TDepthKey
     {
         float Depth;
         std::int32_t Index;
     };
+    TDepthKey *MergeSortKeys(TDepthKey *keys, TDepthKey *merged, int count);
+    TDepthKey *RadixSortKeys(TDepthKey *keys, TDepthKey *spare, int count);
+    static void MoveToOrder(TGMPPolygon *polygons, TDepthKey *order, int count);
     std::unique_ptr<TDepthKey[]> FSortKeys;
     std::unique_ptr<TDepthKey[]> FSortMerge;
-    std::unique_ptr<TGMPPolygon[]> FSortPolygons;
+    std::unique_ptr<std::uint32_t[]> FRadixCounts; // 3 passes of 2048 buckets
 
     TColor FBackColor = 0;
     bool FEnableForegroundBitmap = false;

@@ -6,6 +6,8 @@
 // evaluated the same expression in float.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <utility>
 
 #include "gmp/gmp.h"
 
@@ -208,19 +210,34 @@ void TGMP::LightObject(TGMPObject &Obj)
 }
 
 // Orders View by ascending depth key, stable: polygons with equal keys keep
-// their order, exactly as repeated neighbour exchanges would leave them. A
-// bottom-up merge sort of (key, position) pairs, then one gather of the
-// polygons, all in scratch arrays allocated with the component.
+// their order, exactly as repeated neighbour exchanges would leave them. The
+// (key, position) pairs are sorted in scratch arrays allocated with the
+// component, then the polygons are moved to their places.
 void TGMP::SortByDepth(TGMPObject &Obj)
 {
     const int count = UsedPolygons(Obj);
     TDepthKey *keys = FSortKeys.get();
-    TDepthKey *merged = FSortMerge.get();
+    bool anyNaN = false;
     for (int i = 0; i < count; ++i) {
         Obj.View[i].Depth = DepthKey(Obj.View[i]);
         keys[i] = {Obj.View[i].Depth, i};
+        anyNaN |= std::isnan(Obj.View[i].Depth);
     }
+    // A NaN key is neither less nor greater than any other, so "ascending"
+    // means nothing there: such a stage keeps the order the merge sort has
+    // always given it.
+    if (anyNaN)
+        keys = MergeSortKeys(keys, FSortMerge.get(), count);
+    else
+        keys = RadixSortKeys(keys, FSortMerge.get(), count);
+    MoveToOrder(Obj.View, keys, count);
+}
 
+// Bottom-up merge sort of the pairs; returns the array that holds the result
+// (keys or merged). Takes from the right run only when its key is strictly
+// smaller, so equal keys keep their order.
+TGMP::TDepthKey *TGMP::MergeSortKeys(TDepthKey *keys, TDepthKey *merged, int count)
+{
     for (int width = 1; width < count; width *= 2) {
         for (int left = 0; left < count; left += 2 * width) {
             const int mid = std::min(left + width, count);
@@ -228,8 +245,6 @@ void TGMP::SortByDepth(TGMPObject &Obj)
             int a = left;
             int b = mid;
             int out = left;
-            // Take from the right run only when its key is strictly smaller:
-            // equal keys keep their order.
             while (a < mid && b < right)
                 merged[out++] = keys[b].Depth < keys[a].Depth ? keys[b++] : keys[a++];
             while (a < mid)
@@ -239,10 +254,85 @@ void TGMP::SortByDepth(TGMPObject &Obj)
         }
         std::swap(keys, merged);
     }
+    return keys;
+}
 
-    for (int i = 0; i < count; ++i)
-        FSortPolygons[i] = Obj.View[keys[i].Index];
-    std::copy(FSortPolygons.get(), FSortPolygons.get() + count, Obj.View);
+namespace {
+
+// A float key (not NaN) as an unsigned integer in the same order: negative
+// floats reversed below the positive ones, -0 and +0 one key as they are
+// equal.
+std::uint32_t OrderedBits(float key)
+{
+    if (key == 0)
+        return 0x80000000u;
+    std::uint32_t bits;
+    std::memcpy(&bits, &key, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+constexpr int RadixBits = 11;
+constexpr int RadixBuckets = 1 << RadixBits; // as FRadixCounts holds them
+constexpr int RadixPasses = 3;               // 33 bits cover the 32 of a key
+
+int Digit(std::uint32_t bits, int pass)
+{
+    return static_cast<int>((bits >> (pass * RadixBits)) & (RadixBuckets - 1));
+}
+
+} // namespace
+
+// Least-significant-digit radix sort of the pairs on the ordered bits of
+// their keys, 11 bits a pass. Each pass is stable, so the whole is the
+// stable ascending order that the merge sort gives for keys without NaN. A
+// pass whose digit is the same for every key changes nothing and is left
+// out. Returns the array that holds the result.
+TGMP::TDepthKey *TGMP::RadixSortKeys(TDepthKey *keys, TDepthKey *spare, int count)
+{
+    // counts[pass * RadixBuckets + digit]: first how many keys have the
+    // digit, then where the next of them goes.
+    std::uint32_t *counts = FRadixCounts.get();
+    std::fill(counts, counts + RadixPasses * RadixBuckets, 0u);
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t bits = OrderedBits(keys[i].Depth);
+        for (int pass = 0; pass < RadixPasses; ++pass)
+            ++counts[pass * RadixBuckets + Digit(bits, pass)];
+    }
+    for (int pass = 0; pass < RadixPasses; ++pass) {
+        std::uint32_t *next = counts + pass * RadixBuckets;
+        if (count == 0 || next[Digit(OrderedBits(keys[0].Depth), pass)] == std::uint32_t(count))
+            continue;
+        std::uint32_t sum = 0;
+        for (int bucket = 0; bucket < RadixBuckets; ++bucket)
+            sum += std::exchange(next[bucket], sum);
+        for (int i = 0; i < count; ++i)
+            spare[next[Digit(OrderedBits(keys[i].Depth), pass)]++] = keys[i];
+        std::swap(keys, spare);
+    }
+    return keys;
+}
+
+// Moves each polygon to the place its pair holds, following the cycles of
+// the permutation so that every polygon is copied once. The positions in the
+// pairs are used up as marks.
+void TGMP::MoveToOrder(TGMPPolygon *polygons, TDepthKey *order, int count)
+{
+    for (int start = 0; start < count; ++start) {
+        if (order[start].Index == start)
+            continue;
+        const TGMPPolygon held = polygons[start];
+        int to = start;
+        for (;;) {
+            const int from = order[to].Index;
+            order[to].Index = to;
+            if (from == start) {
+                polygons[to] = held;
+                break;
+            }
+            polygons[to] = polygons[from];
+            to = from;
+        }
+    }
 }
 
 void TGMP::SetLight(TGMPVector LightPos, TGMPVector Target)

@@ -5,7 +5,9 @@
 // modes) and the spans are then filled row by row. There is no depth buffer:
 // polygons are drawn in View order.
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -88,6 +90,33 @@ int TGMP::CanvasRow(float y, float z) const
     return RoundClamped(FCenterY + offset, CoordinateLimit);
 }
 
+// SpanColumn with SpanRow (or CanvasRow) of one corner. With SSE2 the two
+// divisions and roundings go side by side in one register, as the same IEEE
+// double operations: the column's offset is negated and rounded, which
+// gives minus the rounded offset because rounding halves to even and the
+// clamp are both symmetric about 0.
+TGMP::TScreenPoint TGMP::ProjectPoint(const TGMPVector &v, TRowOrigin origin) const
+{
+#if defined(__SSE2__) && !defined(KVELMAR_NO_SIMD)
+    const __m128d product = _mm_mul_pd(_mm_set1_pd(FFocal), _mm_set_pd(v.Y, v.X));
+    const __m128d offset = _mm_div_pd(product, _mm_set1_pd(v.Z));
+    // Lane 0: -0 + (-offset.x); lane 1: centre - offset.y or centre + offset.y.
+    const __m128d negate = _mm_set_pd(origin == TRowOrigin::Bottom ? -0.0 : 0.0, -0.0);
+    const __m128d value = _mm_add_pd(_mm_set_pd(FCenterY, -0.0), _mm_xor_pd(offset, negate));
+    // RoundClamped on both lanes: NaN becomes 0, the rest is clamped.
+    const __m128d limit = _mm_set1_pd(CoordinateLimit);
+    const __m128d finite = _mm_and_pd(value, _mm_cmpord_pd(value, value));
+    const __m128d clamped =
+        _mm_min_pd(_mm_max_pd(finite, _mm_sub_pd(_mm_setzero_pd(), limit)), limit);
+    const __m128i rounded = _mm_cvtpd_epi32(clamped);
+    return {FCenterX + _mm_cvtsi128_si32(rounded),
+            _mm_cvtsi128_si32(_mm_shuffle_epi32(rounded, 1))};
+#else
+    return {SpanColumn(v.X, v.Z),
+            origin == TRowOrigin::Bottom ? SpanRow(v.Y, v.Z) : CanvasRow(v.Y, v.Z)};
+#endif
+}
+
 // --- DrawObject -------------------------------------------------------------
 
 void TGMP::DrawObject(TGMPObject &Obj)
@@ -153,24 +182,162 @@ void TGMP::DrawOutline(const TGMPPolygon &p)
     }
 }
 
-// Flat fill: the edges V0-V1, ..., V(n-2)-V(n-1), then the closing edge.
-// Each corner is projected once and its point shared by its two edges,
-// which gives the spans ProjectEdge would give edge by edge.
+// Flat fill: the edges V0-V1, ..., V(n-2)-V(n-1), then the closing edge,
+// walked as WalkEdge walks them and the spans filled as FillSpans fills
+// them, in fewer steps with the very same pixels:
+// - Each corner is projected once and its point shared by its two edges.
+// - A closed outline crosses every row from its lowest corner to its
+//   highest, so every row of that range inside the surface has a span.
+// - WalkEdge keeps the rounded x of an edge when it lies outside the span
+//   so far. Rounding never reverses an order, so a row's span runs from the
+//   least to the greatest rounded x of the edges crossing it, whichever
+//   edge comes first. So the edges walk side by side, row by row, and each
+//   row is filled as soon as it is walked; no span table is needed.
 void TGMP::DrawFlat(const TGMPPolygon &p)
 {
     const int n = FillCorners(p);
     TScreenPoint corner[4];
+    int lowest = INT_MAX;
+    int highest = INT_MIN;
     for (int k = 0; k < n; ++k) {
-        const TGMPVector &v = p.Vertices[k];
-        corner[k] = {SpanColumn(v.X, v.Z), SpanRow(v.Y, v.Z)};
+        corner[k] = ProjectPoint(p.Vertices[k], TRowOrigin::Bottom);
+        lowest = std::min(lowest, corner[k].y);
+        highest = std::max(highest, corner[k].y);
     }
-    ClearSpans();
-    for (int k = 0; k < n; ++k) {
-        const TScreenPoint a = corner[k];
-        const TScreenPoint b = corner[k + 1 < n ? k + 1 : 0];
-        WalkEdge(a.x, a.y, b.x, b.y);
+    const int first = std::max(lowest, 0);
+    const int last = std::min(highest, FBufHeight - 1);
+    if (lowest >= highest || first > last)
+        return; // no corner, all on one row, or no row on the surface
+
+    TEdgeLanes edges = EdgeLanes(corner, n);
+    if (lowest < first)
+        edges.StepTo(first);
+    WalkAndFillRows(edges, first, last);
+}
+
+// Up to four edges of a polygon as WalkEdge sets them up: from the lower end
+// (smaller row) to the upper, x starting at the lower end's column and
+// stepping by the float slope. A horizontal edge, which WalkEdge skips, and
+// an unused lane never cross a row: their last row lies below their first.
+TGMP::TEdgeLanes TGMP::EdgeLanes(const TScreenPoint corner[4], int n)
+{
+    TEdgeLanes lanes{};
+    for (int e = 0; e < 4; ++e) {
+        const TScreenPoint a = corner[e < n ? e : 0];
+        const TScreenPoint b = corner[e + 1 < n ? e + 1 : 0];
+        const bool upwards = a.y < b.y;
+        const TScreenPoint lower = upwards ? a : b;
+        const TScreenPoint upper = upwards ? b : a;
+        const int rows = upper.y - lower.y;
+        const bool crosses = e < n && rows != 0;
+        lanes.FirstRow[e] = crosses ? lower.y : 1;
+        lanes.LastRow[e] = crosses ? upper.y : 0;
+        lanes.X[e] = static_cast<float>(lower.x);
+        lanes.Slope[e] =
+            static_cast<float>(static_cast<double>(upper.x - lower.x) / (crosses ? rows : 1));
     }
-    FillSpans();
+    return lanes;
+}
+
+// Steps each edge that starts below the given row up to it, one float
+// addition per row as WalkEdge does across rows outside the surface.
+void TGMP::TEdgeLanes::StepTo(int row)
+{
+    for (int e = 0; e < 4; ++e)
+        for (int r = FirstRow[e]; r < row && r <= LastRow[e]; ++r)
+            X[e] = X[e] + Slope[e];
+}
+
+// Rows first..last: each edge crossing the row gives its rounded x, and the
+// least and the greatest of them make the row's span, which is filled; then
+// the crossing edges step to the next row. With SSE2 the four edges go side
+// by side in one register.
+void TGMP::WalkAndFillRows(const TEdgeLanes &edges, int first, int last)
+{
+    const std::ptrdiff_t rowStep = FBackDIB->GetStride() / 2;
+    std::uint16_t *row = FBackDIB->RowInMemory(first);
+    const std::uint8_t *end =
+        FBackDIB->Bits() + static_cast<std::ptrdiff_t>(FBackDIB->GetStride()) * FBufHeight;
+#if defined(__SSE2__) && !defined(KVELMAR_NO_SIMD)
+    const __m128i firstRow = _mm_loadu_si128(reinterpret_cast<const __m128i *>(edges.FirstRow));
+    const __m128i lastRow = _mm_loadu_si128(reinterpret_cast<const __m128i *>(edges.LastRow));
+    const __m128 slope = _mm_loadu_ps(edges.Slope);
+    __m128 x = _mm_loadu_ps(edges.X);
+    const __m128 limit = _mm_set1_ps(WalkLimit);
+    const __m128 lowLimit = _mm_set1_ps(-WalkLimit);
+    const __m128 none = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const __m128 minusNone = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+    for (int r = first; r <= last; ++r, row += rowStep) {
+        const __m128i here = _mm_set1_epi32(r);
+        const __m128 outside = _mm_castsi128_ps(
+            _mm_or_si128(_mm_cmpgt_epi32(firstRow, here), _mm_cmpgt_epi32(here, lastRow)));
+        // RoundWalkX of each lane, kept as a float: whole numbers below 2^24.
+        const __m128 rounded =
+            _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(x, lowLimit), limit)));
+        __m128 least = _mm_or_ps(_mm_andnot_ps(outside, rounded), _mm_and_ps(outside, none));
+        __m128 greatest =
+            _mm_or_ps(_mm_andnot_ps(outside, rounded), _mm_and_ps(outside, minusNone));
+        least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(1, 0, 3, 2)));
+        least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(2, 3, 0, 1)));
+        greatest =
+            _mm_max_ps(greatest, _mm_shuffle_ps(greatest, greatest, _MM_SHUFFLE(1, 0, 3, 2)));
+        greatest =
+            _mm_max_ps(greatest, _mm_shuffle_ps(greatest, greatest, _MM_SHUFFLE(2, 3, 0, 1)));
+        FillFlatRow(row, _mm_cvtss_si32(least), _mm_cvtss_si32(greatest), end);
+        x = _mm_add_ps(x, _mm_andnot_ps(outside, slope));
+    }
+#else
+    float x[4];
+    std::copy(edges.X, edges.X + 4, x);
+    for (int r = first; r <= last; ++r, row += rowStep) {
+        int least = INT_MAX;
+        int greatest = INT_MIN;
+        for (int e = 0; e < 4; ++e) {
+            if (r < edges.FirstRow[e] || r > edges.LastRow[e])
+                continue;
+            least = std::min(least, RoundWalkX(x[e]));
+            greatest = std::max(greatest, RoundWalkX(x[e]));
+            x[e] = x[e] + edges.Slope[e];
+        }
+        FillFlatRow(row, least, greatest, end);
+    }
+#endif
+}
+
+// FlatSpanRow for a span from least to greatest, with the row's first pixel
+// and the end of the surface's memory at hand. A short span (the usual one on a fine mesh) is
+// written as a blend into the two aligned blocks of 8 pixels from the one holding its left end:
+// pixels outside the span get their own value back. That takes no branch on
+// the span's length, and a neighbouring polygon's blend of the same blocks
+// finds its data in the store buffer instead of waiting for it.
+void TGMP::FillFlatRow(std::uint16_t *row, int least, int greatest, const std::uint8_t *end)
+{
+    const int left = std::max(least, 0);
+    const int right = std::min(greatest, FBufWidth - 1);
+    if (left > right)
+        return; // wholly left or right of the surface
+#if defined(__SSE2__) && !defined(KVELMAR_NO_SIMD)
+    const auto leftAddress = reinterpret_cast<std::uintptr_t>(row + left);
+    auto *blocks = reinterpret_cast<__m128i *>(leftAddress & ~std::uintptr_t{15});
+    const int from = static_cast<int>(leftAddress & 15) / 2;
+    const int to = from + (right - left);
+    if (to < 16 && reinterpret_cast<std::uint8_t *>(blocks + 2) <= end) {
+        const __m128i first = _mm_set1_epi16(static_cast<short>(from));
+        const __m128i last = _mm_set1_epi16(static_cast<short>(to));
+        const __m128i color = _mm_set1_epi16(static_cast<short>(FFillColor16));
+        __m128i column = _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7);
+        for (int b = 0; b < 2; ++b) {
+            const __m128i outside =
+                _mm_or_si128(_mm_cmpgt_epi16(first, column), _mm_cmpgt_epi16(column, last));
+            const __m128i old = _mm_load_si128(blocks + b);
+            _mm_store_si128(blocks + b, _mm_or_si128(_mm_and_si128(outside, old),
+                                                     _mm_andnot_si128(outside, color)));
+            column = _mm_add_epi16(column, _mm_set1_epi16(8));
+        }
+        return;
+    }
+#endif
+    std::fill(row + left, row + right + 1, FFillColor16);
 }
 
 // Texture fill: a triangle maps its corners to (63, 0), (0, 127),

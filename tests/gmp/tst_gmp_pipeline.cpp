@@ -5,8 +5,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "gmp/gmp.h"
 
@@ -79,6 +82,8 @@ private slots:
     void defaultLightAndFullPipeline();
     void sortKeysAndTies();
     void sortMatchesExchangePasses();
+    void sortOfAnyKeysIsStableAndAscending();
+    void sortWithNaNKeysKeepsTheMergeOrder();
     void rotations_data();
     void rotations();
     void rotateObjectTouchesOnlyUsedCorners();
@@ -285,6 +290,118 @@ void TestGmpPipeline::sortMatchesExchangePasses()
         ExchangeSort(reference->View, count);
         for (int i = 0; i < count; ++i)
             QCOMPARE(obj->View[i].ShadeColor, reference->View[i].ShadeColor);
+    }
+}
+
+// Keys of every kind a float can be (both zeros, subnormals, huge values,
+// infinities), few enough of them to repeat often, in stages up to the full
+// 8001 polygons: the order is the stable ascending one. Polygons with a
+// vertex count other than 3 or 4 keep the key they have, which lets the
+// test choose the keys.
+void TestGmpPipeline::sortOfAnyKeysIsStableAndAscending()
+{
+    std::mt19937 random(11);
+    const float pool[] = {0.0f,
+                          -0.0f,
+                          1e-45f,
+                          -1e-45f,
+                          1e-40f,
+                          -3e-39f,
+                          1.17549435e-38f,
+                          -1.0f,
+                          -1.0000001f,
+                          -0.9999999f,
+                          -2.5f,
+                          -7.0f,
+                          -1e3f,
+                          3.0f,
+                          -3e38f,
+                          3.4028235e38f,
+                          -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::infinity(),
+                          -12345.678f,
+                          0.333f};
+    TGMP gmp;
+    for (int count : {0, 1, 2, 5, 100, 2048, 2049, 8001}) {
+        for (const bool fewKeys : {true, false}) {
+            auto obj = std::make_unique<TGMPObject>();
+            for (int i = 0; i < count; ++i) {
+                TGMPPolygon &p = obj->View[i];
+                p = FacingQuad(-1);
+                p.VertexCount = 5;
+                if (fewKeys) {
+                    p.Depth = pool[random() % std::size(pool)];
+                } else {
+                    std::uint32_t bits = random();
+                    std::memcpy(&p.Depth, &bits, sizeof bits);
+                    if (std::isnan(p.Depth))
+                        p.Depth = 0.0f;
+                }
+                p.ShadeColor = static_cast<TColor>(i); // identifies the polygon
+            }
+            obj->Count = count;
+            auto reference = std::make_unique<TGMPObject>(*obj);
+            std::stable_sort(
+                reference->View, reference->View + count,
+                [](const TGMPPolygon &a, const TGMPPolygon &b) { return a.Depth < b.Depth; });
+            gmp.SortByDepth(*obj);
+            for (int i = 0; i < count; ++i)
+                QCOMPARE(obj->View[i].ShadeColor, reference->View[i].ShadeColor);
+            if (count > 0 && count < 1000) { // and what the exchange passes leave
+                auto exchanged = std::make_unique<TGMPObject>(*reference);
+                ExchangeSort(exchanged->View, count);
+                QVERIFY(std::memcmp(exchanged->View, obj->View, count * sizeof(TGMPPolygon)) == 0);
+            }
+        }
+    }
+}
+
+// A NaN key is neither less nor greater than any other: with one in the
+// stage the order is the one the bottom-up merge sort, taking from the
+// right run only on a strictly smaller key, has always given.
+void TestGmpPipeline::sortWithNaNKeysKeepsTheMergeOrder()
+{
+    auto mergeOrder = [](std::vector<std::pair<float, int>> keys) {
+        std::vector<std::pair<float, int>> merged(keys.size());
+        const int count = static_cast<int>(keys.size());
+        for (int width = 1; width < count; width *= 2) {
+            for (int left = 0; left < count; left += 2 * width) {
+                const int mid = std::min(left + width, count);
+                const int right = std::min(left + 2 * width, count);
+                int a = left, b = mid, out = left;
+                while (a < mid && b < right)
+                    merged[out++] = keys[b].first < keys[a].first ? keys[b++] : keys[a++];
+                while (a < mid)
+                    merged[out++] = keys[a++];
+                while (b < right)
+                    merged[out++] = keys[b++];
+            }
+            std::swap(keys, merged);
+        }
+        return keys;
+    };
+    std::mt19937 random(5);
+    TGMP gmp;
+    for (int count : {2, 3, 17, 1000, 8001}) {
+        auto obj = std::make_unique<TGMPObject>();
+        std::vector<std::pair<float, int>> keys;
+        for (int i = 0; i < count; ++i) {
+            TGMPPolygon &p = obj->View[i];
+            p = FacingQuad(-static_cast<float>(random() % 50));
+            if (i % 7 == 3 || i == 1) // the first NaN early, so even two polygons have one
+                p.Vertices[random() % 4].Z = std::numeric_limits<float>::quiet_NaN();
+            if (i % 5 == 0)
+                p.VertexCount = 3;
+            p.ShadeColor = static_cast<TColor>(i);
+            keys.emplace_back(0.0f, i);
+        }
+        obj->Count = count;
+        gmp.SortByDepth(*obj);
+        for (int i = 0; i < count; ++i)
+            keys[obj->View[i].ShadeColor].first = obj->View[i].Depth;
+        const auto expected = mergeOrder(keys);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(obj->View[i].ShadeColor, TColor(expected[i].second));
     }
 }
 
