@@ -82,16 +82,6 @@ void TDIB16bit::Clear(std::uint16_t value)
         std::memcpy(bytes + i * 4, &pattern, 4);
 }
 
-const std::uint8_t *TDIB16bit::Bits() const
-{
-    return reinterpret_cast<const std::uint8_t *>(FPixels.get());
-}
-
-std::uint8_t *TDIB16bit::Bits()
-{
-    return reinterpret_cast<std::uint8_t *>(FPixels.get());
-}
-
 // The bottom-up surface becomes a top-down picture: surface row height - 1
 // lands in destination row 0. One copy per row, over the whole memory
 // whatever the height.

@@ -65,8 +65,11 @@ public:
     }
 
     // Start of the pixel memory (GetStride() * GetHeight() bytes).
-    const std::uint8_t *Bits() const;
-    std::uint8_t *Bits();
+    const std::uint8_t *Bits() const
+    {
+        return reinterpret_cast<const std::uint8_t *>(FPixels.get());
+    }
+    std::uint8_t *Bits() { return reinterpret_cast<std::uint8_t *>(FPixels.get()); }
 
     // Copies the whole surface as a top-down picture of the same pixels into
     // dst (row 0 of dst is the top line, i.e. surface row height - 1).
