@@ -189,7 +189,7 @@ private:
     static void MoveToOrder(TGMPPolygon *polygons, TDepthKey *order, int count);
     std::unique_ptr<TDepthKey[]> FSortKeys;
     std::unique_ptr<TDepthKey[]> FSortMerge;
-    std::unique_ptr<std::uint32_t[]> FRadixCounts; // 3 passes of 2048 buckets
+    std::unique_ptr<std::uint32_t[]> FRadixCounts; // 4 passes of 256 buckets
 
     TColor FBackColor = 0;
     bool FEnableForegroundBitmap = false;

@@ -137,6 +137,24 @@ float DepthKey(const TGMPPolygon &p)
     return p.Depth;
 }
 
+// The sum or difference of two floats, formed in long double and rounded to
+// float, is the float sum or difference itself: a long double holds more
+// than twice a float's 24 significant bits (64 >= 2 * 24 + 2), and then
+// rounding first to long double and then to float gives the correctly
+// rounded float result (double rounding is innocuous; Figueroa, "When is
+// double rounding innocuous?", 1995). So ToWorld and ToView add and subtract
+// in float, which gives the same bits without going through the x87 unit.
+// Sums that overflow, NaN and infinity come out alike too.
+float Add(float a, float b)
+{
+    return a + b;
+}
+
+float Subtract(float a, float b)
+{
+    return a - b;
+}
+
 } // namespace
 
 void TGMP::ToWorld(TGMPObject &Obj)
@@ -146,9 +164,9 @@ void TGMP::ToWorld(TGMPObject &Obj)
         const TGMPPolygon &src = Obj.Model[i];
         TGMPPolygon &dst = Obj.World[i];
         for (int k = 0; k < 4; ++k) {
-            dst.Vertices[k].X = static_cast<float>(static_cast<Real>(src.Vertices[k].X) + pos.X);
-            dst.Vertices[k].Y = static_cast<float>(static_cast<Real>(src.Vertices[k].Y) + pos.Y);
-            dst.Vertices[k].Z = static_cast<float>(static_cast<Real>(src.Vertices[k].Z) + pos.Z);
+            dst.Vertices[k].X = Add(src.Vertices[k].X, pos.X);
+            dst.Vertices[k].Y = Add(src.Vertices[k].Y, pos.Y);
+            dst.Vertices[k].Z = Add(src.Vertices[k].Z, pos.Z);
         }
         dst.VertexCount = src.VertexCount;
         dst.ShadeColor = src.ShadeColor;
@@ -167,9 +185,9 @@ void TGMP::ToView(TGMPObject &Obj)
         TGMPPolygon &dst = Obj.View[i];
         for (int k = 0; k < 4; ++k) {
             TGMPVector &v = dst.Vertices[k];
-            v.X = static_cast<float>(static_cast<Real>(src.Vertices[k].X) - FCamPos.X);
-            v.Y = static_cast<float>(static_cast<Real>(src.Vertices[k].Y) - FCamPos.Y);
-            v.Z = static_cast<float>(static_cast<Real>(src.Vertices[k].Z) - FCamPos.Z);
+            v.X = Subtract(src.Vertices[k].X, FCamPos.X);
+            v.Y = Subtract(src.Vertices[k].Y, FCamPos.Y);
+            v.Z = Subtract(src.Vertices[k].Z, FCamPos.Z);
             if (turns)
                 ApplyCameraTurn(v, turn);
         }
@@ -271,9 +289,9 @@ std::uint32_t OrderedBits(float key)
     return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
 }
 
-constexpr int RadixBits = 11;
+constexpr int RadixBits = 8;
 constexpr int RadixBuckets = 1 << RadixBits; // as FRadixCounts holds them
-constexpr int RadixPasses = 3;               // 33 bits cover the 32 of a key
+constexpr int RadixPasses = 4;               // 4 x 8 bits: the 32 of a key
 
 int Digit(std::uint32_t bits, int pass)
 {
@@ -283,7 +301,7 @@ int Digit(std::uint32_t bits, int pass)
 } // namespace
 
 // Least-significant-digit radix sort of the pairs on the ordered bits of
-// their keys, 11 bits a pass. Each pass is stable, so the whole is the
+// their keys, 8 bits a pass. Each pass is stable, so the whole is the
 // stable ascending order that the merge sort gives for keys without NaN. A
 // pass whose digit is the same for every key changes nothing and is left
 // out. Returns the array that holds the result.

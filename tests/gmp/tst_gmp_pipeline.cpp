@@ -83,6 +83,7 @@ private slots:
     void sortKeysAndTies();
     void sortMatchesExchangePasses();
     void sortOfAnyKeysIsStableAndAscending();
+    void worldAndViewSumsAsInLongDouble();
     void sortWithNaNKeysKeepsTheMergeOrder();
     void rotations_data();
     void rotations();
@@ -353,6 +354,89 @@ void TestGmpPipeline::sortOfAnyKeysIsStableAndAscending()
                 QVERIFY(std::memcmp(exchanged->View, obj->View, count * sizeof(TGMPPolygon)) == 0);
             }
         }
+    }
+}
+
+// ToWorld adds the position and ToView subtracts the camera position in
+// float; the old way formed each sum in long double and rounded it to float.
+// Both give the same bits: pairs of every magnitude, and pairs built to land
+// on, just beside and between two floats' halfway points, where a second
+// rounding would show, plus subnormals, overflow, infinities and NaN.
+void TestGmpPipeline::worldAndViewSumsAsInLongDouble()
+{
+    std::mt19937 random(17);
+    auto anyFloat = [&]() {
+        const std::uint32_t bits = random();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    // b close to half a unit in the last place of a, so that a + b lies at
+    // or next to a halfway point of floats.
+    auto nearHalfUnit = [&](float a) {
+        const float ulp =
+            std::nextafter(std::fabs(a), std::numeric_limits<float>::infinity()) - std::fabs(a);
+        const float half = ulp / 2;
+        switch (random() % 5) {
+        case 0:
+            return half;
+        case 1:
+            return std::nextafter(half, 0.0f);
+        case 2:
+            return -std::nextafter(half, 1.0f);
+        case 3:
+            return half + half / (1 << (random() % 24)); // between halves
+        default:
+            return -half * (1.0f + std::ldexp(1.0f, -static_cast<int>(random() % 30)));
+        }
+    };
+    const float special[] = {0.0f,
+                             -0.0f,
+                             1e-45f,
+                             -1e-45f,
+                             1.1754942e-38f,
+                             3.4028235e38f,
+                             -3.4028235e38f,
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    TGMP gmp;
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Count = GMPMaxPolygons;
+    for (int round = 0; round < 12; ++round) {
+        // One position per round, so each round pairs its coordinates with
+        // a different kind of position.
+        const float position = round < 4 ? anyFloat() : special[random() % std::size(special)];
+        obj->Position = {position, position, position, 0};
+        gmp.FCamPos = {-position, position, 1.0f, 0};
+        for (int i = 0; i < GMPMaxPolygons; ++i)
+            for (TGMPVector &v : obj->Model[i].Vertices) {
+                v.X = anyFloat();
+                v.Y = round >= 4 ? anyFloat() : nearHalfUnit(position);
+                v.Z = random() % 8 == 0 ? special[random() % std::size(special)]
+                                        : std::ldexp(anyFloat(), -static_cast<int>(random() % 3));
+            }
+        gmp.ToWorld(*obj);
+        gmp.ToView(*obj);
+        auto same = [](float actual, long double exact) {
+            const float expected = static_cast<float>(exact);
+            return std::memcmp(&actual, &expected, sizeof actual) == 0 ||
+                   (std::isnan(actual) && std::isnan(expected));
+        };
+        int wrong = 0;
+        for (int i = 0; i < GMPMaxPolygons; ++i)
+            for (int k = 0; k < 4; ++k) {
+                const TGMPVector &m = obj->Model[i].Vertices[k];
+                const TGMPVector &w = obj->World[i].Vertices[k];
+                const TGMPVector &v = obj->View[i].Vertices[k];
+                wrong += !same(w.X, static_cast<long double>(m.X) + position);
+                wrong += !same(w.Y, static_cast<long double>(m.Y) + position);
+                wrong += !same(w.Z, static_cast<long double>(m.Z) + position);
+                wrong += !same(v.X, static_cast<long double>(w.X) - gmp.FCamPos.X);
+                wrong += !same(v.Y, static_cast<long double>(w.Y) - gmp.FCamPos.Y);
+                wrong += !same(v.Z, static_cast<long double>(w.Z) - gmp.FCamPos.Z);
+            }
+        QCOMPARE(wrong, 0);
     }
 }
 
