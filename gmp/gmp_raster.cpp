@@ -401,7 +401,12 @@ TEdgeRegisters EdgeRegisters(__m128i columns, __m128i rows, int n)
             _mm_cvtepi32_ps(lowerColumn), _mm_movelh_ps(low, high)};
 }
 
-// WalkAndFillRows of the scalar path, four lanes at once.
+// WalkAndFillRows of the scalar path, four lanes at once. Clamp: whether
+// x needs RoundWalkX's clamp, which on a surface narrower than a million
+// columns it never does: the walkers' x stays within about 3 million of the
+// centre column, from the projection's bound and the float drift of two
+// million steps.
+template <bool Clamp>
 void WalkAndFillRows(const TEdgeRegisters &edges, const TFlatRows &rows, int first, int last)
 {
     // An edge crosses the row while the rows it has walked, k, lie in
@@ -412,20 +417,25 @@ void WalkAndFillRows(const TEdgeRegisters &edges, const TFlatRows &rows, int fir
     __m128 x = edges.X;
     const __m128 limit = _mm_set1_ps(WalkLimit);
     const __m128 lowLimit = _mm_set1_ps(-WalkLimit);
-    const __m128 none = _mm_set1_ps(std::numeric_limits<float>::infinity());
-    const __m128 minusNone = _mm_set1_ps(-std::numeric_limits<float>::infinity());
+    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
     std::uint16_t *row = rows.Row;
     for (int r = first; r <= last; ++r, row += rows.RowStep) {
         const __m128 outside = _mm_castsi128_ps(_mm_cmpgt_epi32(walked, steps));
-        // RoundWalkX of each lane, kept as a float: whole numbers below 2^24,
-        // to which adding an infinity in the lanes outside changes nothing
-        // elsewhere.
-        const __m128 rounded =
-            _mm_cvtepi32_ps(_mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(x, lowLimit), limit)));
-        const __m128 least = LeastOfLanes(_mm_add_ps(rounded, _mm_and_ps(outside, none)));
-        const __m128 greatest =
-            GreatestOfLanes(_mm_add_ps(rounded, _mm_and_ps(outside, minusNone)));
-        FillFlatRow(rows, row, _mm_cvtss_si32(least), _mm_cvtss_si32(greatest));
+        // RoundWalkX of each lane, kept as a float: a whole number below
+        // 2^24, so adding or subtracting it from 0 or infinity is exact.
+        const __m128 clamped = Clamp ? _mm_min_ps(_mm_max_ps(x, lowLimit), limit) : x;
+        const __m128 rounded = _mm_cvtepi32_ps(_mm_cvtps_epi32(clamped));
+        // The least of the lanes crossing the row, and the least of their
+        // negatives, side by side: the lanes outside count as infinity.
+        const __m128 away = _mm_and_ps(outside, infinity);
+        const __m128 candidates = _mm_add_ps(rounded, away);
+        const __m128 negated = _mm_sub_ps(away, rounded);
+        __m128 least =
+            _mm_min_ps(_mm_movelh_ps(candidates, negated), _mm_movehl_ps(negated, candidates));
+        least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(2, 3, 0, 1)));
+        const __m128i ends = _mm_cvtps_epi32(least); // lane 0 the least, lane 2 minus the greatest
+        FillFlatRow(rows, row, _mm_cvtsi128_si32(ends),
+                    -_mm_cvtsi128_si32(_mm_shuffle_epi32(ends, _MM_SHUFFLE(2, 2, 2, 2))));
         x = _mm_add_ps(x, _mm_andnot_ps(outside, edges.Slope));
         walked = _mm_add_epi32(walked, _mm_set1_epi32(1));
     }
@@ -470,7 +480,11 @@ void TGMP::DrawFlat(const TGMPPolygon &p)
         lanes.StepTo(first);
         edges.X = _mm_loadu_ps(lanes.X);
     }
-    ::WalkAndFillRows(edges, FlatRowsFrom(*FBackDIB, first, FFillColor16), first, last);
+    const TFlatRows surface = FlatRowsFrom(*FBackDIB, first, FFillColor16);
+    if (FBufWidth <= 1'000'000)
+        ::WalkAndFillRows<false>(edges, surface, first, last);
+    else
+        ::WalkAndFillRows<true>(edges, surface, first, last);
 }
 
 #else
