@@ -150,7 +150,9 @@ public:
     std::int32_t FShadeTable[32][32]{}; // [channel value][level], see BuildShadeTable
 
 private:
-    void ProjectEdgeOf(const TGMPVector &a, const TGMPVector &b);
+    void TurnLight();
+    void LightPolygon(TGMPPolygon &p, TColor color, bool textured) const;
+    void RunPipeline(TGMPObject &Obj, bool sorted);
     void DrawOutline(const TGMPPolygon &p);
     void DrawFlat(const TGMPPolygon &p);
     // The edges of one flat polygon, one per lane (see DrawFlat).
@@ -184,6 +186,8 @@ private:
         float Depth;
         std::int32_t Index;
     };
+    bool SetDepthKey(TGMPPolygon &p, int position);
+    void OrderByDepthKeys(TGMPObject &Obj, bool anyNaN);
     TDepthKey *MergeSortKeys(TDepthKey *keys, TDepthKey *merged, int count);
     TDepthKey *RadixSortKeys(TDepthKey *keys, TDepthKey *spare, int count);
     static void MoveToOrder(TGMPPolygon *polygons, TDepthKey *order, int count);

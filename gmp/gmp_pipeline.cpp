@@ -155,23 +155,43 @@ float Subtract(float a, float b)
     return a - b;
 }
 
+// World := Model moved by the position, for one polygon: all four corners,
+// whatever VertexCount says.
+void MoveToWorld(const TGMPPolygon &src, TGMPPolygon &dst, const TGMPVector &pos)
+{
+    for (int k = 0; k < 4; ++k) {
+        dst.Vertices[k].X = Add(src.Vertices[k].X, pos.X);
+        dst.Vertices[k].Y = Add(src.Vertices[k].Y, pos.Y);
+        dst.Vertices[k].Z = Add(src.Vertices[k].Z, pos.Z);
+    }
+    dst.VertexCount = src.VertexCount;
+    dst.ShadeColor = src.ShadeColor;
+    dst.ShadeColor16 = src.ShadeColor16;
+}
+
+// View := World in camera space, for one polygon.
+void MoveToView(const TGMPPolygon &src, TGMPPolygon &dst, const TGMPVector &camPos,
+                const TCameraTurn &turn, bool turns)
+{
+    for (int k = 0; k < 4; ++k) {
+        TGMPVector &v = dst.Vertices[k];
+        v.X = Subtract(src.Vertices[k].X, camPos.X);
+        v.Y = Subtract(src.Vertices[k].Y, camPos.Y);
+        v.Z = Subtract(src.Vertices[k].Z, camPos.Z);
+        if (turns)
+            ApplyCameraTurn(v, turn);
+    }
+    dst.VertexCount = src.VertexCount;
+    dst.ShadeColor = src.ShadeColor;
+    dst.ShadeColor16 = src.ShadeColor16;
+}
+
 } // namespace
 
 void TGMP::ToWorld(TGMPObject &Obj)
 {
-    const TGMPVector &pos = Obj.Position;
-    for (int i = 0; i < UsedPolygons(Obj); ++i) {
-        const TGMPPolygon &src = Obj.Model[i];
-        TGMPPolygon &dst = Obj.World[i];
-        for (int k = 0; k < 4; ++k) {
-            dst.Vertices[k].X = Add(src.Vertices[k].X, pos.X);
-            dst.Vertices[k].Y = Add(src.Vertices[k].Y, pos.Y);
-            dst.Vertices[k].Z = Add(src.Vertices[k].Z, pos.Z);
-        }
-        dst.VertexCount = src.VertexCount;
-        dst.ShadeColor = src.ShadeColor;
-        dst.ShadeColor16 = src.ShadeColor16;
-    }
+    for (int i = 0; i < UsedPolygons(Obj); ++i)
+        MoveToWorld(Obj.Model[i], Obj.World[i], Obj.Position);
 }
 
 void TGMP::ToView(TGMPObject &Obj)
@@ -180,51 +200,45 @@ void TGMP::ToView(TGMPObject &Obj)
         return;
     const TCameraTurn turn = MakeCameraTurn(FCamRot);
     const bool turns = !IsIdentity(turn);
-    for (int i = 0; i < UsedPolygons(Obj); ++i) {
-        const TGMPPolygon &src = Obj.World[i];
-        TGMPPolygon &dst = Obj.View[i];
-        for (int k = 0; k < 4; ++k) {
-            TGMPVector &v = dst.Vertices[k];
-            v.X = Subtract(src.Vertices[k].X, FCamPos.X);
-            v.Y = Subtract(src.Vertices[k].Y, FCamPos.Y);
-            v.Z = Subtract(src.Vertices[k].Z, FCamPos.Z);
-            if (turns)
-                ApplyCameraTurn(v, turn);
-        }
-        dst.VertexCount = src.VertexCount;
-        dst.ShadeColor = src.ShadeColor;
-        dst.ShadeColor16 = src.ShadeColor16;
-    }
-    // The light does not depend on the polygon: turn it once.
+    for (int i = 0; i < UsedPolygons(Obj); ++i)
+        MoveToView(Obj.World[i], Obj.View[i], FCamPos, turn, turns);
+    TurnLight();
+}
+
+// The light does not depend on the polygon: it is turned once.
+void TGMP::TurnLight()
+{
     FLightView = FLightDir;
-    ApplyCameraTurn(FLightView, turn);
+    ApplyCameraTurn(FLightView, MakeCameraTurn(FCamRot));
 }
 
 void TGMP::LightObject(TGMPObject &Obj)
 {
     const bool textured = RenderMode == rmSolidTexture || RenderMode == rmShadedTexture;
-    for (int i = 0; i < UsedPolygons(Obj); ++i) {
-        TGMPPolygon &p = Obj.View[i];
-        if (!PolygonVisible(p)) {
-            p.Visible = 0;
-            continue;
-        }
-        TGMPVector n;
-        FaceNormal(p.Vertices[0], p.Vertices[1], p.Vertices[2], n);
-        p.Visible = 1;
-        float s =
-            static_cast<float>(Real(31) / VecLength(n) * VecDot(n, FLightView) * LightStrength);
-        if (s < 0)
-            s = 0;
-        s = static_cast<float>(FAmbient + static_cast<Real>(s));
-        if (s > 31)
-            s = 31;
-        if (!textured) {
-            p.ShadeColor = BrightenColor(Obj.Color, s);
-            p.ShadeColor16 = ColorTo16(p.ShadeColor);
-        }
-        p.ShadeLevel = static_cast<std::uint8_t>(std::lrint(s));
+    for (int i = 0; i < UsedPolygons(Obj); ++i)
+        LightPolygon(Obj.View[i], Obj.Color, textured);
+}
+
+void TGMP::LightPolygon(TGMPPolygon &p, TColor color, bool textured) const
+{
+    if (!PolygonVisible(p)) {
+        p.Visible = 0;
+        return;
     }
+    TGMPVector n;
+    FaceNormal(p.Vertices[0], p.Vertices[1], p.Vertices[2], n);
+    p.Visible = 1;
+    float s = static_cast<float>(Real(31) / VecLength(n) * VecDot(n, FLightView) * LightStrength);
+    if (s < 0)
+        s = 0;
+    s = static_cast<float>(FAmbient + static_cast<Real>(s));
+    if (s > 31)
+        s = 31;
+    if (!textured) {
+        p.ShadeColor = BrightenColor(color, s);
+        p.ShadeColor16 = ColorTo16(p.ShadeColor);
+    }
+    p.ShadeLevel = static_cast<std::uint8_t>(std::lrint(s));
 }
 
 // Orders View by ascending depth key, stable: polygons with equal keys keep
@@ -234,13 +248,25 @@ void TGMP::LightObject(TGMPObject &Obj)
 void TGMP::SortByDepth(TGMPObject &Obj)
 {
     const int count = UsedPolygons(Obj);
-    TDepthKey *keys = FSortKeys.get();
     bool anyNaN = false;
-    for (int i = 0; i < count; ++i) {
-        Obj.View[i].Depth = DepthKey(Obj.View[i]);
-        keys[i] = {Obj.View[i].Depth, i};
-        anyNaN |= std::isnan(Obj.View[i].Depth);
-    }
+    for (int i = 0; i < count; ++i)
+        anyNaN |= SetDepthKey(Obj.View[i], i);
+    OrderByDepthKeys(Obj, anyNaN);
+}
+
+// Sets the polygon's Depth and records it with the polygon's position;
+// tells whether the key is NaN.
+bool TGMP::SetDepthKey(TGMPPolygon &p, int position)
+{
+    p.Depth = DepthKey(p);
+    FSortKeys[position] = {p.Depth, position};
+    return std::isnan(p.Depth);
+}
+
+void TGMP::OrderByDepthKeys(TGMPObject &Obj, bool anyNaN)
+{
+    const int count = UsedPolygons(Obj);
+    TDepthKey *keys = FSortKeys.get();
     // A NaN key is neither less nor greater than any other, so "ascending"
     // means nothing there: such a stage keeps the order the merge sort has
     // always given it.
@@ -249,6 +275,33 @@ void TGMP::SortByDepth(TGMPObject &Obj)
     else
         keys = RadixSortKeys(keys, FSortMerge.get(), count);
     MoveToOrder(Obj.View, keys, count);
+}
+
+// The stages DrawObject runs, ToWorld, ToView, LightObject and, when sorted,
+// SortByDepth, with the work on each polygon done in one go: every stage
+// reads of a polygon only what the stages before it wrote of the same
+// polygon (and the light, which ToView turns before any polygon is lit), so
+// this is the same as running the stages one after the other, with one pass
+// over the polygons instead of four.
+void TGMP::RunPipeline(TGMPObject &Obj, bool sorted)
+{
+    const int count = UsedPolygons(Obj);
+    if (count == 0)
+        return;
+    const TCameraTurn turn = MakeCameraTurn(FCamRot);
+    const bool turns = !IsIdentity(turn);
+    TurnLight();
+    const bool textured = RenderMode == rmSolidTexture || RenderMode == rmShadedTexture;
+    bool anyNaN = false;
+    for (int i = 0; i < count; ++i) {
+        MoveToWorld(Obj.Model[i], Obj.World[i], Obj.Position);
+        MoveToView(Obj.World[i], Obj.View[i], FCamPos, turn, turns);
+        LightPolygon(Obj.View[i], Obj.Color, textured);
+        if (sorted)
+            anyNaN |= SetDepthKey(Obj.View[i], i);
+    }
+    if (sorted)
+        OrderByDepthKeys(Obj, anyNaN);
 }
 
 // Bottom-up merge sort of the pairs; returns the array that holds the result
