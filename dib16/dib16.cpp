@@ -171,11 +171,17 @@ void TCanvas16::DrawClippedLine(int x0, int y0, int x1, int y1)
 
     // Minor offset at the first step: floor((2 * first * m + n) / (2 * n)),
     // split so no intermediate exceeds 64 bits (first and m are below 2^32).
-    const auto product = static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(m);
-    const auto un = static_cast<std::uint64_t>(n);
-    const std::uint64_t half = 2 * (product % un) + un;
-    std::int64_t minorOffset = static_cast<std::int64_t>(product / un + half / (2 * un));
-    std::int64_t remainder = static_cast<std::int64_t>(half % (2 * un));
+    // A line that starts on the surface (first = 0) has offset 0 and
+    // remainder n, without the two divisions.
+    std::int64_t minorOffset = 0;
+    std::int64_t remainder = n;
+    if (first > 0) {
+        const auto product = static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(m);
+        const auto un = static_cast<std::uint64_t>(n);
+        const std::uint64_t half = 2 * (product % un) + un;
+        minorOffset = static_cast<std::int64_t>(product / un + half / (2 * un));
+        remainder = static_cast<std::int64_t>(half % (2 * un));
+    }
 
     std::int64_t major = majorStart + majorStep * first;
     std::int64_t minor = minorStart + minorStep * minorOffset;

@@ -147,11 +147,7 @@ void TGMP::DrawObject(TGMPObject &Obj)
     if (mode > rmShadedTexture)
         return;
 
-    ToWorld(Obj);
-    ToView(Obj);
-    LightObject(Obj);
-    if (mode >= rmSolidShade)
-        SortByDepth(Obj);
+    RunPipeline(Obj, mode >= rmSolidShade); // ToWorld, ToView, LightObject, SortByDepth
 
     if (mode == rmWireframe)
         FBackCanvas.SetPenColor(Obj.Color);
@@ -185,22 +181,18 @@ void TGMP::DrawObject(TGMPObject &Obj)
     }
 }
 
-void TGMP::ProjectEdgeOf(const TGMPVector &a, const TGMPVector &b)
-{
-    ProjectEdge(a.X, a.Y, a.Z, b.X, b.Y, b.Z);
-}
-
 // Outline: a triangle closes after three edges, anything else after four.
+// This is ProjectEdge for each edge with each corner projected once: an
+// edge's ends are the canvas points of its two corners.
 void TGMP::DrawOutline(const TGMPPolygon &p)
 {
-    const TGMPVector *v = p.Vertices;
-    ProjectEdgeOf(v[0], v[1]);
-    ProjectEdgeOf(v[1], v[2]);
-    if (p.VertexCount == 3) {
-        ProjectEdgeOf(v[2], v[0]);
-    } else {
-        ProjectEdgeOf(v[2], v[3]);
-        ProjectEdgeOf(v[3], v[0]);
+    const int corners = p.VertexCount == 3 ? 3 : 4;
+    TScreenPoint point[4];
+    for (int k = 0; k < corners; ++k)
+        point[k] = ProjectPoint(p.Vertices[k], TRowOrigin::Top);
+    for (int k = 0; k < corners; ++k) {
+        const TScreenPoint &to = point[k + 1 < corners ? k + 1 : 0];
+        DrawLine(point[k].x, point[k].y, to.x, to.y);
     }
 }
 

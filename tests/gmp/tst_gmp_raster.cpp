@@ -53,6 +53,8 @@ TGMPPolygon ScreenQuad(float x0, float y0, float x1, float y1)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TRenderMode)
+
 class TestGmpRaster : public QObject
 {
     Q_OBJECT
@@ -426,25 +428,31 @@ void TestGmpRaster::flatFillMatchesEdgeByEdge_data()
 {
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("height");
-    QTest::newRow("program's size") << 480 << 406;
-    QTest::newRow("small, odd centre") << 65 << 47;
-    QTest::newRow("narrower than a 16-pixel window") << 15 << 40;
-    QTest::newRow("one pixel") << 1 << 1;
-    QTest::newRow("tall and thin") << 3 << 480;
-    QTest::newRow("wide") << 1700 << 30;
+    QTest::addColumn<TRenderMode>("mode");
+    for (TRenderMode mode : {rmSolid, rmWireframe}) {
+        const char *name = mode == rmSolid ? "filled" : "outlines";
+        QTest::addRow("%s, program's size", name) << 480 << 406 << mode;
+        QTest::addRow("%s, small, odd centre", name) << 65 << 47 << mode;
+        QTest::addRow("%s, narrower than a 16-pixel window", name) << 15 << 40 << mode;
+        QTest::addRow("%s, one pixel", name) << 1 << 1 << mode;
+        QTest::addRow("%s, tall and thin", name) << 3 << 480 << mode;
+        QTest::addRow("%s, wide", name) << 1700 << 30 << mode;
+    }
 }
 
-// Filled polygons of every shape and size (tiny, huge, far outside, crossing
-// every edge of the surface, with corners on one row, degenerate,
-// self-crossing, with any vertex count), each drawn by DrawObject in
-// rmSolid and, on a second surface, by ClearSpans, ProjectEdge for each
-// edge and FillSpans one stage at a time: the pictures are the same.
+// Polygons of every shape and size (tiny, huge, far outside, crossing every
+// edge of the surface, with corners on one row, degenerate, self-crossing,
+// with any vertex count), each drawn by DrawObject and, on a second
+// surface, stage by stage: filled by ClearSpans, ProjectEdge for each edge
+// and FillSpans, outlined by ProjectEdge for each edge. The pictures are the
+// same.
 void TestGmpRaster::flatFillMatchesEdgeByEdge()
 {
     QFETCH(int, width);
     QFETCH(int, height);
-    auto drawn = SmallView(width, height);
-    auto byEdges = SmallView(width, height);
+    QFETCH(TRenderMode, mode);
+    auto drawn = SmallView(width, height, mode);
+    auto byEdges = SmallView(width, height, mode);
     std::mt19937 random(static_cast<unsigned>(width * 1000 + height));
     auto uniform = [&](float lo, float hi) {
         return std::uniform_real_distribution<float>(lo, hi)(random);
@@ -479,14 +487,17 @@ void TestGmpRaster::flatFillMatchesEdgeByEdge()
         if (!v.Visible)
             continue;
         byEdges->FFillColor16 = obj->Color16;
+        byEdges->FBackCanvas.SetPenColor(obj->Color);
         byEdges->ClearSpans();
-        const int n = std::clamp(v.VertexCount, 0, 4);
+        const int n =
+            mode == rmSolid ? std::clamp(v.VertexCount, 0, 4) : (v.VertexCount == 3 ? 3 : 4);
         for (int k = 0; k < n; ++k) {
             const TGMPVector &a = v.Vertices[k];
             const TGMPVector &b = v.Vertices[(k + 1) % n];
             byEdges->ProjectEdge(a.X, a.Y, a.Z, b.X, b.Y, b.Z);
         }
-        byEdges->FillSpans();
+        if (mode == rmSolid)
+            byEdges->FillSpans();
         if (i % 50 == 0 || i == 3999) {
             const TDIB16bit &a = *drawn->FBackDIB;
             const TDIB16bit &b = *byEdges->FBackDIB;
