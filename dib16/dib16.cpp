@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -66,9 +67,18 @@ TDIB16bit::TDIB16bit(int height, int width)
     FHeight = height;
     FStride = static_cast<int>(stride);
     const std::size_t words = static_cast<std::size_t>(FStride / 2) * FHeight;
-    FPixels = std::make_unique<std::uint16_t[]>(words); // zero-filled: black
+    // Zero-filled: black. The slack after the last row belongs to no pixel.
+    const std::size_t bytes = (words + SlackPixels) * sizeof(std::uint16_t);
+    FPixels.reset(
+        static_cast<std::uint16_t *>(::operator new[](bytes, std::align_val_t{PixelAlignment})));
+    std::memset(FPixels.get(), 0, bytes);
     for (int i = 0; i < MaxRows; ++i)
         FRowOffsets[i] = static_cast<std::ptrdiff_t>(i) * (FStride / 2);
+}
+
+void TDIB16bit::TAlignedDelete::operator()(std::uint16_t *pixels) const
+{
+    ::operator delete[](pixels, std::align_val_t{PixelAlignment});
 }
 
 // Every 32-bit word of the memory, padding included, gets the value in both

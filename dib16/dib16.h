@@ -25,6 +25,14 @@ public:
     // The row table always has this many entries, whatever the height.
     static constexpr int MaxRows = 801;
 
+    // The pixel memory starts on a 16-byte boundary and is followed by this
+    // many pixels outside the picture: a writer that stores whole aligned
+    // 16-byte blocks, the first of them holding a pixel of the picture, may
+    // run into them, as long as it stores back what it read there (the
+    // rasteriser's short spans do).
+    static constexpr int SlackPixels = 16;
+    static constexpr std::size_t PixelAlignment = 16;
+
     // Note the order: height first, then width. Throws std::length_error
     // when a row would not fit a 32-bit stride.
     TDIB16bit(int height, int width);
@@ -79,7 +87,12 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     int FStride = 0;
-    std::unique_ptr<std::uint16_t[]> FPixels; // FStride / 2 * FHeight words
+    struct TAlignedDelete
+    {
+        void operator()(std::uint16_t *pixels) const;
+    };
+    // FStride / 2 * FHeight words, then the slack
+    std::unique_ptr<std::uint16_t[], TAlignedDelete> FPixels;
     // Entry i is the offset in words of row i (i * FStride / 2). Offsets
     // rather than addresses, so the entries at and above the height (which
     // are never used) point nowhere.

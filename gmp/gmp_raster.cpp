@@ -218,50 +218,52 @@ void TGMP::DrawOutline(const TGMPPolygon &p)
 
 namespace {
 
-// FlatSpanRow for a span from least to greatest, with the row's first pixel,
-// the surface's width and the end of its memory at hand.
+// The rows of the surface that a flat polygon fills, from its first row up,
+// and the colour.
+struct TFlatRows
+{
+    std::uint16_t *Row; // the first row's first pixel
+    std::ptrdiff_t RowStep;
+    int Width;
+    std::uint16_t Color;
+};
+
+#if KVELMAR_SSE2
+
+// The pixels from..to of a window of 16 (from 0..7, to from..15), in two
+// blocks of 8: entry [from][to], lanes all ones inside the span.
+struct alignas(16) TSpanMasks
+{
+    std::uint16_t Lanes[8][16][16];
+};
+
+constexpr TSpanMasks MakeSpanMasks()
+{
+    TSpanMasks masks{};
+    for (int from = 0; from < 8; ++from)
+        for (int to = from; to < 16; ++to)
+            for (int k = from; k <= to; ++k)
+                masks.Lanes[from][to][k] = 0xFFFF;
+    return masks;
+}
+
+constexpr TSpanMasks SpanMasks = MakeSpanMasks();
+
+__m128i SpanMask(int from, int to, int block)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(SpanMasks.Lanes[from][to]) + block);
+}
+
+#endif
+
+// FlatSpanRow for a span from least to greatest, with the row's first pixel
+// at hand.
 //
 // A short span (the usual one on a fine mesh) is written as a blend into the
 // two aligned blocks of 8 pixels from the one holding its left end: pixels
 // outside the span get their own value back. That takes no branch on the
 // span's length, and a neighbouring polygon's blend of the same blocks finds
 // its data in the store buffer instead of waiting for it.
-struct TFlatRows
-{
-    std::uint16_t *Row; // the first row's first pixel
-    std::ptrdiff_t RowStep;
-    int Width;
-    const std::uint8_t *End;
-    std::uint16_t Color;
-};
-
-#if KVELMAR_SSE2
-
-// Lane k of entry n is all ones for k < n: the first n pixels of a window of
-// 16, in two blocks of 8.
-struct alignas(16) TPixelMasks
-{
-    std::uint16_t Lanes[17][16];
-};
-
-constexpr TPixelMasks MakePixelMasks()
-{
-    TPixelMasks masks{};
-    for (int n = 0; n <= 16; ++n)
-        for (int k = 0; k < n; ++k)
-            masks.Lanes[n][k] = 0xFFFF;
-    return masks;
-}
-
-constexpr TPixelMasks PixelMasks = MakePixelMasks();
-
-__m128i PixelMask(int n, int block)
-{
-    return _mm_load_si128(reinterpret_cast<const __m128i *>(PixelMasks.Lanes[n]) + block);
-}
-
-#endif
-
 inline void FillFlatRow(const TFlatRows &rows, std::uint16_t *row, int least, int greatest)
 {
     const int left = std::max(least, 0);
@@ -273,10 +275,12 @@ inline void FillFlatRow(const TFlatRows &rows, std::uint16_t *row, int least, in
     auto *blocks = reinterpret_cast<__m128i *>(leftAddress & ~std::uintptr_t{15});
     const int from = static_cast<int>(leftAddress & 15) / 2;
     const int to = from + (right - left);
-    if (to < 16 && reinterpret_cast<const std::uint8_t *>(blocks + 2) <= rows.End) {
+    // The first block holds a pixel of the picture, so the two end in the
+    // surface's slack at the latest.
+    if (to < 16) {
         const __m128i fill = _mm_set1_epi16(static_cast<short>(rows.Color));
         for (int b = 0; b < 2; ++b) {
-            const __m128i span = _mm_andnot_si128(PixelMask(from, b), PixelMask(to + 1, b));
+            const __m128i span = SpanMask(from, to, b);
             const __m128i old = _mm_load_si128(blocks + b);
             const __m128i change = _mm_and_si128(_mm_xor_si128(old, fill), span);
             _mm_store_si128(blocks + b, _mm_xor_si128(old, change));
@@ -290,9 +294,7 @@ inline void FillFlatRow(const TFlatRows &rows, std::uint16_t *row, int least, in
 // The rows of the surface from the given one up, to be filled in the colour.
 TFlatRows FlatRowsFrom(TDIB16bit &surface, int first, std::uint16_t color)
 {
-    const std::ptrdiff_t stride = surface.GetStride();
-    return {surface.RowInMemory(first), stride / 2, surface.GetWidth(),
-            surface.Bits() + stride * surface.GetHeight(), color};
+    return {surface.RowInMemory(first), surface.GetStride() / 2, surface.GetWidth(), color};
 }
 
 } // namespace
