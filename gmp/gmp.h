@@ -151,7 +151,23 @@ public:
 
 private:
     void TurnLight();
-    void LightPolygon(TGMPPolygon &p, TColor color, bool textured) const;
+    struct TShade
+    {
+        float Shade; // s, 0..31
+        TColor Color;
+        std::uint16_t Color16;
+    };
+    struct TObjectLight
+    {
+        TColor Color;
+        bool Textured;
+        bool AwayIsUnlit; // a polygon facing away from the light gets Unlit
+        TShade Unlit;
+    };
+    TObjectLight LightFor(TColor color) const;
+    float AddAmbient(float s) const;
+    void LightPolygon(TGMPPolygon &p, const TObjectLight &light) const;
+    static void Shade(TGMPPolygon &p, const TShade &shade, bool textured);
     void RunPipeline(TGMPObject &Obj, bool sorted);
     void DrawOutline(const TGMPPolygon &p);
     void DrawFlat(const TGMPPolygon &p);

@@ -214,12 +214,48 @@ void TGMP::TurnLight()
 
 void TGMP::LightObject(TGMPObject &Obj)
 {
-    const bool textured = RenderMode == rmSolidTexture || RenderMode == rmShadedTexture;
+    const TObjectLight light = LightFor(Obj.Color);
     for (int i = 0; i < UsedPolygons(Obj); ++i)
-        LightPolygon(Obj.View[i], Obj.Color, textured);
+        LightPolygon(Obj.View[i], light);
 }
 
-void TGMP::LightPolygon(TGMPPolygon &p, TColor color, bool textured) const
+// What lighting an object's polygons needs besides each polygon's normal.
+//
+// A polygon facing away from the light (N · L <= 0 and finite) under a light
+// strength that is 0 or more and finite gets 31 / |N| × (N · L) ×
+// LightStrength <= 0: 31 / |N| is positive and finite (|N| is at least
+// 1e-7), or 0 when |N| is infinite. So its s is 0 before the ambient term,
+// and its shade and colour are the same for every such polygon of the
+// object: worked out once here, they spare those polygons the square root,
+// the division and the colour. (An infinite N · L is left to the formula:
+// times a 31 / |N| of 0 it makes NaN.)
+TGMP::TObjectLight TGMP::LightFor(TColor color) const
+{
+    TObjectLight light{};
+    light.Color = color;
+    light.Textured = RenderMode == rmSolidTexture || RenderMode == rmShadedTexture;
+    light.AwayIsUnlit = LightStrength >= 0 && std::isfinite(LightStrength);
+    light.Unlit.Shade = AddAmbient(0);
+    if (!light.Textured) {
+        light.Unlit.Color = BrightenColor(color, light.Unlit.Shade);
+        light.Unlit.Color16 = ColorTo16(light.Unlit.Color);
+    }
+    return light;
+}
+
+// s from the light's term: 0 at least, then the ambient level added, 31 at
+// most.
+float TGMP::AddAmbient(float s) const
+{
+    if (s < 0)
+        s = 0;
+    s = static_cast<float>(FAmbient + static_cast<Real>(s));
+    if (s > 31)
+        s = 31;
+    return s;
+}
+
+void TGMP::LightPolygon(TGMPPolygon &p, const TObjectLight &light) const
 {
     if (!PolygonVisible(p)) {
         p.Visible = 0;
@@ -228,17 +264,29 @@ void TGMP::LightPolygon(TGMPPolygon &p, TColor color, bool textured) const
     TGMPVector n;
     FaceNormal(p.Vertices[0], p.Vertices[1], p.Vertices[2], n);
     p.Visible = 1;
-    float s = static_cast<float>(Real(31) / VecLength(n) * VecDot(n, FLightView) * LightStrength);
-    if (s < 0)
-        s = 0;
-    s = static_cast<float>(FAmbient + static_cast<Real>(s));
-    if (s > 31)
-        s = 31;
-    if (!textured) {
-        p.ShadeColor = BrightenColor(color, s);
-        p.ShadeColor16 = ColorTo16(p.ShadeColor);
+    const float facing = VecDot(n, FLightView);
+    if (light.AwayIsUnlit && facing <= 0 && std::isfinite(facing)) {
+        Shade(p, light.Unlit, light.Textured);
+        return;
     }
-    p.ShadeLevel = static_cast<std::uint8_t>(std::lrint(s));
+    const float s =
+        AddAmbient(static_cast<float>(Real(31) / VecLength(n) * facing * LightStrength));
+    TShade shade{s, 0, 0};
+    if (!light.Textured) {
+        shade.Color = BrightenColor(light.Color, s);
+        shade.Color16 = ColorTo16(shade.Color);
+    }
+    Shade(p, shade, light.Textured);
+}
+
+// The colour fields are left as they are in the texture modes.
+void TGMP::Shade(TGMPPolygon &p, const TShade &shade, bool textured)
+{
+    if (!textured) {
+        p.ShadeColor = shade.Color;
+        p.ShadeColor16 = shade.Color16;
+    }
+    p.ShadeLevel = static_cast<std::uint8_t>(std::lrint(shade.Shade));
 }
 
 // Orders View by ascending depth key, stable: polygons with equal keys keep
@@ -291,12 +339,12 @@ void TGMP::RunPipeline(TGMPObject &Obj, bool sorted)
     const TCameraTurn turn = MakeCameraTurn(FCamRot);
     const bool turns = !IsIdentity(turn);
     TurnLight();
-    const bool textured = RenderMode == rmSolidTexture || RenderMode == rmShadedTexture;
+    const TObjectLight light = LightFor(Obj.Color);
     bool anyNaN = false;
     for (int i = 0; i < count; ++i) {
         MoveToWorld(Obj.Model[i], Obj.World[i], Obj.Position);
         MoveToView(Obj.World[i], Obj.View[i], FCamPos, turn, turns);
-        LightPolygon(Obj.View[i], Obj.Color, textured);
+        LightPolygon(Obj.View[i], light);
         if (sorted)
             anyNaN |= SetDepthKey(Obj.View[i], i);
     }

@@ -66,6 +66,7 @@ void ExchangeSort(TGMPPolygon *polys, int count)
 } // namespace
 
 Q_DECLARE_METATYPE(TGMPVector)
+Q_DECLARE_METATYPE(TRenderMode)
 
 class TestGmpPipeline : public QObject
 {
@@ -78,6 +79,8 @@ private slots:
     void lighting_data();
     void lighting();
     void textureModesKeepColours();
+    void lightingMatchesTheFormula_data();
+    void lightingMatchesTheFormula();
     void degenerateAndUnlitPolygonsGetAmbient();
     void defaultLightAndFullPipeline();
     void sortKeysAndTies();
@@ -186,6 +189,120 @@ void TestGmpPipeline::textureModesKeepColours()
         QCOMPARE(int(obj->View[0].ShadeLevel), 27);
         QCOMPARE(obj->View[0].ShadeColor, TColor(0xABCDEF));
         QCOMPARE(obj->View[0].ShadeColor16, std::uint16_t(0x1357));
+    }
+}
+
+void TestGmpPipeline::lightingMatchesTheFormula_data()
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::addColumn<float>("strength");
+    QTest::addColumn<int>("ambient");
+    QTest::addColumn<TRenderMode>("mode");
+    QTest::newRow("the program's") << 0.75f << 4 << rmSolidShade;
+    QTest::newRow("texture") << 0.75f << 4 << rmShadedTexture;
+    QTest::newRow("no light") << 0.0f << 4 << rmSolidShade;
+    QTest::newRow("minus zero") << -0.0f << 0 << rmSolidShade;
+    QTest::newRow("negative strength") << -0.4f << 4 << rmSolidShade;
+    QTest::newRow("strong, dark ambient") << 2.5f << -7 << rmSolidShade;
+    QTest::newRow("bright ambient") << 0.75f << 40 << rmSolid;
+    QTest::newRow("infinite strength") << inf << 4 << rmSolidShade;
+    QTest::newRow("NaN strength") << nan << 4 << rmSolidShade;
+    QTest::newRow("largest strength") << 3.4028235e38f << 4 << rmWireframe;
+}
+
+// Every visible polygon's shade, colours and level against the formula
+// written out in long double, step by step, for normals of every length
+// and direction (zero, tiny, huge, infinite, NaN) and lights of every
+// strength. The pipeline takes shortcuts for polygons facing away from the
+// light; this is where they would show.
+void TestGmpPipeline::lightingMatchesTheFormula()
+{
+    QFETCH(float, strength);
+    QFETCH(int, ambient);
+    QFETCH(TRenderMode, mode);
+    std::mt19937 random(23);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float scales[] = {0.0f, 1e-30f, 1e-3f, 1.0f, 1e3f, 1e18f, 1e30f, 3e38f, inf};
+    auto coordinate = [&]() {
+        const float scale = scales[random() % std::size(scales)];
+        const float value = std::uniform_real_distribution<float>(-1, 1)(random) * scale;
+        return random() % 50 == 0 ? std::numeric_limits<float>::quiet_NaN() : value;
+    };
+    TGMP gmp;
+    gmp.RenderMode = mode;
+    gmp.LightStrength = strength;
+    gmp.FAmbient = ambient;
+    gmp.FLightView = random() % 2 ? Vec(0.6f, -0.8f, 0.0f) : Vec(0.36f, -0.48f, 0.8f);
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Count = GMPMaxPolygons;
+    TGMP::SetObjectColor(*obj, 0x3080F0);
+    for (int i = 0; i < obj->Count; ++i) {
+        TGMPPolygon &p = obj->View[i];
+        p = FacingQuad(-2);
+        for (int k = 1; k < 3; ++k) // corner 0 at (0, 0, -2), corners 1 and 2 anywhere
+            p.Vertices[k] = Vec(coordinate(), coordinate(), -2 - std::fabs(coordinate()));
+        if (i % 7 == 0)
+            p.Vertices[2] = p.Vertices[1]; // no area
+        p.ShadeColor = 0x123456;
+        p.ShadeColor16 = 0x4321;
+    }
+    auto expected = std::make_unique<TGMPObject>(*obj);
+    gmp.LightObject(*obj);
+
+    const bool textured = mode == rmSolidTexture || mode == rmShadedTexture;
+    for (int i = 0; i < obj->Count; ++i) {
+        TGMPPolygon &e = expected->View[i];
+        if (!(e.Vertices[1].Z <= -1 && e.Vertices[2].Z <= -1 && e.Vertices[3].Z <= -1)) {
+            e.Visible = 0;
+        } else {
+            e.Visible = 1;
+            using Real = long double;
+            const TGMPVector &a = e.Vertices[0];
+            const TGMPVector &b = e.Vertices[1];
+            const TGMPVector &c = e.Vertices[2];
+            const float e1[3] = {float(Real(b.X) - a.X), float(Real(b.Y) - a.Y),
+                                 float(Real(b.Z) - a.Z)};
+            const float e2[3] = {float(Real(c.X) - a.X), float(Real(c.Y) - a.Y),
+                                 float(Real(c.Z) - a.Z)};
+            const float n[3] = {float(Real(e1[1]) * e2[2] - Real(e1[2]) * e2[1]),
+                                float(-(Real(e1[0]) * e2[2] - Real(e1[2]) * e2[0])),
+                                float(Real(e1[0]) * e2[1] - Real(e1[1]) * e2[0])};
+            float length =
+                float(std::sqrt(Real(n[0]) * n[0] + Real(n[1]) * n[1] + Real(n[2]) * n[2]));
+            if (length == 0)
+                length = 1e-7f;
+            const TGMPVector &l = gmp.FLightView;
+            const float dot = float(Real(n[0]) * l.X + Real(n[1]) * l.Y + Real(n[2]) * l.Z);
+            float s = float(Real(31) / length * dot * strength);
+            if (s < 0)
+                s = 0;
+            s = float(ambient + Real(s));
+            if (s > 31)
+                s = 31;
+            if (!textured) {
+                TColor shade = 0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    const long c = (obj->Color >> (8 * channel)) & 0xFF;
+                    const long lifted = c + std::lrint((255 - Real(c)) * 0.032258L * s);
+                    shade |= TColor(std::clamp(lifted, 0L, 255L)) << (8 * channel);
+                }
+                e.ShadeColor = shade;
+                e.ShadeColor16 = ColorTo16(shade);
+            }
+            e.ShadeLevel = static_cast<std::uint8_t>(std::lrint(s));
+        }
+        const TGMPPolygon &a = obj->View[i];
+        if (a.Visible != e.Visible || a.ShadeColor != e.ShadeColor ||
+            a.ShadeColor16 != e.ShadeColor16 || a.ShadeLevel != e.ShadeLevel)
+            QFAIL(qPrintable(QStringLiteral("polygon %1: %2 %3 %4 against %5 %6 %7")
+                                 .arg(i)
+                                 .arg(a.ShadeColor, 0, 16)
+                                 .arg(a.ShadeColor16, 0, 16)
+                                 .arg(a.ShadeLevel)
+                                 .arg(e.ShadeColor, 0, 16)
+                                 .arg(e.ShadeColor16, 0, 16)
+                                 .arg(e.ShadeLevel)));
     }
 }
 
