@@ -1,10 +1,12 @@
 #include "dib16/dib16.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <new>
 #include <stdexcept>
 
 namespace {
@@ -25,13 +27,27 @@ std::int64_t StrideFor(std::int64_t width)
     return ((width * 16 + 31) / 32) * 4;
 }
 
+// ChannelTo5 of every channel value, worked out once: the lit colour of
+// every polygon goes through ColorTo16.
+const std::array<std::uint8_t, 256> &ChannelTable()
+{
+    static const std::array<std::uint8_t, 256> table = [] {
+        std::array<std::uint8_t, 256> values{};
+        for (std::uint32_t c = 0; c < 256; ++c)
+            values[c] = static_cast<std::uint8_t>(ChannelTo5(c));
+        return values;
+    }();
+    return table;
+}
+
 } // namespace
 
 std::uint16_t ColorTo16(TColor color)
 {
-    const std::uint16_t red = ChannelTo5(color & 0xFF);
-    const std::uint16_t green = ChannelTo5((color >> 8) & 0xFF);
-    const std::uint16_t blue = ChannelTo5((color >> 16) & 0xFF);
+    const std::array<std::uint8_t, 256> &to5 = ChannelTable();
+    const std::uint16_t red = to5[color & 0xFF];
+    const std::uint16_t green = to5[(color >> 8) & 0xFF];
+    const std::uint16_t blue = to5[(color >> 16) & 0xFF];
     return static_cast<std::uint16_t>((red << 10) + (green << 5) + blue);
 }
 
@@ -51,9 +67,18 @@ TDIB16bit::TDIB16bit(int height, int width)
     FHeight = height;
     FStride = static_cast<int>(stride);
     const std::size_t words = static_cast<std::size_t>(FStride / 2) * FHeight;
-    FPixels = std::make_unique<std::uint16_t[]>(words); // zero-filled: black
+    // Zero-filled: black. The slack after the last row belongs to no pixel.
+    const std::size_t bytes = (words + SlackPixels) * sizeof(std::uint16_t);
+    FPixels.reset(
+        static_cast<std::uint16_t *>(::operator new[](bytes, std::align_val_t{PixelAlignment})));
+    std::memset(FPixels.get(), 0, bytes);
     for (int i = 0; i < MaxRows; ++i)
         FRowOffsets[i] = static_cast<std::ptrdiff_t>(i) * (FStride / 2);
+}
+
+void TDIB16bit::TAlignedDelete::operator()(std::uint16_t *pixels) const
+{
+    ::operator delete[](pixels, std::align_val_t{PixelAlignment});
 }
 
 // Every 32-bit word of the memory, padding included, gets the value in both
@@ -65,26 +90,6 @@ void TDIB16bit::Clear(std::uint16_t value)
     std::uint8_t *bytes = Bits();
     for (std::size_t i = 0; i < wordCount; ++i)
         std::memcpy(bytes + i * 4, &pattern, 4);
-}
-
-// Both ends included; nothing when x2 < x1.
-void TDIB16bit::HLine(int row, int x1, int x2, std::uint16_t value)
-{
-    if (x2 < x1)
-        return;
-    std::uint16_t *pixel = Row(row) + x1;
-    for (int x = x1; x <= x2; ++x)
-        *pixel++ = value;
-}
-
-const std::uint8_t *TDIB16bit::Bits() const
-{
-    return reinterpret_cast<const std::uint8_t *>(FPixels.get());
-}
-
-std::uint8_t *TDIB16bit::Bits()
-{
-    return reinterpret_cast<std::uint8_t *>(FPixels.get());
 }
 
 // The bottom-up surface becomes a top-down picture: surface row height - 1
@@ -177,11 +182,17 @@ void TCanvas16::DrawClippedLine(int x0, int y0, int x1, int y1)
 
     // Minor offset at the first step: floor((2 * first * m + n) / (2 * n)),
     // split so no intermediate exceeds 64 bits (first and m are below 2^32).
-    const auto product = static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(m);
-    const auto un = static_cast<std::uint64_t>(n);
-    const std::uint64_t half = 2 * (product % un) + un;
-    std::int64_t minorOffset = static_cast<std::int64_t>(product / un + half / (2 * un));
-    std::int64_t remainder = static_cast<std::int64_t>(half % (2 * un));
+    // A line that starts on the surface (first = 0) has offset 0 and
+    // remainder n, without the two divisions.
+    std::int64_t minorOffset = 0;
+    std::int64_t remainder = n;
+    if (first > 0) {
+        const auto product = static_cast<std::uint64_t>(first) * static_cast<std::uint64_t>(m);
+        const auto un = static_cast<std::uint64_t>(n);
+        const std::uint64_t half = 2 * (product % un) + un;
+        minorOffset = static_cast<std::int64_t>(product / un + half / (2 * un));
+        remainder = static_cast<std::int64_t>(half % (2 * un));
+    }
 
     std::int64_t major = majorStart + majorStep * first;
     std::int64_t minor = minorStart + minorStep * minorOffset;

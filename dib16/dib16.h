@@ -5,6 +5,7 @@
 // picture. Each row is padded to a multiple of 4 bytes.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -24,6 +25,14 @@ public:
     // The row table always has this many entries, whatever the height.
     static constexpr int MaxRows = 801;
 
+    // The pixel memory starts on a 16-byte boundary and is followed by this
+    // many pixels outside the picture: a writer that stores whole aligned
+    // 16-byte blocks, the first of them holding a pixel of the picture, may
+    // run into them, as long as it stores back what it read there (the
+    // rasteriser's short spans do).
+    static constexpr int SlackPixels = 16;
+    static constexpr std::size_t PixelAlignment = 16;
+
     // Note the order: height first, then width. Throws std::length_error
     // when a row would not fit a 32-bit stride.
     TDIB16bit(int height, int width);
@@ -38,7 +47,13 @@ public:
     std::uint16_t GetPixel(int col, int row) const { return Row(row)[col]; }
     void SetPixel(int col, int row, std::uint16_t value) { Row(row)[col] = value; }
     void Clear(std::uint16_t value);
-    void HLine(int row, int x1, int x2, std::uint16_t value);
+    // Both ends included; nothing when x2 < x1. Inline: the rasteriser
+    // calls it for every span, most of them a few pixels long.
+    void HLine(int row, int x1, int x2, std::uint16_t value)
+    {
+        if (x2 >= x1)
+            std::fill(Row(row) + x1, Row(row) + x2 + 1, value);
+    }
 
     // First pixel of a row (0 = bottom line); the row must lie below the
     // height. Lets the rasteriser write runs without a lookup per pixel.
@@ -58,8 +73,11 @@ public:
     }
 
     // Start of the pixel memory (GetStride() * GetHeight() bytes).
-    const std::uint8_t *Bits() const;
-    std::uint8_t *Bits();
+    const std::uint8_t *Bits() const
+    {
+        return reinterpret_cast<const std::uint8_t *>(FPixels.get());
+    }
+    std::uint8_t *Bits() { return reinterpret_cast<std::uint8_t *>(FPixels.get()); }
 
     // Copies the whole surface as a top-down picture of the same pixels into
     // dst (row 0 of dst is the top line, i.e. surface row height - 1).
@@ -69,7 +87,12 @@ private:
     int FWidth = 0;
     int FHeight = 0;
     int FStride = 0;
-    std::unique_ptr<std::uint16_t[]> FPixels; // FStride / 2 * FHeight words
+    struct TAlignedDelete
+    {
+        void operator()(std::uint16_t *pixels) const;
+    };
+    // FStride / 2 * FHeight words, then the slack
+    std::unique_ptr<std::uint16_t[], TAlignedDelete> FPixels;
     // Entry i is the offset in words of row i (i * FStride / 2). Offsets
     // rather than addresses, so the entries at and above the height (which
     // are never used) point nowhere.

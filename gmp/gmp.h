@@ -122,6 +122,12 @@ public:
     int SpanColumn(float x, float z) const; // also the canvas column
     int SpanRow(float y, float z) const;    // surface row, counted from the bottom
     int CanvasRow(float y, float z) const;  // canvas row, counted from the top
+    enum class TRowOrigin
+    {
+        Bottom,
+        Top
+    }; // span rows or canvas rows
+    TScreenPoint ProjectPoint(const TGMPVector &v, TRowOrigin origin) const;
 
     // State (the implementation adds the rest: span tables, texture, ...)
     TGMPVector FCamPos{};
@@ -151,9 +157,38 @@ public:
     std::int32_t FShadeTable[32][32]{}; // [channel value][level], see BuildShadeTable
 
 private:
-    void ProjectEdgeOf(const TGMPVector &a, const TGMPVector &b);
+    void TurnLight();
+    struct TShade
+    {
+        float Shade; // s, 0..31
+        TColor Color;
+        std::uint16_t Color16;
+    };
+    struct TObjectLight
+    {
+        TColor Color;
+        bool Textured;
+        bool AwayIsUnlit; // a polygon facing away from the light gets Unlit
+        TShade Unlit;
+    };
+    TObjectLight LightFor(TColor color) const;
+    float AddAmbient(float s) const;
+    void LightPolygon(TGMPPolygon &p, const TObjectLight &light) const;
+    static void Shade(TGMPPolygon &p, const TShade &shade, bool textured);
+    void RunPipeline(TGMPObject &Obj, bool sorted);
     void DrawOutline(const TGMPPolygon &p);
     void DrawFlat(const TGMPPolygon &p);
+    // The edges of one flat polygon, one per lane (see DrawFlat).
+    struct TEdgeLanes
+    {
+        std::int32_t FirstRow[4];
+        std::int32_t Rows[4];
+        float X[4];
+        float Slope[4];
+        void StepTo(int row);
+    };
+    static TEdgeLanes EdgeLanes(const TScreenPoint corner[4], int n);
+    void WalkAndFillRows(TEdgeLanes edges, int first, int last);
     void DrawTextured(const TGMPPolygon &p);
     void RecreateSurfaces();
     void StretchForegroundIntoOverlay();
@@ -167,15 +202,21 @@ private:
     int FSpanBottom = -1;
 
     // Scratch of SortByDepth, allocated once: the depth keys with the
-    // position each polygon came from, and a copy of the polygons.
+    // position each polygon came from, a second array for them, and the
+    // bucket counts of the radix sort.
     struct TDepthKey
     {
         float Depth;
         std::int32_t Index;
     };
+    bool SetDepthKey(TGMPPolygon &p, int position);
+    void OrderByDepthKeys(TGMPObject &Obj, bool anyNaN);
+    TDepthKey *MergeSortKeys(TDepthKey *keys, TDepthKey *merged, int count);
+    TDepthKey *RadixSortKeys(TDepthKey *keys, TDepthKey *spare, int count);
+    static void MoveToOrder(TGMPPolygon *polygons, TDepthKey *order, int count);
     std::unique_ptr<TDepthKey[]> FSortKeys;
     std::unique_ptr<TDepthKey[]> FSortMerge;
-    std::unique_ptr<TGMPPolygon[]> FSortPolygons;
+    std::unique_ptr<std::uint32_t[]> FRadixCounts; // 4 passes of 256 buckets
 
     TColor FBackColor = 0;
     bool FEnableForegroundBitmap = false;

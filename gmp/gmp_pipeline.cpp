@@ -6,7 +6,9 @@
 // evaluated the same expression in float.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <utility>
 
 #include "gmp/gmp.h"
 
@@ -149,23 +151,61 @@ float DepthKey(const TGMPPolygon &p)
     return p.Depth;
 }
 
+// The sum or difference of two floats, formed in long double and rounded to
+// float, is the float sum or difference itself: a long double holds more
+// than twice a float's 24 significant bits (64 >= 2 * 24 + 2), and then
+// rounding first to long double and then to float gives the correctly
+// rounded float result (double rounding is innocuous; Figueroa, "When is
+// double rounding innocuous?", 1995). So ToWorld and ToView add and subtract
+// in float, which gives the same bits without going through the x87 unit.
+// Sums that overflow, NaN and infinity come out alike too.
+float Add(float a, float b)
+{
+    return a + b;
+}
+
+float Subtract(float a, float b)
+{
+    return a - b;
+}
+
+// World := Model moved by the position, for one polygon: all four corners,
+// whatever VertexCount says.
+void MoveToWorld(const TGMPPolygon &src, TGMPPolygon &dst, const TGMPVector &pos)
+{
+    for (int k = 0; k < 4; ++k) {
+        dst.Vertices[k].X = Add(src.Vertices[k].X, pos.X);
+        dst.Vertices[k].Y = Add(src.Vertices[k].Y, pos.Y);
+        dst.Vertices[k].Z = Add(src.Vertices[k].Z, pos.Z);
+    }
+    dst.VertexCount = src.VertexCount;
+    dst.ShadeColor = src.ShadeColor;
+    dst.ShadeColor16 = src.ShadeColor16;
+}
+
+// View := World in camera space, for one polygon.
+void MoveToView(const TGMPPolygon &src, TGMPPolygon &dst, const TGMPVector &camPos,
+                const TCameraTurn &turn, bool turns)
+{
+    for (int k = 0; k < 4; ++k) {
+        TGMPVector &v = dst.Vertices[k];
+        v.X = Subtract(src.Vertices[k].X, camPos.X);
+        v.Y = Subtract(src.Vertices[k].Y, camPos.Y);
+        v.Z = Subtract(src.Vertices[k].Z, camPos.Z);
+        if (turns)
+            ApplyCameraTurn(v, turn);
+    }
+    dst.VertexCount = src.VertexCount;
+    dst.ShadeColor = src.ShadeColor;
+    dst.ShadeColor16 = src.ShadeColor16;
+}
+
 } // namespace
 
 void TGMP::ToWorld(TGMPObject &Obj)
 {
-    const TGMPVector &pos = Obj.Position;
-    for (int i = 0; i < UsedPolygons(Obj); ++i) {
-        const TGMPPolygon &src = Obj.Model[i];
-        TGMPPolygon &dst = Obj.World[i];
-        for (int k = 0; k < 4; ++k) {
-            dst.Vertices[k].X = static_cast<float>(static_cast<Real>(src.Vertices[k].X) + pos.X);
-            dst.Vertices[k].Y = static_cast<float>(static_cast<Real>(src.Vertices[k].Y) + pos.Y);
-            dst.Vertices[k].Z = static_cast<float>(static_cast<Real>(src.Vertices[k].Z) + pos.Z);
-        }
-        dst.VertexCount = src.VertexCount;
-        dst.ShadeColor = src.ShadeColor;
-        dst.ShadeColor16 = src.ShadeColor16;
-    }
+    for (int i = 0; i < UsedPolygons(Obj); ++i)
+        MoveToWorld(Obj.Model[i], Obj.World[i], Obj.Position);
 }
 
 void TGMP::ToView(TGMPObject &Obj)
@@ -174,70 +214,166 @@ void TGMP::ToView(TGMPObject &Obj)
         return;
     const TCameraTurn turn = MakeCameraTurn(FCamRot);
     const bool turns = !IsIdentity(turn);
-    for (int i = 0; i < UsedPolygons(Obj); ++i) {
-        const TGMPPolygon &src = Obj.World[i];
-        TGMPPolygon &dst = Obj.View[i];
-        for (int k = 0; k < 4; ++k) {
-            TGMPVector &v = dst.Vertices[k];
-            v.X = static_cast<float>(static_cast<Real>(src.Vertices[k].X) - FCamPos.X);
-            v.Y = static_cast<float>(static_cast<Real>(src.Vertices[k].Y) - FCamPos.Y);
-            v.Z = static_cast<float>(static_cast<Real>(src.Vertices[k].Z) - FCamPos.Z);
-            if (turns)
-                ApplyCameraTurn(v, turn);
-        }
-        dst.VertexCount = src.VertexCount;
-        dst.ShadeColor = src.ShadeColor;
-        dst.ShadeColor16 = src.ShadeColor16;
-    }
-    // The light does not depend on the polygon: turn it once.
+    for (int i = 0; i < UsedPolygons(Obj); ++i)
+        MoveToView(Obj.World[i], Obj.View[i], FCamPos, turn, turns);
+    TurnLight();
+}
+
+// The light does not depend on the polygon: it is turned once.
+void TGMP::TurnLight()
+{
     FLightView = FLightDir;
-    ApplyCameraTurn(FLightView, turn);
+    ApplyCameraTurn(FLightView, MakeCameraTurn(FCamRot));
 }
 
 void TGMP::LightObject(TGMPObject &Obj)
 {
-    const bool textured = RenderMode == rmSolidTexture || RenderMode == rmShadedTexture;
-    for (int i = 0; i < UsedPolygons(Obj); ++i) {
-        TGMPPolygon &p = Obj.View[i];
-        if (!PolygonVisible(p)) {
-            p.Visible = 0;
-            continue;
-        }
-        TGMPVector n;
-        FaceNormal(p.Vertices[0], p.Vertices[1], p.Vertices[2], n);
-        p.Visible = 1;
-        float s =
-            static_cast<float>(Real(31) / VecLength(n) * VecDot(n, FLightView) * LightStrength);
-        // Written as "not at least 0" so that NaN counts as unlit too: corners
-        // so far apart that the normal overflows (0 × ∞), or a NaN light,
-        // leave the polygon at the ambient shade, like a degenerate one.
-        if (!(s >= 0))
-            s = 0;
-        s = static_cast<float>(FAmbient + static_cast<Real>(s));
-        if (s > 31)
-            s = 31;
-        if (!textured) {
-            p.ShadeColor = BrightenColor(Obj.Color, s);
-            p.ShadeColor16 = ColorTo16(p.ShadeColor);
-        }
-        p.ShadeLevel = static_cast<std::uint8_t>(std::lrint(s));
+    const TObjectLight light = LightFor(Obj.Color);
+    for (int i = 0; i < UsedPolygons(Obj); ++i)
+        LightPolygon(Obj.View[i], light);
+}
+
+// What lighting an object's polygons needs besides each polygon's normal.
+//
+// A polygon facing away from the light (N · L <= 0 and finite) under a light
+// strength that is 0 or more and finite gets 31 / |N| × (N · L) ×
+// LightStrength <= 0: 31 / |N| is positive and finite (|N| is at least
+// 1e-7), or 0 when |N| is infinite. So its s is 0 before the ambient term,
+// and its shade and colour are the same for every such polygon of the
+// object: worked out once here, they spare those polygons the square root,
+// the division and the colour. (An infinite N · L is left to the formula:
+// times a 31 / |N| of 0 it makes NaN.)
+TGMP::TObjectLight TGMP::LightFor(TColor color) const
+{
+    TObjectLight light{};
+    light.Color = color;
+    light.Textured = RenderMode == rmSolidTexture || RenderMode == rmShadedTexture;
+    light.AwayIsUnlit = LightStrength >= 0 && std::isfinite(LightStrength);
+    light.Unlit.Shade = AddAmbient(0);
+    if (!light.Textured) {
+        light.Unlit.Color = BrightenColor(color, light.Unlit.Shade);
+        light.Unlit.Color16 = ColorTo16(light.Unlit.Color);
     }
+    return light;
+}
+
+// s from the light's term: 0 at least, then the ambient level added, 31 at
+// most.
+float TGMP::AddAmbient(float s) const
+{
+    // Written as "not at least 0" so that NaN counts as unlit too: corners
+    // so far apart that the normal overflows (0 × ∞), or a NaN light,
+    // leave the polygon at the ambient shade, like a degenerate one.
+    if (!(s >= 0))
+        s = 0;
+    s = static_cast<float>(FAmbient + static_cast<Real>(s));
+    if (s > 31)
+        s = 31;
+    return s;
+}
+
+void TGMP::LightPolygon(TGMPPolygon &p, const TObjectLight &light) const
+{
+    if (!PolygonVisible(p)) {
+        p.Visible = 0;
+        return;
+    }
+    TGMPVector n;
+    FaceNormal(p.Vertices[0], p.Vertices[1], p.Vertices[2], n);
+    p.Visible = 1;
+    const float facing = VecDot(n, FLightView);
+    if (light.AwayIsUnlit && facing <= 0 && std::isfinite(facing)) {
+        Shade(p, light.Unlit, light.Textured);
+        return;
+    }
+    const float s =
+        AddAmbient(static_cast<float>(Real(31) / VecLength(n) * facing * LightStrength));
+    TShade shade{s, 0, 0};
+    if (!light.Textured) {
+        shade.Color = BrightenColor(light.Color, s);
+        shade.Color16 = ColorTo16(shade.Color);
+    }
+    Shade(p, shade, light.Textured);
+}
+
+// The colour fields are left as they are in the texture modes.
+void TGMP::Shade(TGMPPolygon &p, const TShade &shade, bool textured)
+{
+    if (!textured) {
+        p.ShadeColor = shade.Color;
+        p.ShadeColor16 = shade.Color16;
+    }
+    p.ShadeLevel = static_cast<std::uint8_t>(std::lrint(shade.Shade));
 }
 
 // Orders View by ascending depth key, stable: polygons with equal keys keep
-// their order, exactly as repeated neighbour exchanges would leave them. A
-// bottom-up merge sort of (key, position) pairs, then one gather of the
-// polygons, all in scratch arrays allocated with the component.
+// their order, exactly as repeated neighbour exchanges would leave them. The
+// (key, position) pairs are sorted in scratch arrays allocated with the
+// component, then the polygons are moved to their places.
 void TGMP::SortByDepth(TGMPObject &Obj)
 {
     const int count = UsedPolygons(Obj);
-    TDepthKey *keys = FSortKeys.get();
-    TDepthKey *merged = FSortMerge.get();
-    for (int i = 0; i < count; ++i) {
-        Obj.View[i].Depth = DepthKey(Obj.View[i]);
-        keys[i] = {Obj.View[i].Depth, i};
-    }
+    bool anyNaN = false;
+    for (int i = 0; i < count; ++i)
+        anyNaN |= SetDepthKey(Obj.View[i], i);
+    OrderByDepthKeys(Obj, anyNaN);
+}
 
+// Sets the polygon's Depth and records it with the polygon's position;
+// tells whether the key is NaN.
+bool TGMP::SetDepthKey(TGMPPolygon &p, int position)
+{
+    p.Depth = DepthKey(p);
+    FSortKeys[position] = {p.Depth, position};
+    return std::isnan(p.Depth);
+}
+
+void TGMP::OrderByDepthKeys(TGMPObject &Obj, bool anyNaN)
+{
+    const int count = UsedPolygons(Obj);
+    TDepthKey *keys = FSortKeys.get();
+    // A NaN key is neither less nor greater than any other, so "ascending"
+    // means nothing there: such a stage keeps the order the merge sort has
+    // always given it.
+    if (anyNaN)
+        keys = MergeSortKeys(keys, FSortMerge.get(), count);
+    else
+        keys = RadixSortKeys(keys, FSortMerge.get(), count);
+    MoveToOrder(Obj.View, keys, count);
+}
+
+// The stages DrawObject runs, ToWorld, ToView, LightObject and, when sorted,
+// SortByDepth, with the work on each polygon done in one go: every stage
+// reads of a polygon only what the stages before it wrote of the same
+// polygon (and the light, which ToView turns before any polygon is lit), so
+// this is the same as running the stages one after the other, with one pass
+// over the polygons instead of four.
+void TGMP::RunPipeline(TGMPObject &Obj, bool sorted)
+{
+    const int count = UsedPolygons(Obj);
+    if (count == 0)
+        return;
+    const TCameraTurn turn = MakeCameraTurn(FCamRot);
+    const bool turns = !IsIdentity(turn);
+    TurnLight();
+    const TObjectLight light = LightFor(Obj.Color);
+    bool anyNaN = false;
+    for (int i = 0; i < count; ++i) {
+        MoveToWorld(Obj.Model[i], Obj.World[i], Obj.Position);
+        MoveToView(Obj.World[i], Obj.View[i], FCamPos, turn, turns);
+        LightPolygon(Obj.View[i], light);
+        if (sorted)
+            anyNaN |= SetDepthKey(Obj.View[i], i);
+    }
+    if (sorted)
+        OrderByDepthKeys(Obj, anyNaN);
+}
+
+// Bottom-up merge sort of the pairs; returns the array that holds the result
+// (keys or merged). Takes from the right run only when its key is strictly
+// smaller, so equal keys keep their order.
+TGMP::TDepthKey *TGMP::MergeSortKeys(TDepthKey *keys, TDepthKey *merged, int count)
+{
     for (int width = 1; width < count; width *= 2) {
         for (int left = 0; left < count; left += 2 * width) {
             const int mid = std::min(left + width, count);
@@ -245,8 +381,6 @@ void TGMP::SortByDepth(TGMPObject &Obj)
             int a = left;
             int b = mid;
             int out = left;
-            // Take from the right run only when its key is strictly smaller:
-            // equal keys keep their order.
             while (a < mid && b < right)
                 merged[out++] = keys[b].Depth < keys[a].Depth ? keys[b++] : keys[a++];
             while (a < mid)
@@ -256,10 +390,85 @@ void TGMP::SortByDepth(TGMPObject &Obj)
         }
         std::swap(keys, merged);
     }
+    return keys;
+}
 
-    for (int i = 0; i < count; ++i)
-        FSortPolygons[i] = Obj.View[keys[i].Index];
-    std::copy(FSortPolygons.get(), FSortPolygons.get() + count, Obj.View);
+namespace {
+
+// A float key (not NaN) as an unsigned integer in the same order: negative
+// floats reversed below the positive ones, -0 and +0 one key as they are
+// equal.
+std::uint32_t OrderedBits(float key)
+{
+    if (key == 0)
+        return 0x80000000u;
+    std::uint32_t bits;
+    std::memcpy(&bits, &key, sizeof bits);
+    return (bits & 0x80000000u) != 0 ? ~bits : bits | 0x80000000u;
+}
+
+constexpr int RadixBits = 8;
+constexpr int RadixBuckets = 1 << RadixBits; // as FRadixCounts holds them
+constexpr int RadixPasses = 4;               // 4 x 8 bits: the 32 of a key
+
+int Digit(std::uint32_t bits, int pass)
+{
+    return static_cast<int>((bits >> (pass * RadixBits)) & (RadixBuckets - 1));
+}
+
+} // namespace
+
+// Least-significant-digit radix sort of the pairs on the ordered bits of
+// their keys, 8 bits a pass. Each pass is stable, so the whole is the
+// stable ascending order that the merge sort gives for keys without NaN. A
+// pass whose digit is the same for every key changes nothing and is left
+// out. Returns the array that holds the result.
+TGMP::TDepthKey *TGMP::RadixSortKeys(TDepthKey *keys, TDepthKey *spare, int count)
+{
+    // counts[pass * RadixBuckets + digit]: first how many keys have the
+    // digit, then where the next of them goes.
+    std::uint32_t *counts = FRadixCounts.get();
+    std::fill(counts, counts + RadixPasses * RadixBuckets, 0u);
+    for (int i = 0; i < count; ++i) {
+        const std::uint32_t bits = OrderedBits(keys[i].Depth);
+        for (int pass = 0; pass < RadixPasses; ++pass)
+            ++counts[pass * RadixBuckets + Digit(bits, pass)];
+    }
+    for (int pass = 0; pass < RadixPasses; ++pass) {
+        std::uint32_t *next = counts + pass * RadixBuckets;
+        if (count == 0 || next[Digit(OrderedBits(keys[0].Depth), pass)] == std::uint32_t(count))
+            continue;
+        std::uint32_t sum = 0;
+        for (int bucket = 0; bucket < RadixBuckets; ++bucket)
+            sum += std::exchange(next[bucket], sum);
+        for (int i = 0; i < count; ++i)
+            spare[next[Digit(OrderedBits(keys[i].Depth), pass)]++] = keys[i];
+        std::swap(keys, spare);
+    }
+    return keys;
+}
+
+// Moves each polygon to the place its pair holds, following the cycles of
+// the permutation so that every polygon is copied once. The positions in the
+// pairs are used up as marks.
+void TGMP::MoveToOrder(TGMPPolygon *polygons, TDepthKey *order, int count)
+{
+    for (int start = 0; start < count; ++start) {
+        if (order[start].Index == start)
+            continue;
+        const TGMPPolygon held = polygons[start];
+        int to = start;
+        for (;;) {
+            const int from = order[to].Index;
+            order[to].Index = to;
+            if (from == start) {
+                polygons[to] = held;
+                break;
+            }
+            polygons[to] = polygons[from];
+            to = from;
+        }
+    }
 }
 
 void TGMP::SetLight(TGMPVector LightPos, TGMPVector Target)

@@ -5,10 +5,20 @@
 // modes) and the spans are then filled row by row. There is no depth buffer:
 // polygons are drawn in View order.
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #if defined(__SSE2__)
 #include <emmintrin.h>
+#endif
+
+// The fill path's four-lane code needs SSE2, which every x86-64 processor
+// has; KVELMAR_NO_SIMD builds the plain one-lane-at-a-time path instead.
+#if defined(__SSE2__) && !defined(KVELMAR_NO_SIMD)
+#define KVELMAR_SSE2 1
+#else
+#define KVELMAR_SSE2 0
 #endif
 
 #include "gmp/gmp.h"
@@ -57,6 +67,10 @@ inline int RoundWalkX(float x)
 {
     return RoundToInt(std::clamp(x, -WalkLimit, WalkLimit));
 }
+
+// The first row of an edge lane that never crosses a row: far below every
+// row, with no step to take (see DrawFlat).
+constexpr std::int32_t NowhereRow = -(1 << 30);
 
 // Corners used by the flat fill modes; guards against a corrupt count.
 int FillCorners(const TGMPPolygon &p)
@@ -142,6 +156,43 @@ int TGMP::CanvasRow(float y, float z) const
     return RoundClamped(FCenterY + offset, CoordinateLimit);
 }
 
+#if KVELMAR_SSE2
+namespace {
+
+// SpanColumn with SpanRow (or CanvasRow) of one corner, side by side in one
+// register as the same IEEE double operations: lane 0 the column, lane 1 the
+// row. The column's offset is negated before it is rounded, which gives
+// minus the rounded offset because rounding halves to even and the clamp are
+// both symmetric about 0.
+__m128i ProjectLanes(const TGMPVector &v, int focal, int centreX, int centreY, bool fromBottom)
+{
+    const __m128d product = _mm_mul_pd(_mm_set1_pd(focal), _mm_set_pd(v.Y, v.X));
+    const __m128d offset = _mm_div_pd(product, _mm_set1_pd(v.Z));
+    // Lane 0: -0 + (-offset.x); lane 1: centre - offset.y or centre + offset.y.
+    const __m128d negate = _mm_set_pd(fromBottom ? -0.0 : 0.0, -0.0);
+    const __m128d value = _mm_add_pd(_mm_set_pd(centreY, -0.0), _mm_xor_pd(offset, negate));
+    // RoundClamped on both lanes: NaN becomes 0, the rest is clamped.
+    const __m128d limit = _mm_set1_pd(CoordinateLimit);
+    const __m128d finite = _mm_and_pd(value, _mm_cmpord_pd(value, value));
+    const __m128d clamped =
+        _mm_min_pd(_mm_max_pd(finite, _mm_sub_pd(_mm_setzero_pd(), limit)), limit);
+    return _mm_add_epi32(_mm_cvtpd_epi32(clamped), _mm_setr_epi32(centreX, 0, 0, 0));
+}
+
+} // namespace
+#endif
+
+TGMP::TScreenPoint TGMP::ProjectPoint(const TGMPVector &v, TRowOrigin origin) const
+{
+#if KVELMAR_SSE2
+    const __m128i point = ProjectLanes(v, FFocal, FCenterX, FCenterY, origin == TRowOrigin::Bottom);
+    return {_mm_cvtsi128_si32(point), _mm_cvtsi128_si32(_mm_shuffle_epi32(point, 1))};
+#else
+    return {SpanColumn(v.X, v.Z),
+            origin == TRowOrigin::Bottom ? SpanRow(v.Y, v.Z) : CanvasRow(v.Y, v.Z)};
+#endif
+}
+
 // --- DrawObject -------------------------------------------------------------
 
 void TGMP::DrawObject(TGMPObject &Obj)
@@ -150,11 +201,7 @@ void TGMP::DrawObject(TGMPObject &Obj)
     if (mode > rmShadedTexture)
         return;
 
-    ToWorld(Obj);
-    ToView(Obj);
-    LightObject(Obj);
-    if (mode >= rmSolidShade)
-        SortByDepth(Obj);
+    RunPipeline(Obj, mode >= rmSolidShade); // ToWorld, ToView, LightObject, SortByDepth
 
     if (mode == rmWireframe)
         FBackCanvas.SetPenColor(Obj.Color);
@@ -188,44 +235,373 @@ void TGMP::DrawObject(TGMPObject &Obj)
     }
 }
 
-void TGMP::ProjectEdgeOf(const TGMPVector &a, const TGMPVector &b)
-{
-    ProjectEdge(a.X, a.Y, a.Z, b.X, b.Y, b.Z);
-}
-
 // Outline: a triangle closes after three edges, anything else after four.
+// This is ProjectEdge for each edge with each corner projected once: an
+// edge's ends are the canvas points of its two corners.
 void TGMP::DrawOutline(const TGMPPolygon &p)
 {
-    const TGMPVector *v = p.Vertices;
-    ProjectEdgeOf(v[0], v[1]);
-    ProjectEdgeOf(v[1], v[2]);
-    if (p.VertexCount == 3) {
-        ProjectEdgeOf(v[2], v[0]);
-    } else {
-        ProjectEdgeOf(v[2], v[3]);
-        ProjectEdgeOf(v[3], v[0]);
+    const int corners = p.VertexCount == 3 ? 3 : 4;
+    TScreenPoint point[4];
+    for (int k = 0; k < corners; ++k)
+        point[k] = ProjectPoint(p.Vertices[k], TRowOrigin::Top);
+    for (int k = 0; k < corners; ++k) {
+        const TScreenPoint &to = point[k + 1 < corners ? k + 1 : 0];
+        DrawLine(point[k].x, point[k].y, to.x, to.y);
     }
 }
 
-// Flat fill: the edges V0-V1, ..., V(n-2)-V(n-1), then the closing edge.
-// Each corner is projected once and its point shared by its two edges,
-// which gives the spans ProjectEdge would give edge by edge.
+// Flat fill: the edges V0-V1, ..., V(n-2)-V(n-1), then the closing edge,
+// walked as WalkEdge walks them and the spans filled as FillSpans fills
+// them, in fewer steps with the very same pixels:
+// - Each corner is projected once and its point shared by its two edges.
+// - A closed outline crosses every row from its lowest corner to its
+//   highest, so every row of that range inside the surface has a span.
+// - WalkEdge keeps the rounded x of an edge when it lies outside the span
+//   so far. Rounding never reverses an order, so a row's span runs from the
+//   least to the greatest rounded x of the edges crossing it, whichever
+//   edge comes first. So the edges walk side by side, row by row, and each
+//   row is filled as soon as it is walked; no span table is needed.
+//
+// The edges are lanes: lane e holds the edge from corner e to the next one
+// (corner 0 after the last), set up as WalkEdge sets it up: from the lower
+// end (smaller row) to the upper, x starting at the lower end's column and
+// stepping by the float slope, Rows the steps from its first row to its
+// last. A horizontal edge, which WalkEdge skips, and a lane beyond the
+// corners never cross a row of the surface: they start far below it with no
+// step to take. With SSE2 the four lanes are one register each.
+
+namespace {
+
+// The rows of the surface that a flat polygon fills, from its first row up,
+// and the colour.
+struct TFlatRows
+{
+    std::uint16_t *Row; // the first row's first pixel
+    std::ptrdiff_t RowStep;
+    int Width;
+    std::uint16_t Color;
+};
+
+#if KVELMAR_SSE2
+
+// The pixels from..to of a window of 16 (from 0..7, to from..15), in two
+// blocks of 8: entry [from][to], lanes all ones inside the span.
+struct alignas(16) TSpanMasks
+{
+    std::uint16_t Lanes[8][16][16];
+};
+
+constexpr TSpanMasks MakeSpanMasks()
+{
+    TSpanMasks masks{};
+    for (int from = 0; from < 8; ++from)
+        for (int to = from; to < 16; ++to)
+            for (int k = from; k <= to; ++k)
+                masks.Lanes[from][to][k] = 0xFFFF;
+    return masks;
+}
+
+constexpr TSpanMasks SpanMasks = MakeSpanMasks();
+
+__m128i SpanMask(int from, int to, int block)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(SpanMasks.Lanes[from][to]) + block);
+}
+
+#endif
+
+// FlatSpanRow for a span from least to greatest, with the row's first pixel
+// at hand.
+//
+// A short span (the usual one on a fine mesh) is written as a blend into the
+// two aligned blocks of 8 pixels from the one holding its left end: pixels
+// outside the span get their own value back. That takes no branch on the
+// span's length, and a neighbouring polygon's blend of the same blocks finds
+// its data in the store buffer instead of waiting for it.
+inline void FillFlatRow(const TFlatRows &rows, std::uint16_t *row, int least, int greatest)
+{
+    const int left = std::max(least, 0);
+    const int right = std::min(greatest, rows.Width - 1);
+    if (left > right)
+        return; // wholly left or right of the surface
+#if KVELMAR_SSE2
+    const auto leftAddress = reinterpret_cast<std::uintptr_t>(row + left);
+    auto *blocks = reinterpret_cast<__m128i *>(leftAddress & ~std::uintptr_t{15});
+    const int from = static_cast<int>(leftAddress & 15) / 2;
+    const int to = from + (right - left);
+    // The first block holds a pixel of the picture, so the two end in the
+    // surface's slack at the latest.
+    if (to < 16) {
+        const __m128i fill = _mm_set1_epi16(static_cast<short>(rows.Color));
+        for (int b = 0; b < 2; ++b) {
+            const __m128i span = SpanMask(from, to, b);
+            const __m128i old = _mm_load_si128(blocks + b);
+            const __m128i change = _mm_and_si128(_mm_xor_si128(old, fill), span);
+            _mm_store_si128(blocks + b, _mm_xor_si128(old, change));
+        }
+        return;
+    }
+#endif
+    std::fill(row + left, row + right + 1, rows.Color);
+}
+
+// The rows of the surface from the given one up, to be filled in the colour.
+TFlatRows FlatRowsFrom(TDIB16bit &surface, int first, std::uint16_t color)
+{
+    return {surface.RowInMemory(first), surface.GetStride() / 2, surface.GetWidth(), color};
+}
+
+} // namespace
+
+// Steps each edge that starts below the given row up to it, one float
+// addition per row as WalkEdge does across rows outside the surface.
+void TGMP::TEdgeLanes::StepTo(int row)
+{
+    for (int e = 0; e < 4; ++e)
+        for (int r = FirstRow[e]; r < row && r <= FirstRow[e] + Rows[e]; ++r)
+            X[e] = X[e] + Slope[e];
+}
+
+#if KVELMAR_SSE2
+
+namespace {
+
+// Bitwise choice: a where the mask is set, b elsewhere.
+__m128i Choose(__m128i mask, __m128i a, __m128i b)
+{
+    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+}
+
+// Lanes 0..n-1 set, and lane n-1 alone set, for n = 0..4.
+struct alignas(16) TLaneMasks
+{
+    std::int32_t Below[5][4];
+    std::int32_t Last[5][4];
+};
+
+constexpr TLaneMasks MakeLaneMasks()
+{
+    TLaneMasks masks{};
+    for (int n = 0; n <= 4; ++n)
+        for (int e = 0; e < 4; ++e) {
+            masks.Below[n][e] = e < n ? -1 : 0;
+            masks.Last[n][e] = e == n - 1 ? -1 : 0;
+        }
+    return masks;
+}
+
+constexpr TLaneMasks LaneMasks = MakeLaneMasks();
+
+__m128i LanesBelow(int n)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(LaneMasks.Below[n]));
+}
+
+__m128i LastLane(int n)
+{
+    return _mm_load_si128(reinterpret_cast<const __m128i *>(LaneMasks.Last[n]));
+}
+
+// The least and the greatest of four floats, in lane 0 of each.
+__m128 LeastOfLanes(__m128 v)
+{
+    v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
+__m128 GreatestOfLanes(__m128 v)
+{
+    v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
+    return _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+}
+
+// The edge lanes in registers (see the comment above DrawFlat).
+struct TEdgeRegisters
+{
+    __m128i FirstRow;
+    __m128i Rows;
+    __m128 X;
+    __m128 Slope;
+};
+
+// Corner columns and rows, one corner a lane, to edge lanes.
+TEdgeRegisters EdgeRegisters(__m128i columns, __m128i rows, int n)
+{
+    // The next corner of each lane: the following one, corner 0 after the last.
+    const __m128i nextColumns = Choose(LastLane(n), _mm_shuffle_epi32(columns, 0),
+                                       _mm_shuffle_epi32(columns, _MM_SHUFFLE(0, 3, 2, 1)));
+    const __m128i nextRows = Choose(LastLane(n), _mm_shuffle_epi32(rows, 0),
+                                    _mm_shuffle_epi32(rows, _MM_SHUFFLE(0, 3, 2, 1)));
+    const __m128i upwards = _mm_cmpgt_epi32(nextRows, rows);
+    const __m128i lowerColumn = Choose(upwards, columns, nextColumns);
+    const __m128i lowerRow = Choose(upwards, rows, nextRows);
+    const __m128i steps = _mm_sub_epi32(Choose(upwards, nextRows, rows), lowerRow);
+    const __m128i across = _mm_sub_epi32(Choose(upwards, nextColumns, columns), lowerColumn);
+    const __m128i crosses =
+        _mm_andnot_si128(_mm_cmpeq_epi32(steps, _mm_setzero_si128()), LanesBelow(n));
+    const __m128i divisor = Choose(crosses, steps, _mm_set1_epi32(1));
+    // (double) across / steps, rounded to float, two lanes at a time.
+    const __m128 low = _mm_cvtpd_ps(_mm_div_pd(_mm_cvtepi32_pd(across), _mm_cvtepi32_pd(divisor)));
+    const __m128 high =
+        _mm_cvtpd_ps(_mm_div_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(across, across)),
+                                _mm_cvtepi32_pd(_mm_unpackhi_epi64(divisor, divisor))));
+    return {Choose(crosses, lowerRow, _mm_set1_epi32(NowhereRow)), _mm_and_si128(crosses, steps),
+            _mm_cvtepi32_ps(lowerColumn), _mm_movelh_ps(low, high)};
+}
+
+// WalkAndFillRows of the scalar path, four lanes at once. Clamp: whether
+// x needs RoundWalkX's clamp, which on a surface narrower than a million
+// columns it never does: the walkers' x stays within about 3 million of the
+// centre column, from the projection's bound and the float drift of two
+// million steps.
+template <bool Clamp>
+void WalkAndFillRows(const TEdgeRegisters &edges, const TFlatRows &rows, int first, int last)
+{
+    // An edge crosses the row while the rows it has walked, k, lie in
+    // 0..Rows: one unsigned comparison, made signed by flipping the top bit.
+    const __m128i flip = _mm_set1_epi32(INT_MIN);
+    const __m128i steps = _mm_xor_si128(edges.Rows, flip);
+    __m128i walked = _mm_xor_si128(_mm_sub_epi32(_mm_set1_epi32(first), edges.FirstRow), flip);
+    __m128 x = edges.X;
+    const __m128 limit = _mm_set1_ps(WalkLimit);
+    const __m128 lowLimit = _mm_set1_ps(-WalkLimit);
+    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    std::uint16_t *row = rows.Row;
+    for (int r = first; r <= last; ++r, row += rows.RowStep) {
+        const __m128 outside = _mm_castsi128_ps(_mm_cmpgt_epi32(walked, steps));
+        // RoundWalkX of each lane, kept as a float: a whole number below
+        // 2^24, so adding or subtracting it from 0 or infinity is exact.
+        const __m128 clamped = Clamp ? _mm_min_ps(_mm_max_ps(x, lowLimit), limit) : x;
+        const __m128 rounded = _mm_cvtepi32_ps(_mm_cvtps_epi32(clamped));
+        // The least of the lanes crossing the row, and the least of their
+        // negatives, side by side: the lanes outside count as infinity.
+        const __m128 away = _mm_and_ps(outside, infinity);
+        const __m128 candidates = _mm_add_ps(rounded, away);
+        const __m128 negated = _mm_sub_ps(away, rounded);
+        __m128 least =
+            _mm_min_ps(_mm_movelh_ps(candidates, negated), _mm_movehl_ps(negated, candidates));
+        least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(2, 3, 0, 1)));
+        const __m128i ends = _mm_cvtps_epi32(least); // lane 0 the least, lane 2 minus the greatest
+        FillFlatRow(rows, row, _mm_cvtsi128_si32(ends),
+                    -_mm_cvtsi128_si32(_mm_shuffle_epi32(ends, _MM_SHUFFLE(2, 2, 2, 2))));
+        x = _mm_add_ps(x, _mm_andnot_ps(outside, edges.Slope));
+        walked = _mm_add_epi32(walked, _mm_set1_epi32(1));
+    }
+}
+
+} // namespace
+
+void TGMP::DrawFlat(const TGMPPolygon &p)
+{
+    const int n = FillCorners(p);
+    if (n < 2)
+        return; // no edge, or one from the corner to itself
+    // All four corners are projected; the lanes beyond n are not used.
+    __m128i corner[4];
+    for (int k = 0; k < 4; ++k)
+        corner[k] = ProjectLanes(p.Vertices[k], FFocal, FCenterX, FCenterY, true);
+    const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(corner[0], corner[1]));
+    const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(corner[2], corner[3]));
+    const __m128i columns = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
+    const __m128i rows = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
+
+    // Rows are below 2^24 in size, so as floats they compare exactly.
+    const __m128 used = _mm_castsi128_ps(LanesBelow(n));
+    const __m128 rowValues = _mm_cvtepi32_ps(rows);
+    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
+    const int lowest = _mm_cvtss_si32(
+        LeastOfLanes(_mm_or_ps(_mm_and_ps(used, rowValues), _mm_andnot_ps(used, infinity))));
+    const int highest = _mm_cvtss_si32(GreatestOfLanes(_mm_or_ps(
+        _mm_and_ps(used, rowValues), _mm_andnot_ps(used, _mm_sub_ps(_mm_setzero_ps(), infinity)))));
+    const int first = std::max(lowest, 0);
+    const int last = std::min(highest, FBufHeight - 1);
+    if (lowest >= highest || first > last)
+        return; // all on one row, or no row on the surface
+
+    TEdgeRegisters edges = EdgeRegisters(columns, rows, n);
+    if (lowest < first) {
+        TEdgeLanes lanes;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes.FirstRow), edges.FirstRow);
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes.Rows), edges.Rows);
+        _mm_storeu_ps(lanes.X, edges.X);
+        _mm_storeu_ps(lanes.Slope, edges.Slope);
+        lanes.StepTo(first);
+        edges.X = _mm_loadu_ps(lanes.X);
+    }
+    const TFlatRows surface = FlatRowsFrom(*FBackDIB, first, FFillColor16);
+    if (FBufWidth <= 1'000'000)
+        ::WalkAndFillRows<false>(edges, surface, first, last);
+    else
+        ::WalkAndFillRows<true>(edges, surface, first, last);
+}
+
+#else
+
+// The edge lanes of the corners (see the comment above DrawFlat).
+TGMP::TEdgeLanes TGMP::EdgeLanes(const TScreenPoint corner[4], int n)
+{
+    TEdgeLanes lanes{};
+    for (int e = 0; e < 4; ++e) {
+        const TScreenPoint a = corner[e < n ? e : 0];
+        const TScreenPoint b = corner[e + 1 < n ? e + 1 : 0];
+        const bool upwards = a.y < b.y;
+        const TScreenPoint lower = upwards ? a : b;
+        const TScreenPoint upper = upwards ? b : a;
+        const int rows = upper.y - lower.y;
+        const bool crosses = e < n && rows != 0;
+        lanes.FirstRow[e] = crosses ? lower.y : NowhereRow;
+        lanes.Rows[e] = crosses ? rows : 0;
+        lanes.X[e] = static_cast<float>(lower.x);
+        lanes.Slope[e] =
+            static_cast<float>(static_cast<double>(upper.x - lower.x) / (crosses ? rows : 1));
+    }
+    return lanes;
+}
+
+// Rows first..last: each edge crossing the row gives its rounded x, and the
+// least and the greatest of them make the row's span, which is filled; then
+// the crossing edges step to the next row.
+void TGMP::WalkAndFillRows(TEdgeLanes edges, int first, int last)
+{
+    const TFlatRows rows = FlatRowsFrom(*FBackDIB, first, FFillColor16);
+    std::uint16_t *row = rows.Row;
+    for (int r = first; r <= last; ++r, row += rows.RowStep) {
+        int least = INT_MAX;
+        int greatest = INT_MIN;
+        for (int e = 0; e < 4; ++e) {
+            if (r < edges.FirstRow[e] || r > edges.FirstRow[e] + edges.Rows[e])
+                continue;
+            least = std::min(least, RoundWalkX(edges.X[e]));
+            greatest = std::max(greatest, RoundWalkX(edges.X[e]));
+            edges.X[e] = edges.X[e] + edges.Slope[e];
+        }
+        FillFlatRow(rows, row, least, greatest);
+    }
+}
+
 void TGMP::DrawFlat(const TGMPPolygon &p)
 {
     const int n = FillCorners(p);
     TScreenPoint corner[4];
+    int lowest = INT_MAX;
+    int highest = INT_MIN;
     for (int k = 0; k < n; ++k) {
-        const TGMPVector &v = p.Vertices[k];
-        corner[k] = {SpanColumn(v.X, v.Z), SpanRow(v.Y, v.Z)};
+        corner[k] = ProjectPoint(p.Vertices[k], TRowOrigin::Bottom);
+        lowest = std::min(lowest, corner[k].y);
+        highest = std::max(highest, corner[k].y);
     }
-    ClearSpans();
-    for (int k = 0; k < n; ++k) {
-        const TScreenPoint a = corner[k];
-        const TScreenPoint b = corner[k + 1 < n ? k + 1 : 0];
-        WalkEdge(a.x, a.y, b.x, b.y);
-    }
-    FillSpans();
+    const int first = std::max(lowest, 0);
+    const int last = std::min(highest, FBufHeight - 1);
+    if (lowest >= highest || first > last)
+        return; // no corner, all on one row, or no row on the surface
+
+    TEdgeLanes edges = EdgeLanes(corner, n);
+    if (lowest < first)
+        edges.StepTo(first);
+    WalkAndFillRows(edges, first, last);
 }
+
+#endif
 
 // Texture fill: a triangle maps its corners to (63, 0), (0, 127),
 // (127, 127); a quadrilateral to (127, 0), (127, 127), (0, 127), (0, 0).

@@ -10,7 +10,7 @@
 TGMP::TGMP()
     : FSortKeys(std::make_unique<TDepthKey[]>(GMPMaxPolygons)),
       FSortMerge(std::make_unique<TDepthKey[]>(GMPMaxPolygons)),
-      FSortPolygons(std::make_unique<TGMPPolygon[]>(GMPMaxPolygons))
+      FRadixCounts(std::make_unique<std::uint32_t[]>(4 * 256))
 {
     std::fill(std::begin(FSpanMin), std::end(FSpanMin), EmptySpan);
     FBufHeight = 200;

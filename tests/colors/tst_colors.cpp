@@ -1,6 +1,7 @@
 // TColor to 5-5-5 conversion, the shade table and its use on a pixel.
 #include <QTest>
 
+#include <cmath>
 #include <memory>
 
 #include "dib16/dib16.h"
@@ -55,6 +56,7 @@ private slots:
     void initTestCase();
     void colorTo16_data();
     void colorTo16();
+    void colorTo16OfEveryColour();
     void smallestChannelForEachValue_data();
     void smallestChannelForEachValue();
     void shadeTableRows_data();
@@ -95,6 +97,26 @@ void TestColors::colorTo16()
     QFETCH(TColor, color);
     QFETCH(int, expected);
     QCOMPARE(int(ColorTo16(color)), expected);
+}
+
+// Every colour, against the conversion written out step by step: the
+// channel times 0.390625 stored as a single, times 0.31 stored as a single,
+// rounded half to even.
+void TestColors::colorTo16OfEveryColour()
+{
+    int to5[256];
+    for (int c = 0; c < 256; ++c) {
+        const float percent = static_cast<float>(c * 0.390625L);
+        const float scaled = static_cast<float>(percent * 0.31L);
+        to5[c] = static_cast<int>(std::nearbyint(scaled));
+    }
+    int wrong = 0;
+    for (TColor color = 0; color < 0x1000000; ++color) {
+        const int expected =
+            to5[color & 0xFF] << 10 | to5[(color >> 8) & 0xFF] << 5 | to5[(color >> 16) & 0xFF];
+        wrong += ColorTo16(color) != expected;
+    }
+    QCOMPARE(wrong, 0);
 }
 
 void TestColors::smallestChannelForEachValue_data()

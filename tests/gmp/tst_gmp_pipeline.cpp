@@ -8,6 +8,8 @@
 #include <limits>
 #include <memory>
 #include <random>
+#include <utility>
+#include <vector>
 
 #include "gmp/gmp.h"
 
@@ -64,6 +66,7 @@ void ExchangeSort(TGMPPolygon *polys, int count)
 } // namespace
 
 Q_DECLARE_METATYPE(TGMPVector)
+Q_DECLARE_METATYPE(TRenderMode)
 
 class TestGmpPipeline : public QObject
 {
@@ -76,10 +79,15 @@ private slots:
     void lighting_data();
     void lighting();
     void textureModesKeepColours();
+    void lightingMatchesTheFormula_data();
+    void lightingMatchesTheFormula();
     void degenerateAndUnlitPolygonsGetAmbient();
     void defaultLightAndFullPipeline();
     void sortKeysAndTies();
     void sortMatchesExchangePasses();
+    void sortOfAnyKeysIsStableAndAscending();
+    void worldAndViewSumsAsInLongDouble();
+    void sortWithNaNKeysKeepsTheMergeOrder();
     void rotations_data();
     void rotations();
     void rotateObjectTouchesOnlyUsedCorners();
@@ -182,6 +190,120 @@ void TestGmpPipeline::textureModesKeepColours()
         QCOMPARE(int(obj->View[0].ShadeLevel), 27);
         QCOMPARE(obj->View[0].ShadeColor, TColor(0xABCDEF));
         QCOMPARE(obj->View[0].ShadeColor16, std::uint16_t(0x1357));
+    }
+}
+
+void TestGmpPipeline::lightingMatchesTheFormula_data()
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::addColumn<float>("strength");
+    QTest::addColumn<int>("ambient");
+    QTest::addColumn<TRenderMode>("mode");
+    QTest::newRow("the program's") << 0.75f << 4 << rmSolidShade;
+    QTest::newRow("texture") << 0.75f << 4 << rmShadedTexture;
+    QTest::newRow("no light") << 0.0f << 4 << rmSolidShade;
+    QTest::newRow("minus zero") << -0.0f << 0 << rmSolidShade;
+    QTest::newRow("negative strength") << -0.4f << 4 << rmSolidShade;
+    QTest::newRow("strong, dark ambient") << 2.5f << -7 << rmSolidShade;
+    QTest::newRow("bright ambient") << 0.75f << 40 << rmSolid;
+    QTest::newRow("infinite strength") << inf << 4 << rmSolidShade;
+    QTest::newRow("NaN strength") << nan << 4 << rmSolidShade;
+    QTest::newRow("largest strength") << 3.4028235e38f << 4 << rmWireframe;
+}
+
+// Every visible polygon's shade, colours and level against the formula
+// written out in long double, step by step, for normals of every length
+// and direction (zero, tiny, huge, infinite, NaN) and lights of every
+// strength. The pipeline takes shortcuts for polygons facing away from the
+// light; this is where they would show.
+void TestGmpPipeline::lightingMatchesTheFormula()
+{
+    QFETCH(float, strength);
+    QFETCH(int, ambient);
+    QFETCH(TRenderMode, mode);
+    std::mt19937 random(23);
+    const float inf = std::numeric_limits<float>::infinity();
+    const float scales[] = {0.0f, 1e-30f, 1e-3f, 1.0f, 1e3f, 1e18f, 1e30f, 3e38f, inf};
+    auto coordinate = [&]() {
+        const float scale = scales[random() % std::size(scales)];
+        const float value = std::uniform_real_distribution<float>(-1, 1)(random) * scale;
+        return random() % 50 == 0 ? std::numeric_limits<float>::quiet_NaN() : value;
+    };
+    TGMP gmp;
+    gmp.RenderMode = mode;
+    gmp.LightStrength = strength;
+    gmp.FAmbient = ambient;
+    gmp.FLightView = random() % 2 ? Vec(0.6f, -0.8f, 0.0f) : Vec(0.36f, -0.48f, 0.8f);
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Count = GMPMaxPolygons;
+    TGMP::SetObjectColor(*obj, 0x3080F0);
+    for (int i = 0; i < obj->Count; ++i) {
+        TGMPPolygon &p = obj->View[i];
+        p = FacingQuad(-2);
+        for (int k = 1; k < 3; ++k) // corner 0 at (0, 0, -2), corners 1 and 2 anywhere
+            p.Vertices[k] = Vec(coordinate(), coordinate(), -2 - std::fabs(coordinate()));
+        if (i % 7 == 0)
+            p.Vertices[2] = p.Vertices[1]; // no area
+        p.ShadeColor = 0x123456;
+        p.ShadeColor16 = 0x4321;
+    }
+    auto expected = std::make_unique<TGMPObject>(*obj);
+    gmp.LightObject(*obj);
+
+    const bool textured = mode == rmSolidTexture || mode == rmShadedTexture;
+    for (int i = 0; i < obj->Count; ++i) {
+        TGMPPolygon &e = expected->View[i];
+        if (!(e.Vertices[1].Z <= -1 && e.Vertices[2].Z <= -1 && e.Vertices[3].Z <= -1)) {
+            e.Visible = 0;
+        } else {
+            e.Visible = 1;
+            using Real = long double;
+            const TGMPVector &a = e.Vertices[0];
+            const TGMPVector &b = e.Vertices[1];
+            const TGMPVector &c = e.Vertices[2];
+            const float e1[3] = {float(Real(b.X) - a.X), float(Real(b.Y) - a.Y),
+                                 float(Real(b.Z) - a.Z)};
+            const float e2[3] = {float(Real(c.X) - a.X), float(Real(c.Y) - a.Y),
+                                 float(Real(c.Z) - a.Z)};
+            const float n[3] = {float(Real(e1[1]) * e2[2] - Real(e1[2]) * e2[1]),
+                                float(-(Real(e1[0]) * e2[2] - Real(e1[2]) * e2[0])),
+                                float(Real(e1[0]) * e2[1] - Real(e1[1]) * e2[0])};
+            float length =
+                float(std::sqrt(Real(n[0]) * n[0] + Real(n[1]) * n[1] + Real(n[2]) * n[2]));
+            if (length == 0)
+                length = 1e-7f;
+            const TGMPVector &l = gmp.FLightView;
+            const float dot = float(Real(n[0]) * l.X + Real(n[1]) * l.Y + Real(n[2]) * l.Z);
+            float s = float(Real(31) / length * dot * strength);
+            if (!(s >= 0)) // NaN (an overflowing normal, a NaN light) counts as unlit
+                s = 0;
+            s = float(ambient + Real(s));
+            if (s > 31)
+                s = 31;
+            if (!textured) {
+                TColor shade = 0;
+                for (int channel = 0; channel < 3; ++channel) {
+                    const long c = (obj->Color >> (8 * channel)) & 0xFF;
+                    const long lifted = c + std::lrint((255 - Real(c)) * 0.032258L * s);
+                    shade |= TColor(std::clamp(lifted, 0L, 255L)) << (8 * channel);
+                }
+                e.ShadeColor = shade;
+                e.ShadeColor16 = ColorTo16(shade);
+            }
+            e.ShadeLevel = static_cast<std::uint8_t>(std::lrint(s));
+        }
+        const TGMPPolygon &a = obj->View[i];
+        if (a.Visible != e.Visible || a.ShadeColor != e.ShadeColor ||
+            a.ShadeColor16 != e.ShadeColor16 || a.ShadeLevel != e.ShadeLevel)
+            QFAIL(qPrintable(QStringLiteral("polygon %1: %2 %3 %4 against %5 %6 %7")
+                                 .arg(i)
+                                 .arg(a.ShadeColor, 0, 16)
+                                 .arg(a.ShadeColor16, 0, 16)
+                                 .arg(a.ShadeLevel)
+                                 .arg(e.ShadeColor, 0, 16)
+                                 .arg(e.ShadeColor16, 0, 16)
+                                 .arg(e.ShadeLevel)));
     }
 }
 
@@ -307,6 +429,201 @@ void TestGmpPipeline::sortMatchesExchangePasses()
         ExchangeSort(reference->View, count);
         for (int i = 0; i < count; ++i)
             QCOMPARE(obj->View[i].ShadeColor, reference->View[i].ShadeColor);
+    }
+}
+
+// Keys of every kind a float can be (both zeros, subnormals, huge values,
+// infinities), few enough of them to repeat often, in stages up to the full
+// 8001 polygons: the order is the stable ascending one. Polygons with a
+// vertex count other than 3 or 4 keep the key they have, which lets the
+// test choose the keys.
+void TestGmpPipeline::sortOfAnyKeysIsStableAndAscending()
+{
+    std::mt19937 random(11);
+    const float pool[] = {0.0f,
+                          -0.0f,
+                          1e-45f,
+                          -1e-45f,
+                          1e-40f,
+                          -3e-39f,
+                          1.17549435e-38f,
+                          -1.0f,
+                          -1.0000001f,
+                          -0.9999999f,
+                          -2.5f,
+                          -7.0f,
+                          -1e3f,
+                          3.0f,
+                          -3e38f,
+                          3.4028235e38f,
+                          -std::numeric_limits<float>::infinity(),
+                          std::numeric_limits<float>::infinity(),
+                          -12345.678f,
+                          0.333f};
+    TGMP gmp;
+    for (int count : {0, 1, 2, 5, 100, 2048, 2049, 8001}) {
+        for (const bool fewKeys : {true, false}) {
+            auto obj = std::make_unique<TGMPObject>();
+            for (int i = 0; i < count; ++i) {
+                TGMPPolygon &p = obj->View[i];
+                p = FacingQuad(-1);
+                p.VertexCount = 5;
+                if (fewKeys) {
+                    p.Depth = pool[random() % std::size(pool)];
+                } else {
+                    std::uint32_t bits = random();
+                    std::memcpy(&p.Depth, &bits, sizeof bits);
+                    if (std::isnan(p.Depth))
+                        p.Depth = 0.0f;
+                }
+                p.ShadeColor = static_cast<TColor>(i); // identifies the polygon
+            }
+            obj->Count = count;
+            auto reference = std::make_unique<TGMPObject>(*obj);
+            std::stable_sort(
+                reference->View, reference->View + count,
+                [](const TGMPPolygon &a, const TGMPPolygon &b) { return a.Depth < b.Depth; });
+            gmp.SortByDepth(*obj);
+            for (int i = 0; i < count; ++i)
+                QCOMPARE(obj->View[i].ShadeColor, reference->View[i].ShadeColor);
+            if (count > 0 && count < 1000) { // and what the exchange passes leave
+                auto exchanged = std::make_unique<TGMPObject>(*reference);
+                ExchangeSort(exchanged->View, count);
+                QVERIFY(std::memcmp(exchanged->View, obj->View, count * sizeof(TGMPPolygon)) == 0);
+            }
+        }
+    }
+}
+
+// ToWorld adds the position and ToView subtracts the camera position in
+// float; the old way formed each sum in long double and rounded it to float.
+// Both give the same bits: pairs of every magnitude, and pairs built to land
+// on, just beside and between two floats' halfway points, where a second
+// rounding would show, plus subnormals, overflow, infinities and NaN.
+void TestGmpPipeline::worldAndViewSumsAsInLongDouble()
+{
+    std::mt19937 random(17);
+    auto anyFloat = [&]() {
+        const std::uint32_t bits = random();
+        float value;
+        std::memcpy(&value, &bits, sizeof value);
+        return value;
+    };
+    // b close to half a unit in the last place of a, so that a + b lies at
+    // or next to a halfway point of floats.
+    auto nearHalfUnit = [&](float a) {
+        const float ulp =
+            std::nextafter(std::fabs(a), std::numeric_limits<float>::infinity()) - std::fabs(a);
+        const float half = ulp / 2;
+        switch (random() % 5) {
+        case 0:
+            return half;
+        case 1:
+            return std::nextafter(half, 0.0f);
+        case 2:
+            return -std::nextafter(half, 1.0f);
+        case 3:
+            return half + half / (1 << (random() % 24)); // between halves
+        default:
+            return -half * (1.0f + std::ldexp(1.0f, -static_cast<int>(random() % 30)));
+        }
+    };
+    const float special[] = {0.0f,
+                             -0.0f,
+                             1e-45f,
+                             -1e-45f,
+                             1.1754942e-38f,
+                             3.4028235e38f,
+                             -3.4028235e38f,
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    TGMP gmp;
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Count = GMPMaxPolygons;
+    for (int round = 0; round < 12; ++round) {
+        // One position per round, so each round pairs its coordinates with
+        // a different kind of position.
+        const float position = round < 4 ? anyFloat() : special[random() % std::size(special)];
+        obj->Position = {position, position, position, 0};
+        gmp.FCamPos = {-position, position, 1.0f, 0};
+        for (int i = 0; i < GMPMaxPolygons; ++i)
+            for (TGMPVector &v : obj->Model[i].Vertices) {
+                v.X = anyFloat();
+                v.Y = round >= 4 ? anyFloat() : nearHalfUnit(position);
+                v.Z = random() % 8 == 0 ? special[random() % std::size(special)]
+                                        : std::ldexp(anyFloat(), -static_cast<int>(random() % 3));
+            }
+        gmp.ToWorld(*obj);
+        gmp.ToView(*obj);
+        auto same = [](float actual, long double exact) {
+            const float expected = static_cast<float>(exact);
+            return std::memcmp(&actual, &expected, sizeof actual) == 0 ||
+                   (std::isnan(actual) && std::isnan(expected));
+        };
+        int wrong = 0;
+        for (int i = 0; i < GMPMaxPolygons; ++i)
+            for (int k = 0; k < 4; ++k) {
+                const TGMPVector &m = obj->Model[i].Vertices[k];
+                const TGMPVector &w = obj->World[i].Vertices[k];
+                const TGMPVector &v = obj->View[i].Vertices[k];
+                wrong += !same(w.X, static_cast<long double>(m.X) + position);
+                wrong += !same(w.Y, static_cast<long double>(m.Y) + position);
+                wrong += !same(w.Z, static_cast<long double>(m.Z) + position);
+                wrong += !same(v.X, static_cast<long double>(w.X) - gmp.FCamPos.X);
+                wrong += !same(v.Y, static_cast<long double>(w.Y) - gmp.FCamPos.Y);
+                wrong += !same(v.Z, static_cast<long double>(w.Z) - gmp.FCamPos.Z);
+            }
+        QCOMPARE(wrong, 0);
+    }
+}
+
+// A NaN key is neither less nor greater than any other: with one in the
+// stage the order is the one the bottom-up merge sort, taking from the
+// right run only on a strictly smaller key, has always given.
+void TestGmpPipeline::sortWithNaNKeysKeepsTheMergeOrder()
+{
+    auto mergeOrder = [](std::vector<std::pair<float, int>> keys) {
+        std::vector<std::pair<float, int>> merged(keys.size());
+        const int count = static_cast<int>(keys.size());
+        for (int width = 1; width < count; width *= 2) {
+            for (int left = 0; left < count; left += 2 * width) {
+                const int mid = std::min(left + width, count);
+                const int right = std::min(left + 2 * width, count);
+                int a = left, b = mid, out = left;
+                while (a < mid && b < right)
+                    merged[out++] = keys[b].first < keys[a].first ? keys[b++] : keys[a++];
+                while (a < mid)
+                    merged[out++] = keys[a++];
+                while (b < right)
+                    merged[out++] = keys[b++];
+            }
+            std::swap(keys, merged);
+        }
+        return keys;
+    };
+    std::mt19937 random(5);
+    TGMP gmp;
+    for (int count : {2, 3, 17, 1000, 8001}) {
+        auto obj = std::make_unique<TGMPObject>();
+        std::vector<std::pair<float, int>> keys;
+        for (int i = 0; i < count; ++i) {
+            TGMPPolygon &p = obj->View[i];
+            p = FacingQuad(-static_cast<float>(random() % 50));
+            if (i % 7 == 3 || i == 1) // the first NaN early, so even two polygons have one
+                p.Vertices[random() % 4].Z = std::numeric_limits<float>::quiet_NaN();
+            if (i % 5 == 0)
+                p.VertexCount = 3;
+            p.ShadeColor = static_cast<TColor>(i);
+            keys.emplace_back(0.0f, i);
+        }
+        obj->Count = count;
+        gmp.SortByDepth(*obj);
+        for (int i = 0; i < count; ++i)
+            keys[obj->View[i].ShadeColor].first = obj->View[i].Depth;
+        const auto expected = mergeOrder(keys);
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(obj->View[i].ShadeColor, TColor(expected[i].second));
     }
 }
 

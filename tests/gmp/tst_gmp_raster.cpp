@@ -2,10 +2,14 @@
 // stepping and DrawObject's handling of the render modes.
 #include <QTest>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <random>
+#include <utility>
 
 #include "gmp/gmp.h"
 
@@ -99,6 +103,8 @@ TGMPPolygon ScreenQuad(float x0, float y0, float x1, float y1)
 
 } // namespace
 
+Q_DECLARE_METATYPE(TRenderMode)
+
 class TestGmpRaster : public QObject
 {
     Q_OBJECT
@@ -107,6 +113,7 @@ private slots:
     void projection_data();
     void projection();
     void projectionOfExtremePoints();
+    void cornerProjectionMatchesCoordinateByCoordinate();
     void spanClipping_data();
     void spanClipping();
     void edgeKeepsSteppingOutsideTheSurface();
@@ -121,6 +128,8 @@ private slots:
     void solidDrawsInStoredOrderShadeInDepthOrder();
     void nearPlaneHidesWholePolygon();
     void modeAboveFourChangesNothing();
+    void flatFillMatchesEdgeByEdge_data();
+    void flatFillMatchesEdgeByEdge();
 };
 
 void TestGmpRaster::projection_data()
@@ -183,6 +192,60 @@ void TestGmpRaster::projectionOfExtremePoints()
         gmp->DrawObject(*obj);
         if (mode == rmSolid) // the quad covers the whole surface
             QVERIFY(!Picture(*gmp->FBackDIB).join(QString()).contains(QLatin1Char('.')));
+    }
+}
+
+// ProjectPoint, which the fill and outline paths use, gives per corner
+// what SpanColumn, SpanRow and CanvasRow give one by one: at halves, far
+// outside, at NaN and infinity, on odd and even centres.
+void TestGmpRaster::cornerProjectionMatchesCoordinateByCoordinate()
+{
+    std::mt19937 random(3);
+    const float special[] = {0.0f,
+                             -0.0f,
+                             0.5f,
+                             -0.5f,
+                             1.5f,
+                             2.5f,
+                             -1.0f,
+                             1e-30f,
+                             3e38f,
+                             -3e38f,
+                             std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+    auto anyFloat = [&]() {
+        switch (random() % 4) {
+        case 0:
+            return special[random() % std::size(special)];
+        case 1: { // a whole or half pixel away from the centre at z = -700
+            return static_cast<float>(static_cast<int>(random() % 2001) - 1000) / 2;
+        }
+        case 2:
+            return std::uniform_real_distribution<float>(-50, 50)(random);
+        default: {
+            const std::uint32_t bits = random();
+            float value;
+            std::memcpy(&value, &bits, sizeof value);
+            return value;
+        }
+        }
+    };
+    for (const auto &[width, height] : {std::pair{22, 10}, std::pair{481, 405}, std::pair{1, 1}}) {
+        auto gmp = SmallView(width, height);
+        for (int i = 0; i < 200000; ++i) {
+            const float x = anyFloat();
+            const float y = anyFloat();
+            float z = anyFloat();
+            if (i % 2 == 0)
+                z = -700;
+            const TGMPVector v{x, y, z, 0};
+            const TGMP::TScreenPoint span = gmp->ProjectPoint(v, TGMP::TRowOrigin::Bottom);
+            const TGMP::TScreenPoint canvas = gmp->ProjectPoint(v, TGMP::TRowOrigin::Top);
+            if (span.x != gmp->SpanColumn(x, z) || span.y != gmp->SpanRow(y, z) ||
+                canvas.x != gmp->SpanColumn(x, z) || canvas.y != gmp->CanvasRow(y, z))
+                QFAIL(qPrintable(QStringLiteral("at %1 %2 %3").arg(x).arg(y).arg(z)));
+        }
     }
 }
 
@@ -479,6 +542,89 @@ void TestGmpRaster::modeAboveFourChangesNothing()
         QCOMPARE(Picture(*gmp->FBackDIB), blank);
         QVERIFY(std::memcmp(obj.get(), before.get(), sizeof(TGMPObject)) == 0);
         QCOMPARE(gmp->FLightView.X, light.X);
+    }
+}
+
+void TestGmpRaster::flatFillMatchesEdgeByEdge_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<TRenderMode>("mode");
+    for (TRenderMode mode : {rmSolid, rmWireframe}) {
+        const char *name = mode == rmSolid ? "filled" : "outlines";
+        QTest::addRow("%s, program's size", name) << 480 << 406 << mode;
+        QTest::addRow("%s, small, odd centre", name) << 65 << 47 << mode;
+        QTest::addRow("%s, narrower than a 16-pixel window", name) << 15 << 40 << mode;
+        QTest::addRow("%s, one pixel", name) << 1 << 1 << mode;
+        QTest::addRow("%s, tall and thin", name) << 3 << 480 << mode;
+        QTest::addRow("%s, wide", name) << 1700 << 30 << mode;
+    }
+}
+
+// Polygons of every shape and size (tiny, huge, far outside, crossing every
+// edge of the surface, with corners on one row, degenerate, self-crossing,
+// with any vertex count), each drawn by DrawObject and, on a second
+// surface, stage by stage: filled by ClearSpans, ProjectEdge for each edge
+// and FillSpans, outlined by ProjectEdge for each edge. The pictures are the
+// same.
+void TestGmpRaster::flatFillMatchesEdgeByEdge()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(TRenderMode, mode);
+    auto drawn = SmallView(width, height, mode);
+    auto byEdges = SmallView(width, height, mode);
+    std::mt19937 random(static_cast<unsigned>(width * 1000 + height));
+    auto uniform = [&](float lo, float hi) {
+        return std::uniform_real_distribution<float>(lo, hi)(random);
+    };
+    auto obj = std::make_unique<TGMPObject>();
+    obj->Count = 1;
+    for (int i = 0; i < 4000; ++i) {
+        // Corners around a spot on or near the surface; at z = -700 one unit
+        // is one pixel. Now and then one reaches a million pixels away
+        // across (cheap) or, rarely, up or down (every row is stepped).
+        const float reach = std::array{4.0f, 4.0f, 40.0f, 400.0f, 3000.0f}[random() % 5];
+        const float farAcross = i % 20 == 0 ? 2e6f : reach;
+        const float farUp = i % 400 == 0 ? 2e6f : reach;
+        const float cx = uniform(-0.7f, 0.7f) * width;
+        const float cy = uniform(-0.7f, 0.7f) * height;
+        TGMPPolygon &p = obj->Model[0];
+        for (TGMPVector &v : p.Vertices) {
+            const float z = random() % 4 == 0 ? uniform(-2000, -1) : -700.0f;
+            v = {(cx + uniform(-farAcross, farAcross)) * -z / 700,
+                 (cy + uniform(-farUp, farUp)) * -z / 700, z, 0};
+        }
+        if (random() % 8 == 0) // a corner on another's row
+            p.Vertices[random() % 4].Y = p.Vertices[random() % 4].Y;
+        if (random() % 16 == 0) // all on one spot
+            p.Vertices[1] = p.Vertices[2] = p.Vertices[0];
+        p.VertexCount = std::array{4, 4, 4, 3, 3, 0, 1, 2, 5, -1}[random() % 10];
+        const TColor color = random() & 0xFFFFFF;
+        TGMP::SetObjectColor(*obj, color);
+
+        drawn->DrawObject(*obj);
+        const TGMPPolygon &v = obj->View[0];
+        if (!v.Visible)
+            continue;
+        byEdges->FFillColor16 = obj->Color16;
+        byEdges->FBackCanvas.SetPenColor(obj->Color);
+        byEdges->ClearSpans();
+        const int n =
+            mode == rmSolid ? std::clamp(v.VertexCount, 0, 4) : (v.VertexCount == 3 ? 3 : 4);
+        for (int k = 0; k < n; ++k) {
+            const TGMPVector &a = v.Vertices[k];
+            const TGMPVector &b = v.Vertices[(k + 1) % n];
+            byEdges->ProjectEdge(a.X, a.Y, a.Z, b.X, b.Y, b.Z);
+        }
+        if (mode == rmSolid)
+            byEdges->FillSpans();
+        if (i % 50 == 0 || i == 3999) {
+            const TDIB16bit &a = *drawn->FBackDIB;
+            const TDIB16bit &b = *byEdges->FBackDIB;
+            QVERIFY2(std::memcmp(a.Bits(), b.Bits(), std::size_t(a.GetStride()) * height) == 0,
+                     qPrintable(QStringLiteral("after polygon %1").arg(i)));
+        }
     }
 }
 
