@@ -74,7 +74,9 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     // Qt holds back the resize of a widget that is not shown yet; the view's
     // surfaces take the layout's size now, so frames drawn before the window
     // shows (tests) have it too.
-    gmp.Resize(ViewRect.width(), ViewRect.height());
+    // The scene is fitted into the view, so a full-screen view shows it whole.
+    GMP->SetFitScene(true);
+    GMP->ResizeRenderer(ViewRect.size());
     gmp.LightStrength = 0.75f;
     gmp.SetBackColor(0); // clBlack
     gmp.RenderMode = rmWireframe;

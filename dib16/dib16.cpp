@@ -41,7 +41,7 @@ std::uint16_t ColorTo16(TColor color)
 TDIB16bit::TDIB16bit(int height, int width)
 {
     if (height <= 0 || width <= 0)
-        return; // empty surface: no memory, all row offsets 0
+        return; // empty surface: no memory, no rows
 
     const std::int64_t stride = StrideFor(width);
     if (stride > INT_MAX)
@@ -52,8 +52,9 @@ TDIB16bit::TDIB16bit(int height, int width)
     FStride = static_cast<int>(stride);
     const std::size_t words = static_cast<std::size_t>(FStride / 2) * FHeight;
     FPixels = std::make_unique<std::uint16_t[]>(words); // zero-filled: black
-    for (int i = 0; i < MaxRows; ++i)
-        FRowOffsets[i] = static_cast<std::ptrdiff_t>(i) * (FStride / 2);
+    FRowOffsets.resize(static_cast<std::size_t>(FHeight));
+    for (int i = 0; i < FHeight; ++i)
+        FRowOffsets[static_cast<std::size_t>(i)] = static_cast<std::ptrdiff_t>(i) * (FStride / 2);
 }
 
 // Every 32-bit word of the memory, padding included, gets the value in both

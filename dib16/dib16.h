@@ -5,10 +5,10 @@
 // picture. Each row is padded to a multiple of 4 bytes.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // A colour as 0x00BBGGRR, red in the low byte.
 using TColor = std::uint32_t;
@@ -21,9 +21,6 @@ std::uint16_t ColorTo16(TColor color);
 class TDIB16bit
 {
 public:
-    // The row table always has this many entries, whatever the height.
-    static constexpr int MaxRows = 801;
-
     // Note the order: height first, then width. Throws std::length_error
     // when a row would not fit a 32-bit stride.
     TDIB16bit(int height, int width);
@@ -46,8 +43,8 @@ public:
     const std::uint16_t *Row(int row) const { return FPixels.get() + FRowOffsets[row]; }
 
     // First pixel of any row below the height, computed from the stride
-    // rather than looked up, so it also reaches rows beyond the row table.
-    // Used where the whole memory is covered: Blit and the canvas.
+    // rather than looked up. Used where the whole memory is covered: Blit
+    // and the canvas.
     std::uint16_t *RowInMemory(int row)
     {
         return FPixels.get() + static_cast<std::ptrdiff_t>(row) * (FStride / 2);
@@ -70,10 +67,9 @@ private:
     int FHeight = 0;
     int FStride = 0;
     std::unique_ptr<std::uint16_t[]> FPixels; // FStride / 2 * FHeight words
-    // Entry i is the offset in words of row i (i * FStride / 2). Offsets
-    // rather than addresses, so the entries at and above the height (which
-    // are never used) point nowhere.
-    std::array<std::ptrdiff_t, MaxRows> FRowOffsets{};
+    // Entry i is the offset in words of row i (i * FStride / 2), one entry
+    // per row of the surface, made once when the surface is created.
+    std::vector<std::ptrdiff_t> FRowOffsets;
 };
 
 // Pen drawing over a surface in top-down coordinates (y = 0 is the top

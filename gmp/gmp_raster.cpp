@@ -121,24 +121,25 @@ float StepRows(float x, float slope, std::int64_t rows)
 
 // --- Projection -----------------------------------------------------------
 // The column is rounded before it is subtracted from the centre, the row
-// after the subtraction. Span rows count from the bottom of the picture,
-// canvas rows from the top.
+// after the subtraction. The scene scale multiplies the focal length; at
+// scale 1 the product is the focal length itself, exactly. Span rows count from the bottom of the
+// picture, canvas rows from the top.
 
 int TGMP::SpanColumn(float x, float z) const
 {
-    const double offset = static_cast<double>(FFocal) * x / z;
+    const double offset = FFocal * FSceneScale * x / z;
     return FCenterX - RoundClamped(offset, CoordinateLimit);
 }
 
 int TGMP::SpanRow(float y, float z) const
 {
-    const double offset = static_cast<double>(FFocal) * y / z;
+    const double offset = FFocal * FSceneScale * y / z;
     return RoundClamped(FCenterY - offset, CoordinateLimit);
 }
 
 int TGMP::CanvasRow(float y, float z) const
 {
-    const double offset = static_cast<double>(FFocal) * y / z;
+    const double offset = FFocal * FSceneScale * y / z;
     return RoundClamped(FCenterY + offset, CoordinateLimit);
 }
 
@@ -347,7 +348,7 @@ void TGMP::WalkTexEdge(TScreenPoint A, TScreenPoint B, TTexCoord texA, TTexCoord
     for (int r = firstRow; r <= lastRow; ++r) {
         const int U = u / 256;
         const int V = v / 256;
-        std::int32_t *tex = FSpanTex[r];
+        std::int32_t *tex = FSpanTex[r].data();
         if (FSpanMin[r] == EmptySpan) {
             FSpanMin[r] = FSpanMax[r] = RoundWalkX(x);
             tex[0] = tex[2] = U;
@@ -420,7 +421,7 @@ void TGMP::FlatSpanRow(int row)
 // wholly outside the surface draws nothing.
 void TGMP::TextureSpanRow(int row)
 {
-    const std::int32_t *tex = FSpanTex[row];
+    const std::int32_t *tex = FSpanTex[row].data();
     const int first = FSpanMin[row];
     const int last = FSpanMax[row];
     const int n = last - first + 1;

@@ -1,3 +1,4 @@
+#include <algorithm>
 // The view component: defaults, resizing, painting, the overlay and Flip.
 #include <QTest>
 
@@ -99,7 +100,11 @@ void TestGmpView::resize_data()
     QTest::addColumn<int>("bufHeight");
     QTest::addColumn<int>("centerX");
     QTest::addColumn<int>("centerY");
-    QTest::newRow("640 x 600 capped") << 640 << 600 << 640 << 480 << 320 << 240;
+    QTest::newRow("640 x 600 not capped") << 640 << 600 << 640 << 600 << 320 << 300;
+    QTest::newRow("scale 2: 960 x 812") << 960 << 812 << 960 << 812 << 480 << 406;
+    QTest::newRow("4K") << 3840 << 2160 << 3840 << 2160 << 1920 << 1080;
+    QTest::newRow("tallest 7680") << 100 << 7680 << 100 << 7680 << 50 << 3840;
+    QTest::newRow("7681 capped") << 100 << 7681 << 100 << 7680 << 50 << 3840;
     QTest::newRow("main window 480 x 406") << 480 << 406 << 480 << 406 << 240 << 203;
     QTest::newRow("odd width 481") << 481 << 300 << 481 << 300 << 240 << 150;
     QTest::newRow("odd height 405") << 300 << 405 << 300 << 405 << 150 << 202;
@@ -126,6 +131,12 @@ void TestGmpView::resize()
         QCOMPARE(dib->GetHeight(), bufHeight);
     }
     QCOMPARE(gmp.FBackCanvas.Surface(), gmp.FBackDIB.get());
+    // The span tables take the surface's height, every row empty.
+    QCOMPARE(int(gmp.FSpanMin.size()), bufHeight);
+    QCOMPARE(int(gmp.FSpanMax.size()), bufHeight);
+    QCOMPARE(int(gmp.FSpanTex.size()), bufHeight);
+    QVERIFY(std::all_of(gmp.FSpanMin.begin(), gmp.FSpanMin.end(),
+                        [](std::int32_t x) { return x == TGMP::EmptySpan; }));
 }
 
 void TestGmpView::resizeShowsOnlyTheBackground()
