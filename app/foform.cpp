@@ -23,6 +23,7 @@
 #include "app/glyphs.h"
 #include "app/gmpview.h"
 #include "app/helpwindow.h"
+#include "app/presentation.h"
 #include "app/shortcutpriority.h"
 #include "app/speedbutton.h"
 #include "app/viewexporter.h"
@@ -90,6 +91,11 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     StatusBar1->setSizeGripEnabled(false);
     SetBackground(StatusBar1, QPalette::Window, StatusBar1->palette().color(QPalette::Button));
 
+    FPresentation = new TPresentation(this, FClient, GMP, Panel1, StatusBar1);
+    connect(TeljesKepernyo, &QAction::toggled, FPresentation, &TPresentation::SetFullScreen);
+    connect(TeljesKepernyoVege, &QAction::triggered, FPresentation, &TPresentation::Leave);
+    connect(FPresentation, &TPresentation::FullScreenChanged, this, &TFoForm::FullScreenChanged);
+
     // The window takes the size of its menu bar and client area, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
@@ -124,6 +130,23 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
 
 TFoForm::~TFoForm() = default;
 
+bool TFoForm::FullScreen() const
+{
+    return FPresentation->FullScreen();
+}
+
+// The menu item shows the state, and Esc belongs to the window only while
+// it is full screen: otherwise the key stays with whatever has the focus.
+void TFoForm::FullScreenChanged(bool on)
+{
+    const QSignalBlocker quiet(TeljesKepernyo);
+    TeljesKepernyo->setChecked(on);
+    if (on)
+        addAction(TeljesKepernyoVege);
+    else
+        removeAction(TeljesKepernyoVege);
+}
+
 // Every control and menu item carries its name, so scripts and tests can
 // find it with findChild and drive it as a user would.
 void TFoForm::NameControls()
@@ -157,6 +180,8 @@ void TFoForm::NameControls()
         {Kitoltott, "Kitoltott"},
         {Kitoltottdrotvaz, "Kitoltottdrotvaz"},
         {Alapnezet, "Alapnezet"},
+        {TeljesKepernyo, "TeljesKepernyo"},
+        {TeljesKepernyoVege, "TeljesKepernyoVege"},
         {Sugo, "Sugo"},
         {Tartalom, "Tartalom"},
         {Panel1, "Panel1"},
@@ -261,6 +286,13 @@ void TFoForm::CreateMenus()
     Nezet->addSeparator();
     Alapnezet =
         addItem(Nezet, QStringLiteral("Alapnézet"), nullptr, QKeySequence(Qt::CTRL | Qt::Key_0));
+    // F11 both ways, as in most programs; Esc also leaves, but only takes
+    // the key while the window is full screen (SetFullScreenKeys).
+    TeljesKepernyo =
+        addItem(Nezet, QStringLiteral("Teljes képernyő"), nullptr, QKeySequence(Qt::Key_F11));
+    TeljesKepernyo->setCheckable(true);
+    TeljesKepernyoVege = new QAction(QStringLiteral("Teljes képernyő vége"), this);
+    TeljesKepernyoVege->setShortcut(QKeySequence(Qt::Key_Escape));
 
     Sugo = bar->addMenu(QStringLiteral("&Súgó"));
     Tartalom = addItem(Sugo, QStringLiteral("Tartalom"), nullptr, QKeySequence());

@@ -19,6 +19,7 @@ class TFrameComposer;
 class TFrameLoop;
 class TGMPView;
 class THelpWindow;
+class TPresentation;
 class TSimulation;
 class TSpeedButton;
 class TViewExporter;
@@ -49,6 +50,7 @@ public:
     bool Closing() const { return FClosing; }
     TGMPView *View() const { return GMP; }
     TViewExporter &Exporter() { return *FExporter; }
+    bool FullScreen() const; // Nézet › Teljes képernyő
 
     static constexpr int DefaultFrameRate = 60;
 
@@ -74,6 +76,7 @@ private:
     void ReportMeshError(const std::string &message, const std::string &path);
     void FramePass();
     void TartalomClick();
+    void FullScreenChanged(bool on);
 
     // Controls
     TGMPView *GMP = nullptr;
@@ -105,14 +108,17 @@ private:
     QAction *Kitoltott = nullptr;
     QAction *Kitoltottdrotvaz = nullptr;
     QAction *Alapnezet = nullptr;
+    QAction *TeljesKepernyo = nullptr;     // F11: full screen on and off
+    QAction *TeljesKepernyoVege = nullptr; // Esc: off; the window's only while full screen
     QMenu *Sugo = nullptr;
     QAction *Tartalom = nullptr;
     QActionGroup *SimulationGroup = nullptr;
     QActionGroup *ObjectGroup = nullptr;
     QActionGroup *DisplayGroup = nullptr;
     QActionGroup *SpeedGroup = nullptr;
-    TViewNavigator *FNavigator = nullptr; // the mouse and keys on the view
-    THelpWindow *FHelpWindow = nullptr;   // created when first asked for
+    TViewNavigator *FNavigator = nullptr;   // the mouse and keys on the view
+    THelpWindow *FHelpWindow = nullptr;     // created when first asked for
+    TPresentation *FPresentation = nullptr; // full screen
 
     std::unique_ptr<TSimulation> FSim;
     std::unique_ptr<TFrameComposer> FComposer;

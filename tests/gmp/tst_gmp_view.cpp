@@ -1,7 +1,7 @@
-#include <algorithm>
 // The view component: defaults, resizing, painting, the overlay and Flip.
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
