@@ -56,6 +56,7 @@ private slots:
     void defaults();
     void resize_data();
     void resize();
+    void surfacesOfA4KView();
     void resizeShowsOnlyTheBackground();
     void clearFrame_data();
     void clearFrame();
@@ -137,6 +138,22 @@ void TestGmpView::resize()
     QCOMPARE(int(gmp.FSpanTex.size()), bufHeight);
     QVERIFY(std::all_of(gmp.FSpanMin.begin(), gmp.FSpanMin.end(),
                         [](std::int32_t x) { return x == TGMP::EmptySpan; }));
+}
+
+// A 4K view: both surfaces together stay within about 35 MB, and the span
+// tables add little.
+void TestGmpView::surfacesOfA4KView()
+{
+    TGMP gmp;
+    gmp.Resize(3840, 2160);
+    const std::size_t surfaces =
+        std::size_t(gmp.FBackDIB->GetStride()) * gmp.FBackDIB->GetHeight() +
+        std::size_t(gmp.FOverlayDIB->GetStride()) * gmp.FOverlayDIB->GetHeight();
+    QCOMPARE(surfaces, std::size_t(2 * 3840 * 2 * 2160));
+    QVERIFY(surfaces <= 35'000'000);
+    const std::size_t spans =
+        gmp.FSpanMin.capacity() * 4 + gmp.FSpanMax.capacity() * 4 + gmp.FSpanTex.capacity() * 16;
+    QVERIFY(spans <= 100'000);
 }
 
 void TestGmpView::resizeShowsOnlyTheBackground()
