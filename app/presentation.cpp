@@ -4,6 +4,7 @@
 #include <QLayout>
 #include <QMainWindow>
 #include <QResizeEvent>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -59,6 +60,9 @@ void TPresentation::Enter()
     FWindow->setMinimumSize(0, 0);
     FWindow->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     FWindow->showFullScreen();
+    // Without a window manager nobody acts on the full-screen state: take
+    // the screen's size ourselves (a window manager's own placement wins).
+    FWindow->setGeometry(FWindow->screen()->geometry());
     Apply(FClient->size());
     emit FullScreenChanged(true);
 }
