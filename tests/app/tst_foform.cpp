@@ -1058,7 +1058,7 @@ private slots:
             QVERIFY2(!keys.contains(item->shortcut()), qPrintable(item->shortcut().toString()));
             keys.insert(item->shortcut());
         }
-        QCOMPARE(keys.size(), 11); // Ctrl+S saves the picture
+        QCOMPARE(keys.size(), 12); // Ctrl+S saves the picture, F11 full screen
         CheckInvariants(*f);
     }
 
