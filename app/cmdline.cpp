@@ -71,6 +71,26 @@ bool ParseTurn(const QString &text, double &yaw, double &pitch)
     return true;
 }
 
+// "WxH" in whole pixels ("x" or "X"), each side within its range.
+bool ParseViewSize(const QString &text, int &width, int &height)
+{
+    const QStringList parts = text.toLower().split('x');
+    if (parts.size() != 2) {
+        return false;
+    }
+    const std::optional<int> w = ParseInt(parts[0]);
+    const std::optional<int> h = ParseInt(parts[1]);
+    auto inRange = [](const std::optional<int> &side) {
+        return side && *side >= MinViewSide && *side <= MaxViewSide;
+    };
+    if (!inRange(w) || !inRange(h)) {
+        return false;
+    }
+    width = *w;
+    height = *h;
+    return true;
+}
+
 struct Choice
 {
     const char *name;
@@ -152,9 +172,23 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
             .arg(TOrbitCamera::MinZoom)
             .arg(TOrbitCamera::MaxZoom),
         "Z");
+    const QCommandLineOption scaleOption(
+        "scale",
+        QString("Draw at device pixel ratio S, %1 to %2 (e.g. 2: 960 x 812 pixels; default 1).")
+            .arg(MinScale)
+            .arg(MaxScale),
+        "S");
+    const QCommandLineOption viewSizeOption(
+        "view-size",
+        QString("Draw a view of W x H pixels (%1 to %2 each, e.g. 1766x1026), the scene fitted "
+                "and centred as in full screen.")
+            .arg(MinViewSide)
+            .arg(MaxViewSide),
+        "WxH");
     parser.addOptions({fpsOption, dataDirOption, langOption, renderOption, objectOption,
                        displayOption, stateOption, nodesOption, nodesVOption, nodesFOption,
-                       sizeOption, framesOption, speedOption, turnOption, zoomOption});
+                       sizeOption, framesOption, speedOption, turnOption, zoomOption, scaleOption,
+                       viewSizeOption});
 
     if (!parser.parse(arguments)) {
         Refuse(message, parser.errorText());
@@ -225,8 +259,9 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
 
     // Everything below describes the picture: it needs --render.
     const QList<QCommandLineOption> renderOnly = {
-        objectOption, displayOption, stateOption, nodesOption, nodesVOption, nodesFOption,
-        sizeOption,   framesOption,  speedOption, turnOption,  zoomOption};
+        objectOption, displayOption, stateOption,   nodesOption, nodesVOption,
+        nodesFOption, sizeOption,    framesOption,  speedOption, turnOption,
+        zoomOption,   scaleOption,   viewSizeOption};
     if (!options.Rendering()) {
         for (const QCommandLineOption &option : renderOnly) {
             if (parser.isSet(option)) {
@@ -346,6 +381,30 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
             return TParseResult::Error;
         }
         options.Zoom = *zoom;
+    }
+    if (parser.isSet(scaleOption) && parser.isSet(viewSizeOption)) {
+        Refuse(message, "--scale and --view-size do not go together: choose one.");
+        return TParseResult::Error;
+    }
+    if (parser.isSet(scaleOption)) {
+        const std::optional<double> scale = ParseReal(parser.value(scaleOption));
+        if (!scale || *scale < MinScale || *scale > MaxScale) {
+            Refuse(message, QString("--scale takes a number from %1 to %2 such as 1.5, not \"%3\".")
+                                .arg(MinScale)
+                                .arg(MaxScale)
+                                .arg(parser.value(scaleOption)));
+            return TParseResult::Error;
+        }
+        options.Scale = *scale;
+    }
+    if (parser.isSet(viewSizeOption) &&
+        !ParseViewSize(parser.value(viewSizeOption), options.ViewWidth, options.ViewHeight)) {
+        Refuse(message, QString("--view-size takes WxH in pixels, each from %1 to %2 such as "
+                                "1920x1080, not \"%3\".")
+                            .arg(MinViewSide)
+                            .arg(MaxViewSide)
+                            .arg(parser.value(viewSizeOption)));
+        return TParseResult::Error;
     }
 
     if (parser.isSet(framesOption)) {

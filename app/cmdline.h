@@ -49,6 +49,12 @@ struct TCommandLine
     double Yaw = 0;
     double Pitch = 0;
     double Zoom = 1;
+    // The picture's size: at device pixel ratio Scale (480 Scale x 406 Scale
+    // pixels), or, when ViewWidth is not 0, a view of ViewWidth x ViewHeight
+    // pixels with the scene fitted into it as in full screen.
+    double Scale = 1;
+    int ViewWidth = 0;
+    int ViewHeight = 0;
 
     bool Rendering() const { return !RenderFile.isEmpty(); }
 };
@@ -70,6 +76,12 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
 inline constexpr int MaxFps = 1000;
 inline constexpr int MaxFrames = 1000000;
 inline constexpr double MaxYaw = 180; // degrees either way: --turn goes once round
+// --scale: the device pixel ratios a picture can be drawn at.
+inline constexpr double MinScale = 1;
+inline constexpr double MaxScale = 4;
+// --view-size: each side of the view, in pixels.
+inline constexpr int MinViewSide = 64;
+inline constexpr int MaxViewSide = 7680;
 
 // The phase a running mode advances per frame at normal speed, and the
 // frames that bring it once round: ceil(2 pi / 0.1) = 63.

@@ -26,6 +26,7 @@
 #include "app/helpwindow.h"
 #include "app/language.h"
 #include "app/meshmessage.h"
+#include "app/presentation.h"
 #include "app/shortcutpriority.h"
 #include "app/speedbutton.h"
 #include "app/viewexporter.h"
@@ -99,7 +100,9 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     // Qt holds back the resize of a widget that is not shown yet; the view's
     // surfaces take the layout's size now, so frames drawn before the window
     // shows (tests) have it too.
-    gmp.Resize(ViewRect.width(), ViewRect.height());
+    // The scene is fitted into the view, so a full-screen view shows it whole.
+    GMP->SetFitScene(true);
+    GMP->ResizeRenderer(ViewRect.size());
     gmp.LightStrength = 0.75f;
     gmp.SetBackColor(0); // clBlack
     gmp.RenderMode = rmWireframe;
@@ -112,6 +115,11 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     StatusBar1->setGeometry(StatusBarRect);
     StatusBar1->setSizeGripEnabled(false);
     SetBackground(StatusBar1, QPalette::Window, StatusBar1->palette().color(QPalette::Button));
+
+    FPresentation = new TPresentation(this, FClient, GMP, Panel1, StatusBar1);
+    connect(TeljesKepernyo, &QAction::toggled, FPresentation, &TPresentation::SetFullScreen);
+    connect(TeljesKepernyoVege, &QAction::triggered, FPresentation, &TPresentation::Leave);
+    connect(FPresentation, &TPresentation::FullScreenChanged, this, &TFoForm::FullScreenChanged);
 
     // The window takes the size of its menu bar and client area, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -148,6 +156,23 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
 
 TFoForm::~TFoForm() = default;
 
+bool TFoForm::FullScreen() const
+{
+    return FPresentation->FullScreen();
+}
+
+// The menu item shows the state, and Esc belongs to the window only while
+// it is full screen: otherwise the key stays with whatever has the focus.
+void TFoForm::FullScreenChanged(bool on)
+{
+    const QSignalBlocker quiet(TeljesKepernyo);
+    TeljesKepernyo->setChecked(on);
+    if (on)
+        addAction(TeljesKepernyoVege);
+    else
+        removeAction(TeljesKepernyoVege);
+}
+
 // Every control and menu item carries its name, so scripts and tests can
 // find it with findChild and drive it as a user would.
 void TFoForm::NameControls()
@@ -181,6 +206,8 @@ void TFoForm::NameControls()
         {Kitoltott, "Kitoltott"},
         {Kitoltottdrotvaz, "Kitoltottdrotvaz"},
         {Alapnezet, "Alapnezet"},
+        {TeljesKepernyo, "TeljesKepernyo"},
+        {TeljesKepernyoVege, "TeljesKepernyoVege"},
         {Sugo, "Sugo"},
         {Tartalom, "Tartalom"},
         {Nyelv, "Nyelv"},
@@ -277,6 +304,12 @@ void TFoForm::CreateMenus()
     // Ctrl+0: "back to the start size" in many programs.
     Nezet->addSeparator();
     Alapnezet = addItem(Nezet, QString(), nullptr, QKeySequence(Qt::CTRL | Qt::Key_0));
+    // F11 both ways, as in most programs; Esc also leaves, but only takes
+    // the key while the window is full screen (SetFullScreenKeys).
+    TeljesKepernyo = addItem(Nezet, QString(), nullptr, QKeySequence(Qt::Key_F11));
+    TeljesKepernyo->setCheckable(true);
+    TeljesKepernyoVege = new QAction(this);
+    TeljesKepernyoVege->setShortcut(QKeySequence(Qt::Key_Escape));
 
     // The languages' names are their own, whichever language is in force.
     Nezet->addSeparator();
@@ -320,6 +353,8 @@ void TFoForm::RetranslateUi()
         {Kitoltott, tr("Kitöltött")},
         {Kitoltottdrotvaz, tr("Kitöltött drótváz")},
         {Alapnezet, tr("Alapnézet")},
+        {TeljesKepernyo, tr("Teljes képernyő")},
+        {TeljesKepernyoVege, tr("Teljes képernyő vége")},
         {Tartalom, tr("Tartalom")},
     };
     for (const auto &[item, caption] : items)

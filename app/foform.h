@@ -20,6 +20,7 @@ class TFrameComposer;
 class TFrameLoop;
 class TGMPView;
 class THelpWindow;
+class TPresentation;
 class TSimulation;
 class TSpeedButton;
 class TViewExporter;
@@ -50,6 +51,7 @@ public:
     bool Closing() const { return FClosing; }
     TGMPView *View() const { return GMP; }
     TViewExporter &Exporter() { return *FExporter; }
+    bool FullScreen() const; // Nézet › Teljes képernyő
 
     static constexpr int DefaultFrameRate = 60;
 
@@ -81,6 +83,7 @@ private:
     void ReportMeshError(const std::string &message, const std::string &path);
     void FramePass();
     void TartalomClick();
+    void FullScreenChanged(bool on);
 
     // Controls
     TGMPView *GMP = nullptr;
@@ -115,6 +118,8 @@ private:
     QMenu *Nyelv = nullptr;
     QAction *Magyar = nullptr;
     QAction *English = nullptr;
+    QAction *TeljesKepernyo = nullptr;     // F11: full screen on and off
+    QAction *TeljesKepernyoVege = nullptr; // Esc: off; the window's only while full screen
     QMenu *Sugo = nullptr;
     QAction *Tartalom = nullptr;
     QActionGroup *SimulationGroup = nullptr;
@@ -122,8 +127,9 @@ private:
     QActionGroup *DisplayGroup = nullptr;
     QActionGroup *SpeedGroup = nullptr;
     QActionGroup *LanguageGroup = nullptr;
-    TViewNavigator *FNavigator = nullptr; // the mouse and keys on the view
-    THelpWindow *FHelpWindow = nullptr;   // created when first asked for
+    TViewNavigator *FNavigator = nullptr;   // the mouse and keys on the view
+    THelpWindow *FHelpWindow = nullptr;     // created when first asked for
+    TPresentation *FPresentation = nullptr; // full screen
 
     std::unique_ptr<TSimulation> FSim;
     std::unique_ptr<TFrameComposer> FComposer;

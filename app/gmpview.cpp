@@ -1,5 +1,7 @@
 #include "app/gmpview.h"
 
+#include "app/viewgeometry.h"
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -49,7 +51,7 @@ TGMPView::TGMPView(QWidget *parent) : QWidget(parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     // Mouse moves are reported with or without a button held.
     setMouseTracking(true);
-    // The renderer's span tables have 480 rows.
+    // The renderer's span tables stop at MaxHeight rows.
     setMaximumHeight(TGMP::MaxHeight);
     FGmp.Present = [this](const TDIB16bit &frame) { ShowFrame(frame); };
     resize(FGmp.Width(), FGmp.Height());
@@ -68,6 +70,22 @@ const TGMP &TGMPView::Gmp() const
 const QImage &TGMPView::LastFrame() const
 {
     return FFrame;
+}
+
+void TGMPView::SetFitScene(bool fit)
+{
+    FFitScene = fit;
+    ResizeRenderer(size());
+}
+
+void TGMPView::ResizeRenderer(QSize size)
+{
+    const double ratio = devicePixelRatioF();
+    TViewGeometry geometry = ViewGeometry(size.width(), size.height(), ratio);
+    if (!FFitScene)
+        geometry.SceneScale = ratio;
+    FGmp.SetSceneScale(geometry.SceneScale);
+    FGmp.Resize(geometry.Width, geometry.Height);
 }
 
 // Takes the picture as top-down TColor pixels; alpha is dropped.
@@ -114,8 +132,13 @@ void TGMPView::ShowFrame(const TDIB16bit &frame)
         frame.Blit(reinterpret_cast<std::uint16_t *>(FFrame.bits()),
                    static_cast<int>(FFrame.bytesPerLine()));
     const QRect changed = ConvertForScreen();
-    if (!changed.isEmpty())
-        update(changed);
+    if (!changed.isEmpty()) {
+        // The rectangle is in device pixels; update wants logical ones.
+        const qreal ratio = FShown.devicePixelRatio();
+        update(QRectF(changed.x() / ratio, changed.y() / ratio, changed.width() / ratio,
+                      changed.height() / ratio)
+                   .toAlignedRect());
+    }
 }
 
 // Brings the screen copy up to the frame and returns the rectangle of the
@@ -131,6 +154,11 @@ QRect TGMPView::ConvertForScreen()
         FShown = QImage(FFrame.size(), QImage::Format_RGB32);
         FPrevious = QImage(FFrame.size(), QImage::Format_RGB555);
     }
+    // Shown one device pixel per pixel: the painter draws it at its size
+    // divided by the ratio, which is the widget's size.
+    const qreal ratio = devicePixelRatioF();
+    if (FShown.devicePixelRatio() != ratio)
+        FShown.setDevicePixelRatio(ratio);
     const std::vector<QRgb> &table = Rgb555ToRgb32();
     const auto rowBytes = static_cast<std::size_t>(width) * sizeof(std::uint16_t);
     int left = width, right = -1, top = height, bottom = -1;
@@ -167,8 +195,9 @@ void TGMPView::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     painter.setClipRegion(event->region());
     if (!FShown.isNull())
-        painter.drawImage(0, 0, FShown);
-    const QRegion uncovered = QRegion(rect()) - QRegion(FShown.rect());
+        painter.drawImage(QPointF(0, 0), FShown);
+    const QRect shown(QPoint(0, 0), FShown.deviceIndependentSize().toSize());
+    const QRegion uncovered = QRegion(rect()) - QRegion(shown);
     for (const QRect &r : uncovered)
         painter.fillRect(r, ToQColor(FGmp.BackColor()));
 }
@@ -177,7 +206,17 @@ void TGMPView::paintEvent(QPaintEvent *event)
 void TGMPView::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
-    FGmp.Resize(width(), height());
+    ResizeRenderer(size());
+}
+
+// Moved to a screen with another pixel ratio: the same widget now has other
+// device pixels.
+void TGMPView::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::ScreenChangeInternal &&
+        FShown.devicePixelRatio() != devicePixelRatioF())
+        ResizeRenderer(size());
 }
 
 void TGMPView::mouseMoveEvent(QMouseEvent *event)

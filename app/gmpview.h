@@ -2,6 +2,10 @@
 // renderer, keeps it sized to the widget, and on every Flip copies the
 // presented frame into an image of its own that paintEvent draws, so a
 // repaint (an expose) always shows the last presented frame.
+//
+// The renderer's surfaces have the widget's size in device pixels, and the
+// frame is shown at that size with no rescaling, so the view is sharp at
+// any device pixel ratio.
 #pragma once
 
 #include <QImage>
@@ -22,8 +26,19 @@ public:
     TGMP &Gmp();
     const TGMP &Gmp() const;
 
-    // The last frame Flip presented, top-down, the size of the view.
+    // The last frame Flip presented, top-down, the size of the view in
+    // device pixels.
     const QImage &LastFrame() const;
+
+    // Fitting on: the 480 x 406 scene is fitted into the widget (the smaller
+    // of the two ratios) and centred, as the main window wants in full
+    // screen. Off (a bare widget): the scene is drawn at the device pixel
+    // ratio, whatever the widget's size. Resizes the renderer.
+    void SetFitScene(bool fit);
+    // Sizes the renderer for a widget of `size` (logical pixels) at the
+    // widget's device pixel ratio: for a widget not shown yet, whose resize
+    // Qt holds back.
+    void ResizeRenderer(QSize size);
 
     // The foreground picture stretched into the overlay at the next Paint.
     void SetForegroundBitmap(const QImage &picture);
@@ -37,6 +52,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
@@ -46,6 +62,7 @@ private:
 
     TGMP FGmp;
     QRect ConvertForScreen();
+    bool FFitScene = false;
 
     QImage FFrame; // 5-5-5 like the back buffer; reallocated only when the size changes
     // The same frame in the screen's own 32-bit format, so painting is a

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "app/imagesaver.h"
+#include "app/viewgeometry.h"
 #include "fspin/fspin.h"
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
@@ -19,10 +20,15 @@ void PrintError(const QString &message, const QString &detail)
     std::fprintf(stderr, "kvelmar: %s\n", qPrintable(line));
 }
 
-// The view as the main window sets it up: 480 x 406, black, wireframe.
-void SetUpView(TGMP &view)
+// The view as the main window sets it up: 480 x 406, black, wireframe; at
+// the device pixel ratio --scale gives, or at --view-size as in full screen.
+void SetUpView(TGMP &view, const TCommandLine &options)
 {
-    view.Resize(480, 406);
+    const TViewGeometry geometry =
+        options.ViewWidth > 0 ? ViewGeometry(options.ViewWidth, options.ViewHeight, 1)
+                              : ViewGeometry(TGMP::SceneWidth, TGMP::SceneHeight, options.Scale);
+    view.SetSceneScale(geometry.SceneScale);
+    view.Resize(geometry.Width, geometry.Height);
     view.LightStrength = 0.75f;
     view.SetBackColor(0);
     view.RenderMode = rmWireframe;
@@ -97,7 +103,7 @@ void PrintSaveError(const TImageSaver &saver)
 int RenderToFile(const TCommandLine &options, const QString &dataDir)
 {
     TGMP view;
-    SetUpView(view);
+    SetUpView(view, options);
     // The frames Flip presents: 5-5-5 words, as the window's view keeps them.
     QImage frame(view.Width(), view.Height(), QImage::Format_RGB555);
     view.Present = [&frame](const TDIB16bit &finished) {

@@ -1,4 +1,5 @@
-// Speed of the software renderer at the main window's size, 480 x 406.
+// Speed of the software renderer at the main window's size, 480 x 406, and
+// at the larger sizes of a high pixel ratio and of full screen.
 //
 // The scene is like the circular membrane after set-up: a polar grid of
 // quadrilaterals of radius 1, deflected like a full wave field, tilted by
@@ -7,6 +8,9 @@
 //
 //   BM_Frame/<mode>        clear, one 8000-quad sheet, present (Blit)
 //   BM_Frame2000/<mode>    the same with 2000 quads
+//   BM_FrameLarge/<mode>/<size>  the 8000-quad sheet in a larger view: size 0
+//                          is 960 x 812 (the window at pixel ratio 2), size 1
+//                          1920 x 1080 with the scene fitted (full screen)
 //   BM_Floor               clear and present only
 //   BM_SortByDepth         the merge sort of 8000 polygons
 //   BM_SortExchangePasses  the reference: Count passes of neighbour exchanges
@@ -61,15 +65,18 @@ std::unique_ptr<TGMPObject> Disc(int rings, int sectors)
     return obj;
 }
 
-// A view at the main window's size that presents into a preallocated image.
+// A view (by default at the main window's size) that presents into a
+// preallocated image.
 struct TBenchView
 {
     std::unique_ptr<TGMP> Gmp = std::make_unique<TGMP>();
-    std::vector<std::uint16_t> Image = std::vector<std::uint16_t>(ViewWidth * ViewHeight);
+    std::vector<std::uint16_t> Image;
 
-    TBenchView()
+    explicit TBenchView(int width = ViewWidth, int height = ViewHeight)
+        : Image(static_cast<std::size_t>(width) * height)
     {
-        Gmp->Resize(ViewWidth, ViewHeight);
+        Gmp->SetSceneScale(TGMP::FitSceneScale(width, height));
+        Gmp->Resize(width, height);
         Gmp->FCamPos = {0, 5, 3.5f, 0};
         Gmp->Present = [this](const TDIB16bit &frame) {
             frame.Blit(Image.data(), frame.GetWidth() * 2);
@@ -77,9 +84,10 @@ struct TBenchView
     }
 };
 
-void DrawFrames(benchmark::State &state, int rings, int sectors)
+void DrawFrames(benchmark::State &state, int rings, int sectors, int width = ViewWidth,
+                int height = ViewHeight)
 {
-    TBenchView view;
+    TBenchView view(width, height);
     auto obj = Disc(rings, sectors);
     view.Gmp->RenderMode = static_cast<TRenderMode>(state.range(0));
     for (auto _ : state) {
@@ -102,6 +110,15 @@ void BM_Frame2000(benchmark::State &state)
     DrawFrames(state, 20, 100);
 }
 BENCHMARK(BM_Frame2000)->DenseRange(rmWireframe, rmShadedTexture)->Unit(benchmark::kMicrosecond);
+
+void BM_FrameLarge(benchmark::State &state)
+{
+    const bool fullHd = state.range(1) != 0;
+    DrawFrames(state, 40, 200, fullHd ? 1920 : 960, fullHd ? 1080 : 812);
+}
+BENCHMARK(BM_FrameLarge)
+    ->ArgsProduct({benchmark::CreateDenseRange(rmWireframe, rmShadedTexture, 1), {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 void BM_Floor(benchmark::State &state)
 {

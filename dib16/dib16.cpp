@@ -57,7 +57,7 @@ std::uint16_t ColorTo16(TColor color)
 TDIB16bit::TDIB16bit(int height, int width)
 {
     if (height <= 0 || width <= 0)
-        return; // empty surface: no memory, all row offsets 0
+        return; // empty surface: no memory, no rows
 
     const std::int64_t stride = StrideFor(width);
     if (stride > INT_MAX)
@@ -72,8 +72,9 @@ TDIB16bit::TDIB16bit(int height, int width)
     FPixels.reset(
         static_cast<std::uint16_t *>(::operator new[](bytes, std::align_val_t{PixelAlignment})));
     std::memset(FPixels.get(), 0, bytes);
-    for (int i = 0; i < MaxRows; ++i)
-        FRowOffsets[i] = static_cast<std::ptrdiff_t>(i) * (FStride / 2);
+    FRowOffsets.resize(static_cast<std::size_t>(FHeight));
+    for (int i = 0; i < FHeight; ++i)
+        FRowOffsets[static_cast<std::size_t>(i)] = static_cast<std::ptrdiff_t>(i) * (FStride / 2);
 }
 
 void TDIB16bit::TAlignedDelete::operator()(std::uint16_t *pixels) const

@@ -6,10 +6,10 @@
 #pragma once
 
 #include <algorithm>
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 // A colour as 0x00BBGGRR, red in the low byte.
 using TColor = std::uint32_t;
@@ -22,9 +22,6 @@ std::uint16_t ColorTo16(TColor color);
 class TDIB16bit
 {
 public:
-    // The row table always has this many entries, whatever the height.
-    static constexpr int MaxRows = 801;
-
     // The pixel memory starts on a 16-byte boundary and is followed by this
     // many pixels outside the picture: a writer that stores whole aligned
     // 16-byte blocks, the first of them holding a pixel of the picture, may
@@ -61,8 +58,8 @@ public:
     const std::uint16_t *Row(int row) const { return FPixels.get() + FRowOffsets[row]; }
 
     // First pixel of any row below the height, computed from the stride
-    // rather than looked up, so it also reaches rows beyond the row table.
-    // Used where the whole memory is covered: Blit and the canvas.
+    // rather than looked up. Used where the whole memory is covered: Blit
+    // and the canvas.
     std::uint16_t *RowInMemory(int row)
     {
         return FPixels.get() + static_cast<std::ptrdiff_t>(row) * (FStride / 2);
@@ -93,10 +90,9 @@ private:
     };
     // FStride / 2 * FHeight words, then the slack
     std::unique_ptr<std::uint16_t[], TAlignedDelete> FPixels;
-    // Entry i is the offset in words of row i (i * FStride / 2). Offsets
-    // rather than addresses, so the entries at and above the height (which
-    // are never used) point nowhere.
-    std::array<std::ptrdiff_t, MaxRows> FRowOffsets{};
+    // Entry i is the offset in words of row i (i * FStride / 2), one entry
+    // per row of the surface, made once when the surface is created.
+    std::vector<std::ptrdiff_t> FRowOffsets;
 };
 
 // Pen drawing over a surface in top-down coordinates (y = 0 is the top

@@ -7,6 +7,7 @@
 // paint over earlier ones), then Flip.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -34,18 +35,35 @@ struct TPicture
 class TGMP
 {
 public:
-    static constexpr int MaxHeight = 480; // rows of the span tables
+    // The tallest surface: the span tables take the surface's height, up to
+    // this many rows.
+    static constexpr int MaxHeight = 7680;
+    // The picture the projection is made for: at scene scale 1 the scene
+    // fills a view of this size.
+    static constexpr int SceneWidth = 480;
+    static constexpr int SceneHeight = 406;
 
     TGMP(); // 200 x 200, light from (100, -150, 50) towards the origin
     ~TGMP();
     TGMP(const TGMP &) = delete;
     TGMP &operator=(const TGMP &) = delete;
 
-    // The control's size changed: caps the height at 480, recreates both
-    // surfaces, re-centres the projection and calls Paint.
+    // The control's size changed: caps the height at MaxHeight, recreates
+    // both surfaces and the span tables, re-centres the projection and calls
+    // Paint.
     void Resize(int width, int height);
     int Width() const { return FBufWidth; }
     int Height() const { return FBufHeight; }
+
+    // Scene scale: the focal length is multiplied by it, so the scene is
+    // drawn that many times larger around the view's centre (a view of
+    // 480 s x 406 s at scale s shows what 480 x 406 shows at scale 1, with
+    // s times the pixels each way). 1 by default; no repaint.
+    double SceneScale() const { return FSceneScale; }
+    void SetSceneScale(double scale);
+    // The scene scale that fits the 480 x 406 scene into a view of the given
+    // size: the smaller of the two ratios.
+    static double FitSceneScale(int width, int height);
 
     // Takes over everything of `other` that decides how objects are drawn:
     // size, camera, light, shading, colours, render mode, foreground picture
@@ -148,9 +166,10 @@ public:
     // row. FSpanMin = EmptySpan marks an empty row. FSpanTex holds u, v at
     // the left end, then u, v at the right end.
     static constexpr std::int32_t EmptySpan = -16000;
-    std::int32_t FSpanMin[MaxHeight];
-    std::int32_t FSpanMax[MaxHeight]{};
-    std::int32_t FSpanTex[MaxHeight][4]{};
+    // Sized to the surface's height by Resize, never per frame.
+    std::vector<std::int32_t> FSpanMin;
+    std::vector<std::int32_t> FSpanMax;
+    std::vector<std::array<std::int32_t, 4>> FSpanTex;
     std::uint16_t FFillColor16 = 0;     // colour of flat spans
     std::uint8_t FShadeLevel = 0;       // level of shaded texture spans
     std::uint16_t FTexture[128][128]{}; // [u][v]; nothing writes it, so all black
@@ -191,6 +210,7 @@ private:
     void WalkAndFillRows(TEdgeLanes edges, int first, int last);
     void DrawTextured(const TGMPPolygon &p);
     void RecreateSurfaces();
+    void ResizeSpanTables();
     void StretchForegroundIntoOverlay();
     void MarkSpanRow(int row);
     void FlatSpanRow(int row);
@@ -218,6 +238,7 @@ private:
     std::unique_ptr<TDepthKey[]> FSortMerge;
     std::unique_ptr<std::uint32_t[]> FRadixCounts; // 4 passes of 256 buckets
 
+    double FSceneScale = 1.0;
     TColor FBackColor = 0;
     bool FEnableForegroundBitmap = false;
     TPicture FForegroundBitmap;

@@ -135,24 +135,25 @@ float StepRows(float x, float slope, std::int64_t rows)
 
 // --- Projection -----------------------------------------------------------
 // The column is rounded before it is subtracted from the centre, the row
-// after the subtraction. Span rows count from the bottom of the picture,
-// canvas rows from the top.
+// after the subtraction. The scene scale multiplies the focal length; at
+// scale 1 the product is the focal length itself, exactly. Span rows count
+// from the bottom of the picture, canvas rows from the top.
 
 int TGMP::SpanColumn(float x, float z) const
 {
-    const double offset = static_cast<double>(FFocal) * x / z;
+    const double offset = FFocal * FSceneScale * x / z;
     return FCenterX - RoundClamped(offset, CoordinateLimit);
 }
 
 int TGMP::SpanRow(float y, float z) const
 {
-    const double offset = static_cast<double>(FFocal) * y / z;
+    const double offset = FFocal * FSceneScale * y / z;
     return RoundClamped(FCenterY - offset, CoordinateLimit);
 }
 
 int TGMP::CanvasRow(float y, float z) const
 {
-    const double offset = static_cast<double>(FFocal) * y / z;
+    const double offset = FFocal * FSceneScale * y / z;
     return RoundClamped(FCenterY + offset, CoordinateLimit);
 }
 
@@ -164,7 +165,7 @@ namespace {
 // row. The column's offset is negated before it is rounded, which gives
 // minus the rounded offset because rounding halves to even and the clamp are
 // both symmetric about 0.
-__m128i ProjectLanes(const TGMPVector &v, int focal, int centreX, int centreY, bool fromBottom)
+__m128i ProjectLanes(const TGMPVector &v, double focal, int centreX, int centreY, bool fromBottom)
 {
     const __m128d product = _mm_mul_pd(_mm_set1_pd(focal), _mm_set_pd(v.Y, v.X));
     const __m128d offset = _mm_div_pd(product, _mm_set1_pd(v.Z));
@@ -185,7 +186,8 @@ __m128i ProjectLanes(const TGMPVector &v, int focal, int centreX, int centreY, b
 TGMP::TScreenPoint TGMP::ProjectPoint(const TGMPVector &v, TRowOrigin origin) const
 {
 #if KVELMAR_SSE2
-    const __m128i point = ProjectLanes(v, FFocal, FCenterX, FCenterY, origin == TRowOrigin::Bottom);
+    const __m128i point =
+        ProjectLanes(v, FFocal * FSceneScale, FCenterX, FCenterY, origin == TRowOrigin::Bottom);
     return {_mm_cvtsi128_si32(point), _mm_cvtsi128_si32(_mm_shuffle_epi32(point, 1))};
 #else
     return {SpanColumn(v.X, v.Z),
@@ -499,7 +501,7 @@ void TGMP::DrawFlat(const TGMPPolygon &p)
     // All four corners are projected; the lanes beyond n are not used.
     __m128i corner[4];
     for (int k = 0; k < 4; ++k)
-        corner[k] = ProjectLanes(p.Vertices[k], FFocal, FCenterX, FCenterY, true);
+        corner[k] = ProjectLanes(p.Vertices[k], FFocal * FSceneScale, FCenterX, FCenterY, true);
     const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(corner[0], corner[1]));
     const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(corner[2], corner[3]));
     const __m128i columns = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
@@ -723,7 +725,7 @@ void TGMP::WalkTexEdge(TScreenPoint A, TScreenPoint B, TTexCoord texA, TTexCoord
     for (int r = firstRow; r <= lastRow; ++r) {
         const int U = u / 256;
         const int V = v / 256;
-        std::int32_t *tex = FSpanTex[r];
+        std::int32_t *tex = FSpanTex[r].data();
         if (FSpanMin[r] == EmptySpan) {
             FSpanMin[r] = FSpanMax[r] = RoundWalkX(x);
             tex[0] = tex[2] = U;
@@ -796,7 +798,7 @@ void TGMP::FlatSpanRow(int row)
 // wholly outside the surface draws nothing.
 void TGMP::TextureSpanRow(int row)
 {
-    const std::int32_t *tex = FSpanTex[row];
+    const std::int32_t *tex = FSpanTex[row].data();
     const int first = FSpanMin[row];
     const int last = FSpanMax[row];
     const int n = last - first + 1;

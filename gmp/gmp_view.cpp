@@ -12,7 +12,6 @@ TGMP::TGMP()
       FSortMerge(std::make_unique<TDepthKey[]>(GMPMaxPolygons)),
       FRadixCounts(std::make_unique<std::uint32_t[]>(4 * 256))
 {
-    std::fill(std::begin(FSpanMin), std::end(FSpanMin), EmptySpan);
     FBufHeight = 200;
     FBufWidth = 200;
     FCenterY = FBufHeight / 2;
@@ -24,14 +23,15 @@ TGMP::TGMP()
     SetLight({100, -150, 50, 0}, {0, 0, 0, 0});
     FBackDIB = std::make_unique<TDIB16bit>(FBufHeight, FBufWidth);
     FBackCanvas.Bind(FBackDIB.get());
+    ResizeSpanTables();
     BuildShadeTable();
 }
 
 TGMP::~TGMP() = default;
 
-// The control's size changed. The height is capped at the rows of the span
-// tables; both surfaces are made anew at the new size (their content is lost)
-// and the background is painted.
+// The control's size changed. The height is capped at MaxHeight; both
+// surfaces and the span tables are made anew at the new size (the surfaces'
+// content is lost) and the background is painted.
 void TGMP::Resize(int width, int height)
 {
     // A surface needs at least one pixel; a collapsed control keeps one.
@@ -40,7 +40,31 @@ void TGMP::Resize(int width, int height)
     FCenterY = FBufHeight / 2;
     FCenterX = FBufWidth / 2;
     RecreateSurfaces();
+    ResizeSpanTables();
     Paint();
+}
+
+// One entry per surface row, all rows empty. Only here, so drawing a frame
+// allocates nothing.
+void TGMP::ResizeSpanTables()
+{
+    const auto rows = static_cast<std::size_t>(FBufHeight);
+    FSpanMin.assign(rows, EmptySpan);
+    FSpanMax.assign(rows, 0);
+    FSpanTex.assign(rows, {});
+    FSpanTop = MaxHeight;
+    FSpanBottom = -1;
+}
+
+void TGMP::SetSceneScale(double scale)
+{
+    FSceneScale = scale;
+}
+
+double TGMP::FitSceneScale(int width, int height)
+{
+    return std::min(static_cast<double>(width) / SceneWidth,
+                    static_cast<double>(height) / SceneHeight);
 }
 
 void TGMP::RecreateSurfaces()
@@ -69,6 +93,7 @@ void TGMP::CopySettingsFrom(const TGMP &other)
     FLightView = other.FLightView;
     FAmbient = other.FAmbient;
     FFocal = other.FFocal;
+    FSceneScale = other.FSceneScale;
     FCenterX = other.FCenterX;
     FCenterY = other.FCenterY;
     std::memcpy(FShadeTable, other.FShadeTable, sizeof FShadeTable);

@@ -6,6 +6,9 @@
 #
 # Usage: tools/screenshot.sh [KVELMAR-BINARY [OUTPUT.png]]
 #   default binary: build/app/bin/kvelmar, default output: docs/screenshot.png
+#   KVELMAR_SCALE=2 takes the picture at device pixel ratio 2
+#   (QT_SCALE_FACTOR) on a screen of 2048 x 1536, e.g. for
+#   docs/screenshot-scale2.png.
 #
 # Needs xvfb-run and Xvfb (xvfb), xauth, import (imagemagick) and xwininfo
 # (x11-utils). The keys that set the window up are typed with xdotool when
@@ -29,7 +32,10 @@ output=$(realpath -m "${2:-$repo/docs/screenshot.png}")
 take_screenshot() {
     unset QT_QPA_PLATFORM # the X server, not the offscreen platform
     # In Hungarian whatever language the menu last chose: the keys below
-    # open the Hungarian menus.
+    # open the Hungarian menus. KVELMAR_SCALE sets Qt's scale factor.
+    if [ -n "${KVELMAR_SCALE:-}" ]; then
+        export QT_SCALE_FACTOR=$KVELMAR_SCALE
+    fi
     "$binary" --lang hu &
     local pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
@@ -121,5 +127,9 @@ if [ ! -x "$binary" ]; then
 fi
 
 mkdir -p "$(dirname "$output")"
-xvfb-run -a -s "-screen 0 1024x768x24" "$repo/tools/screenshot.sh" --inside-xvfb "$binary" "$output"
+screen=1024x768x24
+if [ -n "${KVELMAR_SCALE:-}" ]; then
+    screen=2048x1536x24
+fi
+xvfb-run -a -s "-screen 0 $screen" "$repo/tools/screenshot.sh" --inside-xvfb "$binary" "$output"
 echo "Wrote $output ($(stat -c %s "$output") bytes)"

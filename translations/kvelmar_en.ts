@@ -162,6 +162,14 @@
         <source>Forgatás: húzás vagy nyilak – nagyítás: görgő, + és − – alapnézet: dupla kattintás vagy Ctrl+0</source>
         <translation>Turn: drag or arrows – zoom: wheel, + and − – start view: double-click or Ctrl+0</translation>
     </message>
+    <message>
+        <source>Teljes képernyő</source>
+        <translation>Full screen</translation>
+    </message>
+    <message>
+        <source>Teljes képernyő vége</source>
+        <translation>Leave full screen</translation>
+    </message>
 </context>
 <context>
     <name>THelpWindow</name>

@@ -294,6 +294,81 @@ private slots:
         QVERIFY(f->DisplayGroup->isExclusive());
     }
 
+    // F11 fills the screen: the panel keeps its size at the right, the view
+    // takes the rest and draws what --render --view-size draws at its size.
+    // F11 (or Esc) puts everything back as it was. The focus rests in an
+    // input throughout: the keys reach the window all the same.
+    void fullScreen_data()
+    {
+        QTest::addColumn<bool>("leaveWithEscape");
+        QTest::newRow("F11 back") << false;
+        QTest::newRow("Esc back") << true;
+    }
+    void fullScreen()
+    {
+        QFETCH(bool, leaveWithEscape);
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        f->Teglalap->trigger();
+        f->Kitoltottdrotvaz->trigger();
+        f->RenderFrame();
+        const QImage normalFrame = f->GMP->LastFrame();
+        const QRect normalGeometry = f->geometry();
+        const QString sizeBefore = f->Panel1->MeretEdit->text();
+        f->Panel1->MeretEdit->setFocus();
+
+        // Esc outside full screen belongs to the input, not the window.
+        QTest::keyClick(f->Panel1->MeretEdit, Qt::Key_Escape);
+        QVERIFY(!f->FullScreen());
+
+        QTest::keyClick(f->Panel1->MeretEdit, Qt::Key_F11);
+        QVERIFY(f->FullScreen());
+        QVERIFY(f->TeljesKepernyo->isChecked());
+        const QSize client = f->screen()->geometry().size() - QSize(0, f->menuBar()->height());
+        QTRY_COMPARE(f->centralWidget()->size(), client);
+        QCOMPARE(f->Panel1->geometry(),
+                 QRect(client.width() - 154, 0, 155, 406)); // one column past, as before
+        const QRect view(0, 0, client.width() - 154, client.height() - 34);
+        QCOMPARE(f->GMP->geometry(), view);
+        QCOMPARE(f->StatusBar1->geometry(), QRect(0, view.height(), client.width(), 34));
+        QCOMPARE(Gmp(*f).Width(), view.width());
+        QCOMPARE(Gmp(*f).Height(), view.height());
+
+        // Commands work there, and the frame is the headless one of that size.
+        f->Kitoltott->trigger();
+        f->RenderFrame();
+        QTemporaryDir dir;
+        TCommandLine options;
+        options.RenderFile = dir.filePath("full.png");
+        options.Object = wkSquare;
+        options.Show = TCommandLine::Display::Filled;
+        options.ViewWidth = view.width();
+        options.ViewHeight = view.height();
+        QCOMPARE(RenderToFile(options, MeshDir()), 0);
+        QCOMPARE(f->GMP->LastFrame().convertToFormat(QImage::Format_RGB32),
+                 QImage(options.RenderFile).convertToFormat(QImage::Format_RGB32));
+        f->Kitoltottdrotvaz->trigger();
+
+        QTest::keyClick(f->Panel1->MeretEdit, leaveWithEscape ? Qt::Key_Escape : Qt::Key_F11);
+        QVERIFY(!f->FullScreen());
+        QVERIFY(!f->TeljesKepernyo->isChecked());
+        QTRY_COMPARE(f->geometry(), normalGeometry);
+        QCOMPARE(f->minimumSize(), f->maximumSize()); // fixed size again
+        QCOMPARE(f->centralWidget()->size(), QSize(634, 440));
+        QCOMPARE(f->GMP->geometry(), QRect(0, 0, 480, 406));
+        QCOMPARE(f->Panel1->geometry(), QRect(480, 0, 155, 406));
+        QCOMPARE(f->StatusBar1->geometry(), QRect(0, 406, 634, 34));
+        QCOMPARE(Gmp(*f).Width(), 480);
+        QCOMPARE(Gmp(*f).Height(), 406);
+        QCOMPARE(f->Panel1->MeretEdit->text(), sizeBefore);
+        f->RenderFrame();
+        QCOMPARE(f->GMP->LastFrame(), normalFrame);
+        // Esc is the input's again.
+        QVERIFY(!f->actions().contains(f->TeljesKepernyoVege));
+        CheckInvariants(*f);
+    }
+
     // What each command leaves, from each simulation state.
     void simulationCommands_data()
     {
@@ -983,7 +1058,7 @@ private slots:
             QVERIFY2(!keys.contains(item->shortcut()), qPrintable(item->shortcut().toString()));
             keys.insert(item->shortcut());
         }
-        QCOMPARE(keys.size(), 11); // Ctrl+S saves the picture
+        QCOMPARE(keys.size(), 12); // Ctrl+S saves the picture, F11 full screen
         CheckInvariants(*f);
     }
 

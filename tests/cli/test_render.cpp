@@ -74,6 +74,7 @@ private slots:
     void unknownExtensionWritesNothing();
     void sizeIgnoresCLibraryLocale();
     void speedAndViewOptions();
+    void scaleAndViewSize();
     void refusedOptions_data();
     void refusedOptions();
     void helpAndVersion();
@@ -376,6 +377,55 @@ void TestRender::speedAndViewOptions()
              render("normal", {"--state", "running", "--frames", "2"}));
 }
 
+// --scale S draws 480 S x 406 S pixels with the scene s times larger; the
+// limits themselves are taken; --scale 1 and --view-size 480x406 are the
+// plain picture.
+void TestRender::scaleAndViewSize()
+{
+    auto render = [this](const QString &name, const QStringList &options) {
+        const QString file = FDir.filePath(name + ".png");
+        const Run run = Kvelmar(QStringList{"--render", file, "--object", "circle", "--display",
+                                            "filled", "--nodes", "1", "--state", "full-field"} +
+                                options);
+        if (run.exitCode != 0)
+            qWarning("%s", qPrintable(run.errors));
+        return QImage(file).convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage plain = render("plain", {});
+    QCOMPARE(plain.size(), QSize(480, 406));
+    QCOMPARE(render("scale1", {"--scale", "1"}), plain);
+    QCOMPARE(render("fitted", {"--view-size", "480x406"}), plain);
+
+    const QImage twice = render("scale2", {"--scale", "2"});
+    QCOMPARE(twice.size(), QSize(960, 812));
+    QCOMPARE(render("scale1.25", {"--scale", "1.25"}).size(), QSize(600, 508));
+    QCOMPARE(render("scale4", {"--scale", "4"}).size(), QSize(1920, 1624));
+    // The same scene, twice as fine: most pixels of the plain picture are
+    // the colour of the 2 x 2 block they became (edges may move a pixel,
+    // shades round differently only at the edges).
+    int same = 0;
+    for (int y = 0; y < 406; ++y)
+        for (int x = 0; x < 480; ++x)
+            same += plain.pixel(x, y) == twice.pixel(2 * x, 2 * y) ||
+                    plain.pixel(x, y) == twice.pixel(2 * x + 1, 2 * y + 1);
+    QVERIFY2(same > 480 * 406 * 97 / 100, qPrintable(QString::number(same)));
+
+    // A wide view: the scene is fitted by its height and centred. The edge
+    // walkers step x in single precision, so columns 480 further right
+    // round differently now and then: a few pixels of an edge may move.
+    const QImage wide = render("wide", {"--view-size", "1440x406"});
+    QCOMPARE(wide.size(), QSize(1440, 406));
+    const QImage middle = wide.copy(480, 0, 480, 406);
+    int moved = 0;
+    for (int y = 0; y < 406; ++y)
+        for (int x = 0; x < 480; ++x)
+            moved += middle.pixel(x, y) != plain.pixel(x, y);
+    QVERIFY2(moved < 480 * 406 / 1000, qPrintable(QString::number(moved)));
+    QVERIFY(wide.copy(0, 0, 480, 406) != middle); // the scene is not at the left
+    QCOMPARE(render("smallest", {"--view-size", "64x64"}).size(), QSize(64, 64));
+    QCOMPARE(render("narrowest", {"--view-size", "7680x64"}).size(), QSize(7680, 64));
+}
+
 void TestRender::refusedOptions_data()
 {
     QTest::addColumn<QStringList>("args");
@@ -390,6 +440,20 @@ void TestRender::refusedOptions_data()
     QTest::newRow("bad size") << QStringList{"--render", "x.png", "--size", "small"};
     QTest::newRow("language not offered") << QStringList{"--render", "x.png", "--lang", "de"};
     QTest::newRow("language alone not offered") << QStringList{"--lang", "fr"};
+    QTest::newRow("scale below 1") << QStringList{"--render", "x.png", "--scale", "0.99"};
+    QTest::newRow("scale above 4") << QStringList{"--render", "x.png", "--scale", "4.01"};
+    QTest::newRow("scale text") << QStringList{"--render", "x.png", "--scale", "big"};
+    QTest::newRow("scale nan") << QStringList{"--render", "x.png", "--scale", "nan"};
+    QTest::newRow("scale without render") << QStringList{"--scale", "2"};
+    QTest::newRow("view-size too narrow")
+        << QStringList{"--render", "x.png", "--view-size", "63x400"};
+    QTest::newRow("view-size too tall")
+        << QStringList{"--render", "x.png", "--view-size", "800x7681"};
+    QTest::newRow("view-size one side") << QStringList{"--render", "x.png", "--view-size", "800"};
+    QTest::newRow("view-size fraction")
+        << QStringList{"--render", "x.png", "--view-size", "800.5x600"};
+    QTest::newRow("scale and view-size")
+        << QStringList{"--render", "x.png", "--scale", "2", "--view-size", "800x600"};
 }
 
 void TestRender::refusedOptions()

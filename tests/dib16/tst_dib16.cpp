@@ -182,8 +182,9 @@ void TestDib16::blitIsTopDown()
     QCOMPARE(dst, expected);
 }
 
-// The row table ends at row 800, but a surface may be taller: copying it out
-// and drawing lines on it work on the whole memory, top line included.
+// A surface taller than the 480 rows of the window's view (a view at a high
+// device pixel ratio): row access, copying it out and drawing lines on it
+// work on the whole memory, top line included.
 void TestDib16::tallerThanTheRowTable()
 {
     const int height = 1000;
@@ -206,6 +207,12 @@ void TestDib16::tallerThanTheRowTable()
     expected[2 * (height - 1) + 1] = 0x7FFF;
     expected[2 * (height - 2) + 1] = 0x7FFF;
     QCOMPARE(MemoryWords(dib), expected);
+
+    dib.SetPixel(0, height - 2, 0x0022); // the row table reaches the top rows
+    QCOMPARE(words[2 * (height - 2)], std::uint16_t(0x0022));
+    QCOMPARE(dib.GetPixel(1, height - 1), std::uint16_t(0x7FFF));
+    dib.HLine(999, 0, 1, 0x0033);
+    QCOMPARE(words[2 * 999 + 1], std::uint16_t(0x0033));
 }
 
 void TestDib16::emptySize_data()

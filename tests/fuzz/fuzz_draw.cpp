@@ -149,24 +149,29 @@ TScene ReadScene(const std::uint8_t *data, std::size_t size)
 // Every size the fuzzer tries is chosen here. Half the inputs draw at the
 // window's own 480 x 406; the others at any width up to MaxFuzzWidth and any
 // height up to what the view allows (Resize raises 0 to 1; a height above
-// the limit is asked for too, so that the cap is tried).
+// the limit is asked for too, so that the cap is tried), half of those with
+// the scene fitted into the view as in full screen.
 
 constexpr int WindowWidth = 480;
 constexpr int WindowHeight = 406;
-constexpr int MaxFuzzWidth = 1024;
+constexpr int MaxFuzzWidth = TGMP::MaxHeight;
 constexpr int MaxFuzzHeight = TGMP::MaxHeight;
 
 struct TViewSize
 {
     int Width;
     int Height;
+    double SceneScale;
 };
 
 TViewSize PickViewSize(const TScene &s)
 {
     if (s.SizeChoice % 2 == 0)
-        return {WindowWidth, WindowHeight};
-    return {s.Width % (MaxFuzzWidth + 1), s.Height % (MaxFuzzHeight + 2)};
+        return {WindowWidth, WindowHeight, 1};
+    const int width = s.Width % (MaxFuzzWidth + 1);
+    const int height = s.Height % (MaxFuzzHeight + 2);
+    const bool fitted = (s.SizeChoice & 2) != 0 && width > 0 && height > 0;
+    return {width, height, fitted ? TGMP::FitSceneScale(width, height) : 1};
 }
 
 // --- Objects ----------------------------------------------------------------
@@ -299,9 +304,11 @@ public:
 
     void Resize(TViewSize size)
     {
-        if (size.Width == FAsked.Width && size.Height == FAsked.Height)
+        if (size.Width == FAsked.Width && size.Height == FAsked.Height &&
+            size.SceneScale == FAsked.SceneScale)
             return;
         FAsked = size;
+        FView->SetSceneScale(size.SceneScale);
         FView->Resize(size.Width, size.Height);
     }
 

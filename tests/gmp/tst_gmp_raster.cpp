@@ -114,6 +114,12 @@ private slots:
     void projection();
     void projectionOfExtremePoints();
     void cornerProjectionMatchesCoordinateByCoordinate();
+    void scaledProjection_data();
+    void scaledProjection();
+    void scaledDrawingCoversTheSamePlace_data();
+    void scaledDrawingCoversTheSamePlace();
+    void fitSceneScale_data();
+    void fitSceneScale();
     void spanClipping_data();
     void spanClipping();
     void edgeKeepsSteppingOutsideTheSurface();
@@ -247,6 +253,145 @@ void TestGmpRaster::cornerProjectionMatchesCoordinateByCoordinate()
                 QFAIL(qPrintable(QStringLiteral("at %1 %2 %3").arg(x).arg(y).arg(z)));
         }
     }
+}
+
+void TestGmpRaster::scaledProjection_data()
+{
+    QTest::addColumn<double>("scale");
+    QTest::newRow("1.25") << 1.25;
+    QTest::newRow("1.5") << 1.5;
+    QTest::newRow("2") << 2.0;
+    QTest::newRow("3") << 3.0;
+}
+
+// At device pixel ratio s (a view of 480 s x 406 s, scene scale s) a point
+// lies where it lies at s = 1, times s, within a pixel: the scene fills the
+// view as before, with s times the pixels each way.
+void TestGmpRaster::scaledProjection()
+{
+    QFETCH(double, scale);
+    auto plain = std::make_unique<TGMP>();
+    plain->Resize(480, 406);
+    auto scaled = std::make_unique<TGMP>();
+    scaled->SetSceneScale(scale);
+    scaled->Resize(static_cast<int>(std::lrint(480 * scale)),
+                   static_cast<int>(std::lrint(406 * scale)));
+    std::mt19937 random(7);
+    std::uniform_real_distribution<float> xy(-3, 3);
+    std::uniform_real_distribution<float> depth(-12, -2);
+    for (int i = 0; i < 2000; ++i) {
+        const float x = xy(random), y = xy(random), z = depth(random);
+        const double column = scale * plain->SpanColumn(x, z);
+        const double spanRow = scale * plain->SpanRow(y, z);
+        const double canvasRow = scale * plain->CanvasRow(y, z);
+        // Each rounding is off by at most half a pixel, the one at s = 1
+        // by s / 2; the centres differ by at most half a pixel too.
+        const double tolerance = 1 + scale / 2;
+        if (std::abs(scaled->SpanColumn(x, z) - column) > tolerance ||
+            std::abs(scaled->SpanRow(y, z) - spanRow) > tolerance ||
+            std::abs(scaled->CanvasRow(y, z) - canvasRow) > tolerance)
+            QFAIL(qPrintable(QString("(%1, %2, %3) at scale %4: %5, %6, %7 against %8, %9, %10")
+                                 .arg(x)
+                                 .arg(y)
+                                 .arg(z)
+                                 .arg(scale)
+                                 .arg(scaled->SpanColumn(x, z))
+                                 .arg(scaled->SpanRow(y, z))
+                                 .arg(scaled->CanvasRow(y, z))
+                                 .arg(column)
+                                 .arg(spanRow)
+                                 .arg(canvasRow)));
+    }
+    // The exact relation where nothing is rounded: the centre, and a point
+    // one pixel right and up at s = 1.
+    QCOMPARE(scaled->SpanColumn(0, -1), scaled->Width() / 2);
+    auto twice = std::make_unique<TGMP>();
+    twice->SetSceneScale(2);
+    twice->Resize(960, 812);
+    QCOMPARE(twice->SpanColumn(1, -700), 2 * plain->SpanColumn(1, -700));
+    QCOMPARE(twice->SpanRow(1, -700), 2 * plain->SpanRow(1, -700));
+    QCOMPARE(twice->CanvasRow(1, -700), 2 * plain->CanvasRow(1, -700));
+}
+
+void TestGmpRaster::scaledDrawingCoversTheSamePlace_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::newRow("wireframe") << int(rmWireframe);
+    QTest::newRow("solid") << int(rmSolid);
+    QTest::newRow("solid shade") << int(rmSolidShade);
+}
+
+// A quad drawn at scale 2 on a surface of twice the size covers the same
+// part of the picture, and a wireframe stays one device pixel wide.
+void TestGmpRaster::scaledDrawingCoversTheSamePlace()
+{
+    QFETCH(int, mode);
+    auto draw = [mode](double scale, int width, int height) {
+        auto gmp = std::make_unique<TGMP>();
+        gmp->SetSceneScale(scale);
+        gmp->Resize(width, height);
+        gmp->RenderMode = static_cast<TRenderMode>(mode);
+        auto obj = std::make_unique<TGMPObject>();
+        obj->Model[0] = ScreenQuad(-10, -6, 12, 8);
+        obj->Count = 1;
+        TGMP::SetObjectColor(*obj, 0xFFFFFF);
+        gmp->ClearFrame();
+        gmp->DrawObject(*obj);
+        return Picture(*gmp->FBackDIB);
+    };
+    const QStringList plain = draw(1, 40, 30);
+    const QStringList scaled = draw(2, 80, 60);
+    int lit = 0, litScaled = 0;
+    for (int row = 0; row < 60; ++row) {
+        for (int col = 0; col < 80; ++col) {
+            const bool on = scaled[row][col] == QLatin1Char('#');
+            litScaled += on;
+            // Inside the scaled quad there is a lit pixel near the same
+            // place at scale 1, and the other way round.
+            if (on) {
+                bool near = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        const int r = row / 2 + dy, c = col / 2 + dx;
+                        near |=
+                            r >= 0 && r < 30 && c >= 0 && c < 40 && plain[r][c] == QLatin1Char('#');
+                    }
+                QVERIFY2(near, qPrintable(QString("row %1, column %2").arg(row).arg(col)));
+            }
+        }
+    }
+    for (const QString &line : plain)
+        lit += int(line.count(QLatin1Char('#')));
+    if (mode == rmWireframe)
+        QVERIFY(litScaled <= 2 * lit + 4); // lines one pixel wide: twice as long, not wider
+    else
+        QVERIFY(std::abs(litScaled - 4 * lit) <= 4 * (22 + 14) + 8); // four times the area
+}
+
+void TestGmpRaster::fitSceneScale_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("height");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("the window's view") << 480 << 406 << 1.0;
+    QTest::newRow("scale 2") << 960 << 812 << 2.0;
+    QTest::newRow("wide: height decides") << 1766 << 1012 << 1012.0 / 406;
+    QTest::newRow("tall: width decides") << 960 << 2000 << 2.0;
+}
+
+void TestGmpRaster::fitSceneScale()
+{
+    QFETCH(int, width);
+    QFETCH(int, height);
+    QFETCH(double, scale);
+    QCOMPARE(TGMP::FitSceneScale(width, height), scale);
+    TGMP gmp;
+    QCOMPARE(gmp.SceneScale(), 1.0);
+    TGMP copy;
+    gmp.SetSceneScale(scale);
+    gmp.Resize(width, height);
+    copy.CopySettingsFrom(gmp);
+    QCOMPARE(copy.SceneScale(), scale);
 }
 
 void TestGmpRaster::spanClipping_data()

@@ -1,6 +1,7 @@
 // The view component: defaults, resizing, painting, the overlay and Flip.
 #include <QTest>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -55,6 +56,7 @@ private slots:
     void defaults();
     void resize_data();
     void resize();
+    void surfacesOfA4KView();
     void resizeShowsOnlyTheBackground();
     void clearFrame_data();
     void clearFrame();
@@ -99,7 +101,11 @@ void TestGmpView::resize_data()
     QTest::addColumn<int>("bufHeight");
     QTest::addColumn<int>("centerX");
     QTest::addColumn<int>("centerY");
-    QTest::newRow("640 x 600 capped") << 640 << 600 << 640 << 480 << 320 << 240;
+    QTest::newRow("640 x 600 not capped") << 640 << 600 << 640 << 600 << 320 << 300;
+    QTest::newRow("scale 2: 960 x 812") << 960 << 812 << 960 << 812 << 480 << 406;
+    QTest::newRow("4K") << 3840 << 2160 << 3840 << 2160 << 1920 << 1080;
+    QTest::newRow("tallest 7680") << 100 << 7680 << 100 << 7680 << 50 << 3840;
+    QTest::newRow("7681 capped") << 100 << 7681 << 100 << 7680 << 50 << 3840;
     QTest::newRow("main window 480 x 406") << 480 << 406 << 480 << 406 << 240 << 203;
     QTest::newRow("odd width 481") << 481 << 300 << 481 << 300 << 240 << 150;
     QTest::newRow("odd height 405") << 300 << 405 << 300 << 405 << 150 << 202;
@@ -126,6 +132,28 @@ void TestGmpView::resize()
         QCOMPARE(dib->GetHeight(), bufHeight);
     }
     QCOMPARE(gmp.FBackCanvas.Surface(), gmp.FBackDIB.get());
+    // The span tables take the surface's height, every row empty.
+    QCOMPARE(int(gmp.FSpanMin.size()), bufHeight);
+    QCOMPARE(int(gmp.FSpanMax.size()), bufHeight);
+    QCOMPARE(int(gmp.FSpanTex.size()), bufHeight);
+    QVERIFY(std::all_of(gmp.FSpanMin.begin(), gmp.FSpanMin.end(),
+                        [](std::int32_t x) { return x == TGMP::EmptySpan; }));
+}
+
+// A 4K view: both surfaces together stay within about 35 MB, and the span
+// tables add little.
+void TestGmpView::surfacesOfA4KView()
+{
+    TGMP gmp;
+    gmp.Resize(3840, 2160);
+    const std::size_t surfaces =
+        std::size_t(gmp.FBackDIB->GetStride()) * gmp.FBackDIB->GetHeight() +
+        std::size_t(gmp.FOverlayDIB->GetStride()) * gmp.FOverlayDIB->GetHeight();
+    QCOMPARE(surfaces, std::size_t(2 * 3840 * 2 * 2160));
+    QVERIFY(surfaces <= 35'000'000);
+    const std::size_t spans =
+        gmp.FSpanMin.capacity() * 4 + gmp.FSpanMax.capacity() * 4 + gmp.FSpanTex.capacity() * 16;
+    QVERIFY(spans <= 100'000);
 }
 
 void TestGmpView::resizeShowsOnlyTheBackground()

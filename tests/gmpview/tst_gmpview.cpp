@@ -151,15 +151,17 @@ void TestGmpView::repaintShowsLastFrame()
     QCOMPARE(BackBufferBytes(gmp), before);
 }
 
-// The renderer takes the widget's size; the height stops at 480 rows.
+// The renderer takes the widget's size; the height stops at MaxHeight rows.
 void TestGmpView::followsTheWidgetSize()
 {
     TGMP &gmp = FView->Gmp();
     gmp.SetBackColor(0xFFFFFF);
-    FView->resize(640, 600);
-    QTRY_COMPARE(FView->size(), QSize(640, 480));
+    FView->resize(640, TGMP::MaxHeight + 100);
+    QTRY_COMPARE(FView->size(), QSize(640, TGMP::MaxHeight));
     QCOMPARE(gmp.Width(), 640);
-    QCOMPARE(gmp.Height(), 480);
+    QCOMPARE(gmp.Height(), TGMP::MaxHeight);
+    FView->resize(640, 480);
+    QTRY_COMPARE(gmp.Height(), 480);
     QCOMPARE(gmp.FCenterX, 320);
     QCOMPARE(gmp.FCenterY, 240);
     // The resize painted the background and presented it at the new size.
