@@ -497,11 +497,13 @@ void TGMP::RotateVector(TGMPVector &V, float X, float Y, float Z, float Angle)
     TurnVector(V, X != 0, Y != 0, Z != 0, MakeTurn(Angle));
 }
 
+// In float: the same bits as the long double difference rounded to float
+// (see Subtract).
 void TGMP::VecSub(const TGMPVector &A, const TGMPVector &B, TGMPVector &R)
 {
-    R.X = static_cast<float>(static_cast<Real>(A.X) - B.X);
-    R.Y = static_cast<float>(static_cast<Real>(A.Y) - B.Y);
-    R.Z = static_cast<float>(static_cast<Real>(A.Z) - B.Z);
+    R.X = Subtract(A.X, B.X);
+    R.Y = Subtract(A.Y, B.Y);
+    R.Z = Subtract(A.Z, B.Z);
 }
 
 void TGMP::VecCross(const TGMPVector &A, const TGMPVector &B, TGMPVector &R)
