@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kvelmar's command line: the frame rate and data directory for the window,
 // and the headless --render mode that writes a picture or an animated GIF of
 // a mode.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control panel at the right of the main window: the three rows of
 // speed buttons (objects, displays, simulation), the size input, the node
 // inputs with their texts and the wavelength read-out, each at its place.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Where Kvelmar finds its mesh files and help file.
 #pragma once
 

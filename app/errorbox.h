@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program's standard error box: an error raised while handling a
 // command or at start-up is shown to the user, and the program goes on.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window of Kvelmar: the 3D view on the left, the control panel on
 // the right, the menus and the empty status bar. It is glue: each menu item
 // and speed button runs one command of the simulation, each input passes

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The frame loop: a pass about FrameRate() times a second, each after Qt has
 // dispatched the pending events. It never bursts to catch up after a slow
 // pass or a modal box; with a rate of 0 it passes as fast as it can.

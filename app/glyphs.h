@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pictures of the speed buttons and the program icon, drawn by our own
 // code so that the program needs no image files.
 #pragma once

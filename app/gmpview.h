@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Qt widget that shows the frames of the software 3D view. It owns the TGMP
 // renderer, keeps it sized to the widget, and on every Flip copies the
 // presented frame into an image of its own that paintEvent draws, so a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The help window: shows the program's help file, an HTML file that lies
 // with the other data files. It reads local files only: nothing is fetched
 // from the network and no link starts another program.

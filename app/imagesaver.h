@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving what the view shows: one picture in any format that Qt's image
 // writers know (PNG, JPEG, BMP, ...), or an animated GIF of many frames. The
 // file's extension chooses the format. The window and --render both save

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The language of the window. The Hungarian texts are the program's own;
 // English comes from the translation built into the program. Hungarian is
 // the default whatever the system's locale; the choice made in the menu is

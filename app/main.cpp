@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Kvelmar: standing waves on a string and on two membranes, in 3D.
 #include <QApplication>
 #include <QIcon>

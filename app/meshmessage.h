@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mesh reader's messages (plain C++, no Qt) in the window's language.
 #pragma once
 

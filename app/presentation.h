@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Full-screen presentation of the main window: the window fills the screen,
 // the control panel keeps its size and place at the right, the status bar
 // stays at the bottom, and the 3D view takes the rest. Leaving puts the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Headless rendering: set up the main window as at start, do what a user
 // would (object, size, counts, display, state), draw some frames and write
 // the view's last frame as a picture, or all of them as an animated GIF.

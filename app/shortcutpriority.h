@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Gives the main window's menu shortcuts priority over the inputs. A line
 // edit claims Ctrl+V (paste) and other keys for itself before the window's
 // shortcuts are asked, so a menu key such as Ctrl+V for the filled

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A flat push button that shows one of four pictures and can latch down.
 //
 // Buttons with the same non-zero group index under the same parent form a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the view from the window. File › "Kép mentése…" writes the view as
 // it is shown to a PNG file; File › "Animáció mentése…" writes one period of
 // the motion as a looping GIF: the frames the window would draw from the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 3D view's size in device pixels and the scale its scene is drawn at,
 // worked out the same way for the window and for headless pictures, so
 // that both draw the same pixels.

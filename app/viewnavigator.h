@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Turning and zooming the 3D view with the mouse and the keyboard. It
 // watches the view widget and turns what the user does there into three
 // requests, which the window passes to the simulation:

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Speed of the software renderer at the main window's size, 480 x 406, and
 // at the larger sizes of a high pixel ratio and of full screen.
 //

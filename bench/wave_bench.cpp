@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One shape pass of the standing-wave model over a membrane as large as the
 // shipped ones: 8000 quads, both sheets, four whole-mesh rotations.
 #include <benchmark/benchmark.h>

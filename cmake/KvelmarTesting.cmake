@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # kvelmar_add_test(NAME name SOURCES a.cpp ... LIBS lib ... [GUI] [TIMEOUT s]
 #                  [COMMA_LOCALE])
 # Every test is a Qt Test program; the libraries under test stay Qt-free.

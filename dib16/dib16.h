@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // 16-bit off-screen surface and the line-drawing canvas over it.
 //
 // Pixels are 5-5-5 words (bit 15 zero, red in bits 10..14, green 5..9,

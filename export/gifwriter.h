@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Animated GIF from 15-bit frames, written one frame at a time.
 //
 //     TGifWriter gif;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A file that appears under its name only when it is complete.
 //
 // The bytes go to a temporary file beside the target (same folder, so the

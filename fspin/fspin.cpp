@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "fspin/fspin.h"
 
 #include "fspin/fspinbutton.h"

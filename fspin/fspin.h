@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Floating-point spin edit: a line edit holding one single-precision number,
 // with a pair of up and down arrow buttons at its right edge.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The pair of up and down arrow buttons embedded at the right edge of a
 // TFSpinEdit. The up arrow fills the upper half, the down arrow the lower
 // half. A press steps once at once; holding the button down repeats the step,

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Colour helpers of the 3D view: the shade table that darkens or brightens
 // 5-bit channel values, its use on a 5-5-5 pixel, and setting an object's
 // colour. ColorTo16 itself lives in dib16/dib16.h, beside the canvas that

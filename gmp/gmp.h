@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The software 3D view: owns a 16-bit back buffer and an overlay, runs the
 // geometry pipeline on mesh objects, rasterises them and presents each
 // finished frame. Plain C++; the Qt widget that shows the frames lives in

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The geometry pipeline: model to world to camera space, visibility and flat
 // lighting, back-to-front order, plus rotations and the small vector helpers.
 //

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The rasteriser: DrawObject runs the pipeline and draws the View stage as
 // outlines on the back buffer's canvas or as filled polygons. A filled
 // polygon is scan-converted into a per-row span table (leftmost and rightmost

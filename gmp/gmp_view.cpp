@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view component itself: construction, the two surfaces that follow the
 // control's size, and the presentation path (Paint, ClearFrame,
 // MergeOverlay, Flip).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The mesh object record: fixed-capacity polygon stages, no pointers, so a
 // whole object can be copied with one assignment and a new one is all zeros
 // when value-initialised (new TGMPObject() or TGMPObject{}).

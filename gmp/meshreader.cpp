@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "gmp/meshreader.h"
 
 #include <algorithm>

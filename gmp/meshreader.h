@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reader of the "3DG1" text mesh format into the Model stage of an object.
 //
 // The format, line by line (a line ends at CR, at CR LF or at a lone LF):

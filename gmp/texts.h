@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Marks a user-visible text of the Qt-free core for translation. The core
 // keeps its Hungarian (or, for the mesh reader's own, English) texts as they
 // are; the window looks each one up in its context when it shows it, and

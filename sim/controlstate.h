@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What every control of the main window shows, as the simulation leaves it
 // after a command or an input change. A front end applies it to its
 // widgets; it never has to work any of it out itself.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws the simulation's frames into the 3D view: one frame of the current
 // object, with its lower sheet in the full field and the black wireframe
 // over a filled membrane, then presents it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view's camera as the user turns and zooms it: it goes round the middle
 // of the object, left and right about the vertical axis and up and down
 // about the horizontal one, and nearer or farther. The turn and the zoom

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A copy of the scene the simulation shows and of the view that draws it:
 // it draws the frames the window would draw next, one at a time, without
 // touching the simulation or its view, which go on (or change) meanwhile.

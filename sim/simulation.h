@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation behind the main window, with no user interface: the five
 // wave objects, the state (current object, running, full field, filled
 // wireframe, the time phase, the display), the commands of the menus and

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks under a virtual X server (Xvfb) that the window's view shows the
 # same pixels as the headless picture:
 #   1. QT_SCALE_FACTOR=2: the view equals `kvelmar --render --scale 2`;

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the mouse on the view under a virtual X server (Xvfb), as a user
 # would use it: shows the circular membrane's full wave field, drags on the
 # view with the left button, then double-clicks it. The drag must change the

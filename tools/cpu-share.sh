@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Measures how much of one core Kvelmar takes in the window at its normal
 # pace: starts it under a virtual X server (Xvfb), drives it with xdotool
 # to four scenes, and prints the share of one core each takes over SECONDS

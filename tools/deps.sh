@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages Kvelmar needs to build, test and benchmark,
 # but only those that are missing, so a second run costs nothing.
 #

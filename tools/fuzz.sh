@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs every libFuzzer target (clang, ASan + UBSan) for SECONDS seconds each
 # (default 30), one after the other, each starting from its seed corpus:
 #   kvelmar_fuzz_mesh  the 3DG1 mesh reader      tests/fuzz/corpus

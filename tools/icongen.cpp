@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes Kvelmar's program icon as PNG files for the hicolor icon theme:
 //
 //   <output folder>/<N>x<N>/apps/<icon name>.png   for every size N given

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Writes the three mesh files Kvelmar reads at start-up, in the 3DG1 text
 // format with CR LF line ends:
 //

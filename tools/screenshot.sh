@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Makes docs/screenshot.png again: starts Kvelmar under a virtual X server
 # (Xvfb), shows the circular membrane filled, with two nodal circles, in the
 # full wave field (a still picture, the same every time), and takes a

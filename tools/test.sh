@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the whole test suite twice (an optimised build and an
 # AddressSanitizer + UBSan build), fuzzes the mesh reader for 30 s, then
 # builds the Debian package and checks it with lintian (tools/package.sh).

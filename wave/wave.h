@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The standing-wave model: the wave objects, their set-up from the mesh
 // files, the mode shapes laid into their meshes frame by frame, the size rule
 // and the wavelength read-out. Plain C++; the main window calls into it.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window driven as a user drives it: menu items, speed buttons,
 // shortcuts and inputs, with the generated mesh files. The frame loop is
 // kept out of the way: tests draw frames themselves with RenderFrame.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The window's language: switched at run time from the menu, every kind of
 // text follows at once (menus, panel, the control state's captions, the
 // read-out, hints, help), and the choice is remembered across runs while

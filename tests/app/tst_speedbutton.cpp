@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The speed button's group behaviour and pictures, and the drawn glyphs.
 #include <QSignalSpy>
 #include <QTest>

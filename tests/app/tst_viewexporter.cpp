@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving the view from the window: File › "Kép mentése…" and "Animáció
 // mentése…", with the file name given by the test instead of the dialog.
 // The frame loop is kept out of the way: tests draw the window's frames

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The option parser: good and bad values, conflicting options, and what
 // each kind of result means for the exit status.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The data-directory lookup in the build and the installed layouts.
 #include <QtTest>
 

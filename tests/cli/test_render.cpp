@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program run as a user runs it: kvelmar --render writes a 480 x 406
 // picture (or an animated GIF) of the chosen object and state, and the exit
 // status tells success, a failed load or write (1) and a refused option (2).

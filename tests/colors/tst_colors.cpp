@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TColor to 5-5-5 conversion, the shade table and its use on a pixel.
 #include <QTest>
 

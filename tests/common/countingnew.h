@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Replaces the global allocation functions with counting ones, for tests
 // that prove a piece of code allocates nothing. Include it in exactly one
 // source file of a test program; read CountedAllocations() before and after.

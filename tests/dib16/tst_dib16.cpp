@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 16-bit surface (layout, Clear, HLine, Blit) and the canvas lines drawn
 // over it.
 #include <QTest>

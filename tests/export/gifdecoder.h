@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reads a GIF back with giflib's own decoder (DGifSlurp) and plays it the
 // way a viewer does: each image is drawn into its rectangle on the picture
 // so far (transparent pixels left alone), the result is a frame, and the

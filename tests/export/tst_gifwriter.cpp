@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The GIF encoder, read back with giflib's decoder: exact colours, only the
 // changed rectangle stored, timing and loop, more than 256 colours, and a
 // file that appears whole or not at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Saving what the view shows: the extension picks the format, a still
 // picture holds the last frame given, a GIF every frame, and a failure names
 // the file and the reason in Hungarian and leaves no file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TFSpinEdit driven by real key and mouse events, in a locale whose decimal
 // separator is "." (C) and in Hungarian, whose separator is ",".
 //

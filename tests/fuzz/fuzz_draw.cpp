@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the whole drawing path: a mesh read from the input
 // goes, optionally through the wave model's set-up and shapes, into the
 // pipeline and the rasteriser, in any render mode, at any view size.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // libFuzzer target for the 3DG1 reader. Besides the sanitizers' checks it
 // holds the reader to its promises on every input:
 //   - the result is 1 or -2, or a MeshError is thrown;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fingerprints of whole scenes: the meshes the program draws, at its own
 // size, and soups of awkward polygons (cut by the surface's edges, behind the
 // near plane, huge, degenerate, NaN and infinite corners, odd vertex counts),

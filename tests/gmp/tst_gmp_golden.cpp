@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Golden frames: a small fixed scene drawn in every render mode and compared
 // pixel for pixel with the frames kept in tests/gmp/golden. The renderer is
 // deterministic, so any changed pixel fails.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a frame allocates nothing: this program replaces the global
 // allocation functions with counting ones and draws whole frames in every
 // render mode between two readings of the counter.

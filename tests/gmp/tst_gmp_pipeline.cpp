@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The geometry pipeline: visibility, flat lighting, depth order, rotations
 // and the vector helpers.
 #include <QTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Scan conversion: projection, edge walking, span clipping, texture
 // stepping and DrawObject's handling of the render modes.
 #include <QTest>

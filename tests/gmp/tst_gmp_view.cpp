@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view component: defaults, resizing, painting, the overlay and Flip.
 #include <QTest>
 

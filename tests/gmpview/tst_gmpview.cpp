@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view widget: frames presented by Flip reach the widget's image and the
 // screen, a repaint shows the last frame again, the renderer follows the
 // widget's size, and the foreground picture and mouse signals pass through.

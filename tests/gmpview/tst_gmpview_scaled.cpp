@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The view widget on a screen with device pixel ratio 2 (QT_SCALE_FACTOR):
 // the renderer draws the widget's device pixels, and the widget shows the
 // frame one to one, with no rescaling.

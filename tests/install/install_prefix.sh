@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs a Kvelmar build into a temporary prefix, checks the installed
 # files, and runs the installed program from / so that nothing of the build
 # tree or of the working directory can stand in for the installed data.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The program icon at the icon theme's sizes: the right size, blues only,
 // and at 32 x 32 exactly the window's icon.
 #include <QtTest>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A long mixed run of the main window, driven as a user drives it: every
 // object, every display and every state (still, running, full field), with
 // commands and input changes between the frames. The frames are drawn with

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The three mesh files the build generates: they load, have the extents the
 // wave model counts on, are fine enough for the highest node counts, and show
 // their lit side under the light the program uses for each object.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The 3DG1 mesh reader: the reading rules, the results, the errors, and that
 // it writes nothing but corner X, Y, Z, VertexCount and Count - and nothing
 // at all when it rejects a file.

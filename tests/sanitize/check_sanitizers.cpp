@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Built only with KVELMAR_SANITIZE: fails, at compile or at run time, when
 // the sanitizers that build promises are not there, so that an
 // uninstrumented build cannot pass for the sanitizer run.

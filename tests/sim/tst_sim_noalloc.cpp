@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation's frames allocate nothing: the global allocation functions
 // are replaced with counting ones, and frames of every object, display and
 // state are drawn between two readings of the counter, after one frame of

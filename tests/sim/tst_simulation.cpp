@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation with no window: what each sequence of commands and input
 // changes leaves in the state and in the controls' state, the phase rule,
 // and frames that never drift however long the simulation has run.

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs lupdate over the sources into a copy of the .ts file and fails when
 # the copy holds a text with no translation (type="unfinished") or one the
 # sources no longer have (type="vanished" or "obsolete").

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tests of the standing-wave model: set-up from small fixture meshes, the
 // three mode shapes, the size rule and the wavelength read-out.
 #include <QFile>
