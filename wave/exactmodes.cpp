@@ -182,26 +182,56 @@ TNodeList TCircleBesselMode::NodalDiametersDeg() const
     return list;
 }
 
-double TCircleBesselMode::Factor(const TGMPVector &corner, std::int32_t span) const
+double TCircleBesselMode::Radial(float w, std::int32_t span) const
 {
-    const double w = corner.W;
     if (!FValid || span <= 0 || !std::isfinite(w))
         return 0;
-    const double radial = BesselJ(FDiameters, FZeros[FNodes] * w / span) / FPeak;
-    if (!std::isfinite(radial))
-        return 0;
-    if (FDiameters == 0)
-        return radial;
-    const double theta = std::atan2(static_cast<double>(corner.Y), static_cast<double>(corner.X));
-    return radial * std::cos(FDiameters * theta);
+    const double radial =
+        BesselJ(FDiameters, FZeros[FNodes] * static_cast<double>(w) / span) / FPeak;
+    return std::isfinite(radial) ? radial : 0;
 }
 
+double TCircleBesselMode::Angular(const TGMPVector &corner) const
+{
+    if (FDiameters == 0)
+        return 1;
+    const double theta = std::atan2(static_cast<double>(corner.Y), static_cast<double>(corner.X));
+    return std::cos(FDiameters * theta);
+}
+
+double TCircleBesselMode::Factor(const TGMPVector &corner, std::int32_t span) const
+{
+    return Radial(corner.W, span) * Angular(corner);
+}
+
+// The Bessel function is the costly part, and it depends on the radius
+// alone. A polygon of a polar mesh has its corners on two rings, so the
+// radial parts of the last two radii met are kept: most corners then cost
+// only their angle. The values are those Factor gives.
 void TCircleBesselMode::FillFactors(const TGMPVector (*corners)[4], int count, std::int32_t span,
                                     double (*factors)[4]) const
 {
-    for (int i = 0; i < count; ++i)
-        for (int k = 0; k < 4; ++k)
-            factors[i][k] = Factor(corners[i][k], span);
+    constexpr float NoRadius = std::numeric_limits<float>::quiet_NaN(); // equals nothing
+    float seenW[2] = {NoRadius, NoRadius};
+    double seenRadial[2] = {0, 0};
+    int replace = 0;
+    for (int i = 0; i < count; ++i) {
+        for (int k = 0; k < 4; ++k) {
+            const TGMPVector &corner = corners[i][k];
+            double radial;
+            if (corner.W == seenW[0]) {
+                radial = seenRadial[0];
+            } else if (corner.W == seenW[1]) {
+                radial = seenRadial[1];
+            } else {
+                radial = Radial(corner.W, span);
+                seenW[replace] = corner.W;
+                seenRadial[replace] = radial;
+                replace = 1 - replace;
+            }
+            factors[i][k] = radial * Angular(corner);
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------

@@ -102,6 +102,11 @@ public:
                      double (*factors)[4]) const;
 
 private:
+    // J_m(j_{m,N+1} w / span) / P_m, 0 where Factor is 0.
+    double Radial(float w, std::int32_t span) const;
+    // cos(m theta).
+    double Angular(const TGMPVector &corner) const;
+
     std::int32_t FDiameters = 0;
     std::int32_t FNodes = 0;
     bool FValid = false;

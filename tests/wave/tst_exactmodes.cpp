@@ -73,7 +73,8 @@ std::vector<TDiscCorner> ClassicDisc(std::int32_t nodes)
 }
 
 // The disc's factors in the exact mode (m, N), filled for all polygons at
-// once as the shape pass will.
+// once as the shape pass will; empty if a corner's factor is not the one
+// Factor gives for it alone.
 std::vector<TDiscCorner> ExactDisc(const TCircleBesselMode &mode)
 {
     auto objs = ShippedObjects();
@@ -89,9 +90,13 @@ std::vector<TDiscCorner> ExactDisc(const TCircleBesselMode &mode)
     mode.FillFactors(corners.get(), circle.Count, circle.Span, factors.get());
     std::vector<TDiscCorner> disc;
     for (int i = 0; i < circle.Count; ++i) {
-        for (int k = 0; k < circle.Model[i].VertexCount; ++k) {
+        for (int k = 0; k < 4; ++k) {
             const TGMPVector &v = corners[i][k];
-            disc.push_back({v.X, v.Y, v.W, std::atan2(v.Y, v.X), factors[i][k]});
+            // Filling keeps radial parts it has met: the same values.
+            if (factors[i][k] != mode.Factor(v, circle.Span))
+                return {};
+            if (k < circle.Model[i].VertexCount)
+                disc.push_back({v.X, v.Y, v.W, std::atan2(v.Y, v.X), factors[i][k]});
         }
     }
     return disc;
@@ -289,7 +294,7 @@ void TestExactModes::nodesOnTheShippedDisc()
     const bool exact = TModes(modes) == TModes::Exact;
     const TCircleBesselMode mode(m, nodes);
     const std::vector<TDiscCorner> disc = exact ? ExactDisc(mode) : ClassicDisc(nodes);
-    QVERIFY(disc.size() > 1000);
+    QVERIFY2(disc.size() > 1000, "no disc, or a filled factor that is not Factor's");
     for (const TDiscCorner &c : disc) // the mesh is the one the spacings describe
         QVERIFY(std::fabs(c.W / RingSpacing - std::nearbyint(c.W / RingSpacing)) < 1e-3);
 
