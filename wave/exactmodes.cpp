@@ -44,9 +44,9 @@ void Append(TNodeList &list, double value)
 
 // The largest |J_order| between two neighbouring zeros (or 0 and the first
 // zero). |J_order| has exactly one maximum there, so Brent's search for
-// the least -|J_order| finds it; the value is accurate to the last bits
-// even though the place is found only to half the digits, as the curve is
-// flat at its top.
+// the least -|J_order| finds it. The place is found only to half the
+// digits, but the curve is flat at its top: the value is good to a few
+// units in the last place.
 double LobePeak(int order, double from, double to)
 {
     const auto negativeMagnitude = [order](double x) { return -std::fabs(BesselJ(order, x)); };
@@ -134,6 +134,7 @@ TCircleBesselMode::TCircleBesselMode(std::int32_t diameters, std::int32_t nodes)
     boost::math::cyl_bessel_j_zero(static_cast<double>(diameters), 1, zeroCount, FZeros.begin(),
                                    TBesselPolicy());
     FPeak = PeakUpTo(diameters, FZeros.data(), zeroCount);
+    FRatio = RimZero() / BesselZero(0, 1);
 }
 
 double TCircleBesselMode::Zero(int k) const
@@ -146,11 +147,6 @@ double TCircleBesselMode::Zero(int k) const
 double TCircleBesselMode::RimZero() const
 {
     return Zero(FNodes + 1);
-}
-
-double TCircleBesselMode::FrequencyRatio() const
-{
-    return RimZero() / BesselZero(0, 1);
 }
 
 // k = j_{m,N+1} / radius, so lambda = 2 pi radius / j_{m,N+1}.

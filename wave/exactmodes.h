@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "gmp/gmptypes.h"
@@ -74,7 +75,7 @@ public:
     double Peak() const { return FPeak; }
 
     // f / f1 against the circle's fundamental: j_{m,N+1} / j_{0,1}.
-    double FrequencyRatio() const;
+    double FrequencyRatio() const { return FRatio; }
     // The wavelength 2 pi / k of the mode in nanometres, for the radius
     // `size` in nanometres: 2 pi size / j_{m,N+1}.
     double Wavelength(double size) const;
@@ -90,8 +91,9 @@ public:
 
     // The shape factor J_m(j_{m,N+1} w / span) / P_m * cos(m theta) of one
     // corner of the flat (untilted) disc: w is its stored radius (W),
-    // theta = atan2(Y, X). Between -1 and 1. It is 0 for an invalid mode, a
-    // span of 0 or less, and a corner whose radius is not a finite number.
+    // theta = atan2(Y, X). At most 1 in size, up to rounding. It is 0 for an
+    // invalid mode, a span of 0 or less, and a corner whose radius is not a
+    // finite number.
     double Factor(const TGMPVector &corner, std::int32_t span) const;
 
     // Factor for corners 0..3 of polygons 0..count - 1 (whatever their
@@ -112,6 +114,7 @@ private:
     bool FValid = false;
     std::array<double, MaxCircleNodes + 1> FZeros{}; // j_{m,1} .. j_{m,N+1}
     double FPeak = 1;
+    double FRatio = std::numeric_limits<double>::quiet_NaN();
 };
 
 // f / f1 of the string's mode against its fundamental: N + 1.
