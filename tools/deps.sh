@@ -15,6 +15,8 @@ packages=(
     # English translation is built from translations/kvelmar_en.ts.
     qt6-l10n-tools qt6-tools-dev
     libgif-dev
+    # Boost.Math, header-only: the Bessel functions of the exact modes.
+    libboost-math-dev
     libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-dejavu-core
