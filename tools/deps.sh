@@ -14,6 +14,9 @@ packages=(
     # lupdate and lrelease, and the CMake package that runs them: the
     # English translation is built from translations/kvelmar_en.ts.
     qt6-l10n-tools qt6-tools-dev
+    # Qt's own texts (the file dialog, the inputs' context menus) in
+    # Hungarian: qtbase_hu.qm, which the Hungarian window loads.
+    qt6-translations-l10n
     libgif-dev
     libbenchmark-dev
     clang libclang-rt-14-dev
