@@ -4,7 +4,9 @@
 # but only those that are missing, so a second run costs nothing.
 #
 # Usage: deps.sh [--screenshots] [--package]
-#   --screenshots  also what tools/screenshot.sh needs (an X server, ImageMagick)
+#   --screenshots  also what tools/screenshot.sh and the window checks
+#                  (tools/check-hidpi.sh, tools/check-view-turn.sh) need: an
+#                  X server, ImageMagick, xdotool, python3
 #   --package      also what tools/package.sh needs (debhelper, lintian)
 set -euo pipefail
 
@@ -28,7 +30,7 @@ packages=(
 )
 for option in "$@"; do
     case "$option" in
-    --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool) ;;
+    --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool python3) ;;
     # dpkg-buildpackage comes with dpkg-dev (in build-essential).
     --package) packages+=(dpkg-dev debhelper lintian) ;;
     *)
