@@ -4,7 +4,9 @@
 # but only those that are missing, so a second run costs nothing.
 #
 # Usage: deps.sh [--screenshots] [--package]
-#   --screenshots  also what tools/screenshot.sh needs (an X server, ImageMagick)
+#   --screenshots  also what tools/screenshot.sh and the window checks
+#                  (tools/check-hidpi.sh, tools/check-view-turn.sh) need: an
+#                  X server, ImageMagick, xdotool, python3
 #   --package      also what tools/package.sh needs (debhelper, lintian)
 set -euo pipefail
 
@@ -14,6 +16,9 @@ packages=(
     # lupdate and lrelease, and the CMake package that runs them: the
     # English translation is built from translations/kvelmar_en.ts.
     qt6-l10n-tools qt6-tools-dev
+    # Qt's own texts (the file dialog, the inputs' context menus) in
+    # Hungarian: qtbase_hu.qm, which the Hungarian window loads.
+    qt6-translations-l10n
     libgif-dev
     # Boost.Math, header-only: the Bessel functions of the exact modes.
     libboost-math-dev
@@ -27,7 +32,7 @@ packages=(
 )
 for option in "$@"; do
     case "$option" in
-    --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool) ;;
+    --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool python3) ;;
     # dpkg-buildpackage comes with dpkg-dev (in build-essential).
     --package) packages+=(dpkg-dev debhelper lintian) ;;
     *)
