@@ -11,6 +11,7 @@
 
 #include "gmp/gmp.h"
 #include "gmp/meshreader.h"
+#include "gmp/realtext.h"
 
 namespace {
 
@@ -619,8 +620,8 @@ TRoundedValue RoundForReadOut(double value)
 {
     constexpr int AllDigits = 767; // no double has more significant digits
     std::array<char, AllDigits + 16> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value,
-                                       std::chars_format::scientific, AllDigits - 1);
+    const auto written = RealToChars(text.data(), text.data() + text.size(), value,
+                                     std::chars_format::scientific, AllDigits - 1);
     // text is "d.ddd...e[+-]xx": mantissa digits at 0 and 2..e-1.
     const char *exponentMark = std::find(text.data(), written.ptr, 'e');
     const char *exponentText = exponentMark + 1;
