@@ -9,6 +9,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "gmp/extended.h"
 #include "gmp/gmp.h"
 #include "gmp/meshreader.h"
 #include "gmp/realtext.h"
@@ -16,7 +17,7 @@
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr long double LargestFloat = std::numeric_limits<float>::max();
+const TExtended LargestFloat(std::numeric_limits<float>::max());
 
 constexpr TColor Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 {
@@ -214,13 +215,15 @@ void StoreRadii(TGMPObject &obj)
         TGMPPolygon &polygon = obj.Model[i];
         for (int k = 0; k < UsedCorners(polygon); ++k) {
             TGMPVector &v = polygon.Vertices[k];
-            const long double x = v.X;
-            const long double y = v.Y;
+            // In extended precision (gmp/extended.h models it exactly, so
+            // the radii are the same on every platform).
+            const TExtended x(v.X);
+            const TExtended y(v.Y);
             // A corner near the edge of the float range can lie further out
             // than a float reaches; its radius is held at the largest float,
             // since an infinite one would make the shape's sine NaN.
-            const long double radius = std::sqrt(x * x + y * y);
-            v.W = static_cast<float>(std::min(radius, LargestFloat));
+            const TExtended radius = Sqrt(x * x + y * y);
+            v.W = radius > LargestFloat ? std::numeric_limits<float>::max() : radius.ToFloat();
         }
     }
 }
@@ -529,6 +532,12 @@ void ApplySize(TWaveObjects &objs, TWaveKind kind, float newSize)
 // ---------------------------------------------------------------------------
 // Centre
 
+// The tilt's cosine and sine stay in long double here (and in RestNormal):
+// no proof or exhaustive test shows that the double functions round to the
+// same values. They only place a turned camera, once a frame. Where long
+// double is not the x87's format (WebAssembly's is a 113-bit one) the
+// floats agree unless a value lies within 2^-64 of a float midpoint; the
+// module's turned scenes are compared with the native ones.
 TGMPVector RestCentre(const TWaveObject &obj)
 {
     long double x = 0;
