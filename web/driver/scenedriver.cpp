@@ -6,15 +6,21 @@
 // for frame and timed side by side (tools/web-bench.sh).
 //
 // Usage: kvelmar_scenes MESH_DIR [--frames K] [--scene NAME]... [--numbers]
+//                        [--soups]
 //   MESH_DIR     the folder of Hur.kep, Kör.kep and Tegla.kep
 //   --frames K   frames per scene (default 300)
 //   --scene      only the named scene(s); `--scene list` names them all
 //   --numbers    also a checksum of reals read from and written as text
+//   --soups      also soups of awkward polygons in every render mode, drawn
+//                by the view directly (cut by the surface's edges, at the
+//                near plane, huge, degenerate, non-finite), with the
+//                View stage folded into each frame's checksum
 //
 // Output lines:
 //   frame SCENE K CHECKSUM      one per frame (FNV-1a over the 5-5-5 pixels)
 //   time SCENE MS               milliseconds per frame, frames 2..K
 //   numbers CHECKSUM            with --numbers
+//   frame soup-MODE-WxH K CHECKSUM, time soup-MODE-WxH MS   with --soups
 #include <chrono>
 #include <cinttypes>
 #include <cmath>
@@ -22,6 +28,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -207,10 +215,157 @@ std::uint64_t NumbersChecksum()
     return hash;
 }
 
+// --- Soups of awkward polygons ------------------------------------------------
+
+// Random numbers from the standard's Mersenne twister, whose sequence the
+// standard fixes, made into doubles by plain arithmetic: the same numbers
+// on every platform (the library's distributions may differ).
+class TSoupRandom
+{
+public:
+    explicit TSoupRandom(std::uint64_t seed) : FEngine(seed) {}
+    double Uniform(double low, double high)
+    {
+        return low + (high - low) * static_cast<double>(FEngine() >> 11) * 0x1p-53;
+    }
+    int Below(int n) { return static_cast<int>(FEngine() % static_cast<std::uint64_t>(n)); }
+    float Coordinate(double low, double high) { return static_cast<float>(Uniform(low, high)); }
+
+private:
+    std::mt19937_64 FEngine;
+};
+
+// One polygon of a kind chosen at random: most are ordinary, the rest are
+// cut by the surface's edges, reach through the near plane, are huge or
+// degenerate, have a non-finite corner or a damaged vertex count.
+TGMPPolygon SoupPolygon(TSoupRandom &random)
+{
+    TGMPPolygon p{};
+    p.VertexCount = random.Below(5) == 0 ? 3 : 4;
+    const float cx = random.Coordinate(-40, 40);
+    const float cy = random.Coordinate(-35, 35);
+    const float cz = random.Coordinate(-70, -2);
+    const float size = random.Coordinate(0.2, 6);
+    for (TGMPVector &v : p.Vertices)
+        v = {cx + random.Coordinate(-size, size), cy + random.Coordinate(-size, size),
+             cz + random.Coordinate(-size / 4, size / 4), 0};
+    const float huge = std::numeric_limits<float>::max();
+    switch (random.Below(16)) {
+    case 10: // at the near plane
+        for (TGMPVector &v : p.Vertices)
+            v.Z = random.Coordinate(-1.3, -0.7);
+        break;
+    case 11: // far beyond the surface's edges
+        for (TGMPVector &v : p.Vertices) {
+            v.X = random.Coordinate(-1e7, 1e7);
+            v.Y = random.Coordinate(-1e7, 1e7);
+            v.Z = random.Coordinate(-10, -1.5);
+        }
+        break;
+    case 12: // near the float's limit
+        for (TGMPVector &v : p.Vertices) {
+            v.X = random.Coordinate(-1.0, 1.0) * huge;
+            v.Y = random.Coordinate(-1.0, 1.0) * huge;
+            v.Z = -random.Coordinate(0.5, 1.0) * huge;
+        }
+        break;
+    case 13: // degenerate: a point or a line
+        for (int k = 1; k < 4; ++k)
+            p.Vertices[k] =
+                random.Below(2)
+                    ? p.Vertices[0]
+                    : TGMPVector{p.Vertices[0].X + k, p.Vertices[0].Y + 2 * k, p.Vertices[0].Z, 0};
+        break;
+    case 14: { // a corner not finite
+        const float specials[] = {std::numeric_limits<float>::quiet_NaN(),
+                                  std::numeric_limits<float>::infinity(),
+                                  -std::numeric_limits<float>::infinity()};
+        TGMPVector &v = p.Vertices[random.Below(4)];
+        (random.Below(3) == 0 ? v.X : random.Below(2) ? v.Y : v.Z) = specials[random.Below(3)];
+        break;
+    }
+    case 15: // a damaged vertex count
+        p.VertexCount = random.Below(8) - 2;
+        break;
+    default:
+        break;
+    }
+    return p;
+}
+
+// Draws a soup in one render mode, a few frames with the camera and the
+// light moved between them, and prints each frame's checksum: the pixels,
+// then every field of the View stage (any NaN counted as one).
+void RunSoup(TRenderMode mode, int width, int height, int frames)
+{
+    auto view = std::make_unique<TGMP>();
+    view->Resize(width, height);
+    std::vector<std::uint16_t> frame(static_cast<std::size_t>(width) * height);
+    view->Present = [&frame, width](const TDIB16bit &finished) {
+        finished.Blit(frame.data(), width * 2);
+    };
+    auto soup = std::make_unique<TGMPObject>();
+    TSoupRandom random(1000 + static_cast<std::uint64_t>(mode) * 7 + width);
+    soup->Count = 3000;
+    for (int i = 0; i < soup->Count; ++i)
+        soup->Model[i] = SoupPolygon(random);
+    TGMP::SetObjectColor(*soup, 0x2080F0);
+    const std::string name = "soup-" + std::to_string(static_cast<int>(mode)) + "-" +
+                             std::to_string(width) + "x" + std::to_string(height);
+    using Clock = std::chrono::steady_clock;
+    Clock::duration drawing{};
+    for (int k = 1; k <= frames; ++k) {
+        view->RenderMode = mode;
+        view->FCamPos = {random.Coordinate(-2, 2), random.Coordinate(-2, 2),
+                         random.Coordinate(-1, 3), 0};
+        view->FCamRot = {random.Coordinate(-0.3, 0.3), random.Coordinate(-0.3, 0.3),
+                         k % 2 ? 0.0f : random.Coordinate(-0.3, 0.3), 0};
+        view->SetLight({random.Coordinate(-200, 200), random.Coordinate(-200, 200),
+                        random.Coordinate(-200, 200), 0},
+                       {0, 0, 0, 0});
+        soup->Position = {random.Coordinate(-1, 1), random.Coordinate(-1, 1),
+                          random.Coordinate(-1, 1), 0};
+        const Clock::time_point start = Clock::now();
+        view->ClearFrame();
+        view->DrawObject(*soup);
+        view->Flip();
+        drawing += Clock::now() - start;
+        std::uint64_t hash = Fnv1a(frame.data(), frame.size() * sizeof frame[0]);
+        for (int i = 0; i < soup->Count; ++i) {
+            const TGMPPolygon &p = soup->View[i];
+            for (const TGMPVector &v : p.Vertices)
+                for (float c : {v.X, v.Y, v.Z}) {
+                    const float value = std::isnan(c) ? std::numeric_limits<float>::quiet_NaN() : c;
+                    hash = Fnv1a(&value, sizeof value, hash);
+                }
+            const float depth =
+                std::isnan(p.Depth) ? std::numeric_limits<float>::quiet_NaN() : p.Depth;
+            const std::uint32_t fields[5] = {p.Visible, p.ShadeColor, p.ShadeColor16, p.ShadeLevel,
+                                             static_cast<std::uint32_t>(p.VertexCount)};
+            hash = Fnv1a(&depth, sizeof depth, hash);
+            hash = Fnv1a(fields, sizeof fields, hash);
+        }
+        std::printf("frame %s %d %016" PRIx64 "\n", name.c_str(), k, hash);
+    }
+    std::printf("time %s %.3f\n", name.c_str(),
+                std::chrono::duration<double, std::milli>(drawing).count() / frames);
+}
+
+void RunSoups()
+{
+    for (TRenderMode mode : {rmWireframe, rmSolid, rmSolidShade, rmSolidTexture, rmShadedTexture})
+        RunSoup(mode, TGMP::SceneWidth, TGMP::SceneHeight, 4);
+    // Narrow and tall, and wider than a million columns (where the flat
+    // fill clamps its walkers).
+    RunSoup(rmSolidShade, 37, 1500, 3);
+    RunSoup(rmSolidShade, 1'000'001, 3, 2);
+}
+
 int Usage()
 {
     std::fprintf(stderr,
-                 "usage: kvelmar_scenes MESH_DIR [--frames K] [--scene NAME]... [--numbers]\n");
+                 "usage: kvelmar_scenes MESH_DIR [--frames K] [--scene NAME]... [--numbers] "
+                 "[--soups]\n");
     return 2;
 }
 
@@ -223,6 +378,7 @@ int main(int argc, char **argv)
     const std::string meshDir = std::string(argv[1]) + "/";
     int frames = 300;
     bool numbers = false;
+    bool soups = false;
     std::vector<std::string> wanted;
     for (int i = 2; i < argc; ++i) {
         const std::string option = argv[i];
@@ -232,6 +388,8 @@ int main(int argc, char **argv)
             wanted.push_back(argv[++i]);
         else if (option == "--numbers")
             numbers = true;
+        else if (option == "--soups")
+            soups = true;
         else
             return Usage();
     }
@@ -246,6 +404,8 @@ int main(int argc, char **argv)
     }
     if (numbers)
         std::printf("numbers %016" PRIx64 "\n", NumbersChecksum());
+    if (soups)
+        RunSoups();
     int ran = 0;
     for (const TScene &scene : Scenes) {
         bool chosen = wanted.empty();
