@@ -36,10 +36,21 @@ struct TTurn
 // WebAssembly it is a 113-bit one), the floats agree unless the sine or
 // cosine lies within 2^-64 of a float midpoint: the scene checksums of the
 // module against the native build check the angles the program uses.
+//
+// The last angle's turn is kept: laying a membrane flat turns its corners
+// one by one, tens of thousands of turns by one angle, and in WebAssembly a
+// long double sine takes microseconds. (thread_local: a view on another
+// thread keeps its own.)
 TTurn MakeTurn(float angle)
 {
-    return {static_cast<float>(std::cos(static_cast<Real>(angle))),
-            static_cast<float>(std::sin(static_cast<Real>(angle)))};
+    thread_local float lastAngle = 0;
+    thread_local TTurn last{1, 0};
+    if (std::memcmp(&angle, &lastAngle, sizeof angle) != 0) {
+        lastAngle = angle;
+        last = {static_cast<float>(std::cos(static_cast<Real>(angle))),
+                static_cast<float>(std::sin(static_cast<Real>(angle)))};
+    }
+    return last;
 }
 
 // x·y − z·w in extended precision, rounded to float. A finite corner close
