@@ -131,29 +131,30 @@ inline double DoubleOf(std::uint64_t bits)
 }
 
 // Whether x rounds to float as the extended value it stands for does, and
-// plainly: x lies in the float's normal range below its largest value
-// (2^-126 <= |x| < FLT_MAX) and more than `ulps` units in its last place
-// from a float midpoint (halfway between two neighbouring floats); or x is
-// zero, which the callers' doubles only are when their exact values are
-// (no product, quotient or sum of floats underflows in double).
+// plainly, given f = float(x): x lies in the float's normal range below its
+// largest value and more than `ulps` units in its last place from a float
+// midpoint (halfway between two neighbouring floats); or x is zero, which
+// the callers' doubles only are when their exact values are (no product,
+// quotient or sum of floats underflows in double).
 //
-// A midpoint has 25 significant bits, the last one set: bits 28..0 of the
-// double are 1 followed by zeros, so x's distance from the nearest one is
-// |bits 28..0 − 2^28| units, exactly within x's binade and at worst twice
-// too much across the power of two at its lower end (the float spacing
-// halves there). x's last place is 2^(e − 52), so a bound c·2^-50·|x| on
-// the distance between x and the extended value is less than 8c units, and
-// `ulps` = 16c covers it with that factor 2. Everything else (midpoints,
-// the float's subnormals, values at or beyond its largest, NaN) is left to
-// the exact path.
-inline bool RoundsPlainly(double x, std::uint64_t ulps = 0)
+// The range is read from f: rounding keeps the order, so FLT_MIN < |f| <
+// FLT_MAX puts x strictly between them too. A midpoint has 25 significant
+// bits, the last one set: bits 28..0 of the double are 1 followed by zeros,
+// so x's distance from the nearest one is |bits 28..0 − 2^28| units, exactly
+// within x's binade and at worst twice too much across the power of two at
+// its lower end (the float spacing halves there). x's last place is
+// 2^(e − 52), so a bound c·2^-50·|x| on the distance between x and the
+// extended value is less than 8c units, and `ulps` = 16c covers it with
+// that factor 2. Everything else (midpoints, the float's subnormals, values
+// at or beyond its largest, NaN) is left to the exact path.
+inline bool RoundsPlainly(double x, float f, std::uint32_t ulps = 0)
 {
-    constexpr std::uint64_t Smallest = 0x3810000000000000ull; // 2^-126
-    constexpr std::uint64_t Largest = 0x47EFFFFFE0000000ull;  // FLT_MAX
-    const std::uint64_t bits = BitsOf(x);
-    const std::uint64_t magnitude = bits & 0x7FFFFFFFFFFFFFFFull;
-    const std::uint64_t fromMidpoint = (bits & 0x1FFFFFFF) - (0x10000000 - ulps); // unsigned
-    return (magnitude - Smallest < Largest - Smallest || magnitude == 0) && fromMidpoint > 2 * ulps;
+    constexpr float Smallest = 0x1p-126f; // FLT_MIN
+    constexpr float Largest = 0x1.fffffep127f;
+    const auto low = static_cast<std::uint32_t>(BitsOf(x)) & 0x1FFFFFFF;
+    const float magnitude = std::fabs(f);
+    return ((magnitude > Smallest && magnitude < Largest) || x == 0) &&
+           low - (0x10000000 - ulps) > 2 * ulps; // unsigned: |low − 2^28| > ulps
 }
 
 // Knuth's TwoSum: the error of s = RN53(a + b), so that a + b = s + error
@@ -220,8 +221,10 @@ inline float ExtendedProductDifference(float a, float b, float c, float d)
     const double ab = static_cast<double>(a) * b;
     const double cd = static_cast<double>(c) * d;
     const double hi = ab - cd;
-    if (ExtendedDetail::RoundsPlainly(hi) || ExtendedDetail::SumError(ab, -cd, hi) == 0) [[likely]]
-        return static_cast<float>(hi);
+    const float f = static_cast<float>(hi);
+    if (ExtendedDetail::RoundsPlainly(hi, f) || ExtendedDetail::SumError(ab, -cd, hi) == 0)
+        [[likely]]
+        return f;
     return ExtendedDetail::ProductDifferenceNearMidpoint(ab, cd, hi);
 }
 
@@ -233,9 +236,9 @@ inline double ProductDifference(float a, float b, float c, float d)
     return static_cast<double>(a) * b - static_cast<double>(c) * d;
 }
 
-inline bool RoundsPlainlyToFloat(double productDifference)
+inline bool RoundsPlainlyToFloat(double productDifference, float rounded)
 {
-    return ExtendedDetail::RoundsPlainly(productDifference);
+    return ExtendedDetail::RoundsPlainly(productDifference, rounded);
 }
 
 // The float nearest the extended sum of an integer and a float: both are
@@ -248,8 +251,9 @@ inline float ExtendedSum(std::int32_t a, float b)
     const double x = a;
     const double y = b;
     const double hi = x + y;
-    if (ExtendedDetail::RoundsPlainly(hi) || ExtendedDetail::SumError(x, y, hi) == 0) [[likely]]
-        return static_cast<float>(hi);
+    const float f = static_cast<float>(hi);
+    if (ExtendedDetail::RoundsPlainly(hi, f) || ExtendedDetail::SumError(x, y, hi) == 0) [[likely]]
+        return f;
     return ExtendedDetail::SumNearMidpoint(x, y, hi);
 }
 
@@ -273,9 +277,14 @@ inline float ExtendedDot(float ax, float ay, float az, float bx, float by, float
     const double p2 = static_cast<double>(ay) * by;
     const double p3 = static_cast<double>(az) * bz;
     const double d = (p1 + p2) + p3;
-    const double bound = 0x1p-50 * ((std::fabs(p1) + std::fabs(p2)) + std::fabs(p3));
-    if (ExtendedDetail::RoundsToFloatAlike(d, bound)) [[likely]]
-        return static_cast<float>(d);
+    const float f = static_cast<float>(d);
+    // Without much cancellation (Σ|p| <= 8|d|) the bound is below
+    // 8·2^-50·|d|: 128 units of d's last place.
+    const double magnitudes = (std::fabs(p1) + std::fabs(p2)) + std::fabs(p3);
+    if (magnitudes <= 8 * std::fabs(d) && ExtendedDetail::RoundsPlainly(d, f, 128)) [[likely]]
+        return f;
+    if (ExtendedDetail::RoundsToFloatAlike(d, 0x1p-50 * magnitudes))
+        return f;
     return ExtendedDetail::ExactDot(p1, p2, p3);
 }
 
@@ -286,8 +295,9 @@ inline float ExtendedLength(float x, float y, float z)
     const double sum =
         (static_cast<double>(x) * x + static_cast<double>(y) * y) + static_cast<double>(z) * z;
     const double d = std::sqrt(sum);
-    if (ExtendedDetail::RoundsPlainly(d, 16)) [[likely]] // c = 1
-        return static_cast<float>(d);
+    const float f = static_cast<float>(d);
+    if (ExtendedDetail::RoundsPlainly(d, f, 16)) [[likely]] // c = 1
+        return f;
     return ExtendedDetail::ExactLength(x, y, z);
 }
 
@@ -298,8 +308,9 @@ inline float ExtendedLength(float x, float y, float z)
 inline float ExtendedQuotientProduct(float a, float b, float c, float d)
 {
     const double r = ((static_cast<double>(a) / b) * c) * d;
-    if (r == 0 || ExtendedDetail::RoundsPlainly(r, 16)) [[likely]] // c = 1
-        return static_cast<float>(r);
+    const float f = static_cast<float>(r);
+    if (ExtendedDetail::RoundsPlainly(r, f, 16)) [[likely]] // c = 1
+        return f;
     return ExtendedDetail::ExactQuotientProduct(a, b, c, d);
 }
 
@@ -332,10 +343,16 @@ inline float ExtendedQuarterSum(float z0, float z1, float z2, float z3)
 // u + v of 0.333L) and the product's: |d − E| <= 0.333 · 4.1(u + v) Σ|z|.
 inline float ExtendedThirdSum(float z0, float z1, float z2)
 {
-    const double d = ((static_cast<double>(z0) + z1) + z2) * 0.333;
+    const double sum = (static_cast<double>(z0) + z1) + z2;
+    const double d = sum * 0.333;
+    const float f = static_cast<float>(d);
+    // Without much cancellation (Σ|z| <= 8|sum|) the bound is below
+    // 8.2·2^-50·|d|: 160 units of d's last place cover it.
     const double magnitudes = (std::fabs(static_cast<double>(z0)) + std::fabs(z1)) + std::fabs(z2);
-    if (ExtendedDetail::RoundsToFloatAlike(d, 0x1p-50 * 0.34 * magnitudes)) [[likely]]
-        return static_cast<float>(d);
+    if (magnitudes <= 8 * std::fabs(sum) && ExtendedDetail::RoundsPlainly(d, f, 160)) [[likely]]
+        return f;
+    if (ExtendedDetail::RoundsToFloatAlike(d, 0x1p-50 * 0.34 * magnitudes))
+        return f;
     return ExtendedDetail::ExactThirdSum(z0, z1, z2);
 }
 

@@ -97,9 +97,11 @@ void TurnPair(float &a, float &b, TTurn t)
 {
     const double first = ProductDifference(a, t.c, b, t.s);
     const double second = ProductDifference(a, t.s, b, -t.c);
-    if (RoundsPlainlyToFloat(first) && RoundsPlainlyToFloat(second)) [[likely]] {
-        a = static_cast<float>(first);
-        b = static_cast<float>(second);
+    const float newA = static_cast<float>(first);
+    const float newB = static_cast<float>(second);
+    if (RoundsPlainlyToFloat(first, newA) && RoundsPlainlyToFloat(second, newB)) [[likely]] {
+        a = newA;
+        b = newB;
         return;
     }
     TurnPairNearEdges(a, b, t);
@@ -579,10 +581,14 @@ void TGMP::VecCross(const TGMPVector &A, const TGMPVector &B, TGMPVector &R)
     const double x = ProductDifference(A.Y, B.Z, A.Z, B.Y);
     const double y = ProductDifference(A.X, B.Z, A.Z, B.X);
     const double z = ProductDifference(A.X, B.Y, A.Y, B.X);
-    if (RoundsPlainlyToFloat(x) && RoundsPlainlyToFloat(y) && RoundsPlainlyToFloat(z)) [[likely]] {
-        R.X = static_cast<float>(x);
-        R.Y = -static_cast<float>(y);
-        R.Z = static_cast<float>(z);
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    const float fz = static_cast<float>(z);
+    if (RoundsPlainlyToFloat(x, fx) && RoundsPlainlyToFloat(y, fy) && RoundsPlainlyToFloat(z, fz))
+        [[likely]] {
+        R.X = fx;
+        R.Y = -fy;
+        R.Z = fz;
         return;
     }
     CrossNearEdges(A, B, R);
