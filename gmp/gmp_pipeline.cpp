@@ -32,25 +32,15 @@ struct TTurn
 // that the double functions round to the same floats (the maths library
 // rounds them within an ulp, not always correctly), so they stay in the
 // extended format where the platform has it. A turn costs two of them per
-// call, not per corner. Where long double is not the x87's format (in
-// WebAssembly it is a 113-bit one), the floats agree unless the sine or
+// call, not per corner (RotateVectors turns many vectors with one). Where
+// long double is not the x87's format (in WebAssembly it is a 113-bit one,
+// where each sine takes microseconds), the floats agree unless the sine or
 // cosine lies within 2^-64 of a float midpoint: the scene checksums of the
 // module against the native build check the angles the program uses.
-//
-// The last angle's turn is kept: laying a membrane flat turns its corners
-// one by one, tens of thousands of turns by one angle, and in WebAssembly a
-// long double sine takes microseconds. (thread_local: a view on another
-// thread keeps its own.)
 TTurn MakeTurn(float angle)
 {
-    thread_local float lastAngle = 0;
-    thread_local TTurn last{1, 0};
-    if (std::memcmp(&angle, &lastAngle, sizeof angle) != 0) {
-        lastAngle = angle;
-        last = {static_cast<float>(std::cos(static_cast<Real>(angle))),
-                static_cast<float>(std::sin(static_cast<Real>(angle)))};
-    }
-    return last;
+    return {static_cast<float>(std::cos(static_cast<Real>(angle))),
+            static_cast<float>(std::sin(static_cast<Real>(angle)))};
 }
 
 // x·y − z·w in extended precision, rounded to float. A finite corner close
@@ -548,6 +538,13 @@ void TGMP::RotateObject(TGMPObject &Obj, float X, float Y, float Z, float Angle)
 void TGMP::RotateVector(TGMPVector &V, float X, float Y, float Z, float Angle)
 {
     TurnVector(V, X != 0, Y != 0, Z != 0, MakeTurn(Angle));
+}
+
+void TGMP::RotateVectors(TGMPVector *V, int count, float X, float Y, float Z, float Angle)
+{
+    const TTurn turn = MakeTurn(Angle);
+    for (int k = 0; k < count; ++k)
+        TurnVector(V[k], X != 0, Y != 0, Z != 0, turn);
 }
 
 // In float: the same bits as the long double difference rounded to float
