@@ -213,8 +213,12 @@ v128_t MaxPd(v128_t a, v128_t b)
     return wasm_f64x2_pmax(b, a);
 }
 
-// ProjectLanes of the SSE2 path (see there), in WebAssembly's lanes: the
-// conversion to integers rounds to nearest, halves to even, first.
+// ProjectLanes of the SSE2 path (see there), in WebAssembly's lanes. The
+// clamped lanes lie within ±1e6, far below 2^51: adding 1.5 · 2^52 rounds
+// each to the nearest integer n, halves to even (as SSE2's conversion in
+// the default mode), and leaves n in two's complement in the double's low
+// 32 bits, which the shuffle gathers (WebAssembly's own conversion
+// truncates and saturates, and costs several instructions on x86).
 v128_t ProjectLanes(const TGMPVector &v, double focal, int centreX, int centreY, bool fromBottom)
 {
     const v128_t product = wasm_f64x2_mul(wasm_f64x2_splat(focal), wasm_f64x2_make(v.X, v.Y));
@@ -226,7 +230,8 @@ v128_t ProjectLanes(const TGMPVector &v, double focal, int centreX, int centreY,
     const v128_t finite = wasm_v128_and(value, wasm_f64x2_eq(value, value));
     const v128_t clamped =
         MinPd(MaxPd(finite, wasm_f64x2_sub(wasm_f64x2_splat(0.0), limit)), limit);
-    const v128_t rounded = wasm_i32x4_trunc_sat_f64x2_zero(wasm_f64x2_nearest(clamped));
+    const v128_t shifted = wasm_f64x2_add(clamped, wasm_f64x2_splat(0x1.8p52));
+    const v128_t rounded = wasm_i32x4_shuffle(shifted, wasm_i32x4_splat(0), 0, 2, 4, 4);
     return wasm_i32x4_add(rounded, wasm_i32x4_make(centreX, 0, 0, 0));
 }
 
@@ -671,12 +676,6 @@ v128_t MaxPs(v128_t a, v128_t b)
     return wasm_f32x4_pmax(b, a);
 }
 
-// Round to nearest, halves to even, as SSE2's cvtps2dq.
-v128_t RoundedInts(v128_t floats)
-{
-    return wasm_i32x4_trunc_sat_f32x4(wasm_f32x4_nearest(floats));
-}
-
 v128_t LeastOfLanes(v128_t v)
 {
     v = MinPs(v, wasm_i32x4_shuffle(v, v, 2, 3, 0, 1));
@@ -734,14 +733,19 @@ void WalkAndFillRows(const TEdgeRegisters &edges, const TFlatRows &rows, int fir
     for (int r = first; r <= last; ++r, row += rows.RowStep) {
         const v128_t outside = wasm_i32x4_gt(walked, steps);
         const v128_t clamped = Clamp ? MinPs(MaxPs(x, lowLimit), limit) : x;
-        const v128_t rounded = wasm_f32x4_convert_i32x4(RoundedInts(clamped));
+        // SSE2 converts to integers and back; for the walkers' x, which stays
+        // far below 2^31 (and is never NaN), that is the nearest whole
+        // number, halves to even, which WebAssembly rounds to in one step.
+        const v128_t rounded = wasm_f32x4_nearest(clamped);
         const v128_t away = wasm_v128_and(outside, infinity);
         const v128_t candidates = wasm_f32x4_add(rounded, away);
         const v128_t negated = wasm_f32x4_sub(away, rounded);
         v128_t least = MinPs(wasm_i32x4_shuffle(candidates, negated, 0, 1, 4, 5),
                              wasm_i32x4_shuffle(candidates, negated, 2, 3, 6, 7));
         least = MinPs(least, wasm_i32x4_shuffle(least, least, 1, 0, 3, 2));
-        const v128_t ends = RoundedInts(least); // lane 0 the least, lane 2 minus the greatest
+        // Whole numbers already: the truncation is exact. Lane 0 the least,
+        // lane 2 minus the greatest.
+        const v128_t ends = wasm_i32x4_trunc_sat_f32x4(least);
         FillFlatRow(rows, row, wasm_i32x4_extract_lane(ends, 0), -wasm_i32x4_extract_lane(ends, 2));
         x = wasm_f32x4_add(x, wasm_v128_andnot(edges.Slope, outside));
         walked = wasm_i32x4_add(walked, wasm_i32x4_splat(1));
