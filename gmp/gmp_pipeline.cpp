@@ -82,8 +82,10 @@ float Turned(float x, float y, float z, float w)
 // Both new values come from the old pair. a·s + b·c is a·s − b·(−c)
 // exactly, also in the sign of a zero. Both doubles are tested first, so
 // that the common case has no call in it: when both round plainly, they
-// lie below FLT_MAX and need no clamp.
-void TurnPair(float &a, float &b, TTurn t)
+// lie below FLT_MAX and need no clamp. Always inlined, as TurnVector: the
+// shape pass turns every corner every frame, and in WebAssembly a call per
+// corner cost a fifth of the frame.
+[[gnu::always_inline]] inline void TurnPair(float &a, float &b, TTurn t)
 {
     const double first = ProductDifference(a, t.c, b, t.s);
     const double second = ProductDifference(a, t.s, b, -t.c);
@@ -99,7 +101,8 @@ void TurnPair(float &a, float &b, TTurn t)
 
 // The three conditional rotations of RotateObject and RotateVector, in their
 // order: about z, then x, then y. The y rotation turns (z, x).
-void TurnVector(TGMPVector &v, bool aboutX, bool aboutY, bool aboutZ, TTurn t)
+[[gnu::always_inline]] inline void TurnVector(TGMPVector &v, bool aboutX, bool aboutY, bool aboutZ,
+                                              TTurn t)
 {
     if (aboutZ)
         TurnPair(v.X, v.Y, t);
