@@ -180,11 +180,16 @@ std::uint32_t BrightenChannel(std::uint32_t c, float s)
         std::clamp<std::int64_t>(static_cast<std::int64_t>(c) + lift, 0, 255));
 }
 
+// A channel equal to one already brightened takes its result: the objects'
+// colours are pure red, green or blue, two channels alike.
 TColor BrightenColor(TColor color, float s)
 {
-    const std::uint32_t red = BrightenChannel(color & 0xFF, s);
-    const std::uint32_t green = BrightenChannel((color >> 8) & 0xFF, s);
-    const std::uint32_t blue = BrightenChannel((color >> 16) & 0xFF, s);
+    const std::uint32_t r = color & 0xFF;
+    const std::uint32_t g = (color >> 8) & 0xFF;
+    const std::uint32_t b = (color >> 16) & 0xFF;
+    const std::uint32_t red = BrightenChannel(r, s);
+    const std::uint32_t green = g == r ? red : BrightenChannel(g, s);
+    const std::uint32_t blue = b == g ? green : b == r ? red : BrightenChannel(b, s);
     return red + 256 * green + 65536 * blue;
 }
 
