@@ -185,7 +185,7 @@ void TSimulation::AdvancePhase()
 // 0.1), the sum rounded back to a double.
 double TSimulation::NextPhase(double phase) const
 {
-    return static_cast<double>(static_cast<long double>(phase) + ExtendedStep());
+    return (TExtended(phase) + ExtendedPhaseStepOf(FState.Speed)).ToDouble();
 }
 
 void TSimulation::SetSpeed(TSpeed speed)
@@ -206,7 +206,7 @@ void TSimulation::StepForward()
     if (!FShowsDrawnPhase)
         ShowShapeAt(FPhase);
     else
-        ShowShapeAt(static_cast<double>(static_cast<long double>(FDrawnPhase) + ExtendedStep()));
+        ShowShapeAt(NextPhase(FDrawnPhase));
 }
 
 void TSimulation::StepBack()
@@ -214,7 +214,7 @@ void TSimulation::StepBack()
     if (!FState.StepEnabled)
         return;
     const double shown = FShowsDrawnPhase ? FDrawnPhase : FPhase;
-    ShowShapeAt(static_cast<double>(static_cast<long double>(shown) - ExtendedStep()));
+    ShowShapeAt((TExtended(shown) - ExtendedPhaseStepOf(FState.Speed)).ToDouble());
 }
 
 // A paused frame draws the shape as last deformed: lay the shape at the

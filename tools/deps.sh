@@ -3,11 +3,13 @@
 # Installs the Debian 12 packages Kvelmar needs to build, test and benchmark,
 # but only those that are missing, so a second run costs nothing.
 #
-# Usage: deps.sh [--screenshots] [--package]
+# Usage: deps.sh [--screenshots] [--package] [--web]
 #   --screenshots  also what tools/screenshot.sh and the window checks
 #                  (tools/check-hidpi.sh, tools/check-view-turn.sh) need: an
 #                  X server, ImageMagick, xdotool, python3
 #   --package      also what tools/package.sh needs (debhelper, lintian)
+#   --web          also what the browser edition's build needs (emscripten,
+#                  which brings clang, binaryen and node)
 set -euo pipefail
 
 packages=(
@@ -35,8 +37,9 @@ for option in "$@"; do
     --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool python3) ;;
     # dpkg-buildpackage comes with dpkg-dev (in build-essential).
     --package) packages+=(dpkg-dev debhelper lintian) ;;
+    --web) packages+=(emscripten nodejs) ;;
     *)
-        echo "usage: deps.sh [--screenshots] [--package]" >&2
+        echo "usage: deps.sh [--screenshots] [--package] [--web]" >&2
         exit 2
         ;;
     esac

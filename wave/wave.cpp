@@ -9,13 +9,15 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "gmp/extended.h"
 #include "gmp/gmp.h"
 #include "gmp/meshreader.h"
+#include "gmp/realtext.h"
 
 namespace {
 
 constexpr double Pi = std::numbers::pi;
-constexpr long double LargestFloat = std::numeric_limits<float>::max();
+const TExtended LargestFloat(std::numeric_limits<float>::max());
 
 constexpr TColor Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 {
@@ -135,9 +137,7 @@ void LayFlat(const TWaveObject &sheet, TFlatSheet &flat)
         for (int k = 0; k < ShapeCorners; ++k) {
             flat.Corners[i][k] = polygon.Vertices[k];
         }
-        for (int k = 0; k < UsedCorners(polygon); ++k) {
-            TGMP::RotateVector(flat.Corners[i][k], 1, 0, 0, untilt);
-        }
+        TGMP::RotateVectors(flat.Corners[i], UsedCorners(polygon), 1, 0, 0, untilt);
     }
 }
 
@@ -213,13 +213,15 @@ void StoreRadii(TGMPObject &obj)
         TGMPPolygon &polygon = obj.Model[i];
         for (int k = 0; k < UsedCorners(polygon); ++k) {
             TGMPVector &v = polygon.Vertices[k];
-            const long double x = v.X;
-            const long double y = v.Y;
+            // In extended precision (gmp/extended.h models it exactly, so
+            // the radii are the same on every platform).
+            const TExtended x(v.X);
+            const TExtended y(v.Y);
             // A corner near the edge of the float range can lie further out
             // than a float reaches; its radius is held at the largest float,
             // since an infinite one would make the shape's sine NaN.
-            const long double radius = std::sqrt(x * x + y * y);
-            v.W = static_cast<float>(std::min(radius, LargestFloat));
+            const TExtended radius = Sqrt(x * x + y * y);
+            v.W = radius > LargestFloat ? std::numeric_limits<float>::max() : radius.ToFloat();
         }
     }
 }
@@ -528,6 +530,12 @@ void ApplySize(TWaveObjects &objs, TWaveKind kind, float newSize)
 // ---------------------------------------------------------------------------
 // Centre
 
+// The tilt's cosine and sine stay in long double here (and in RestNormal):
+// no proof or exhaustive test shows that the double functions round to the
+// same values. They only place a turned camera, once a frame. Where long
+// double is not the x87's format (WebAssembly's is a 113-bit one) the
+// floats agree unless a value lies within 2^-64 of a float midpoint; the
+// module's turned scenes are compared with the native ones.
 TGMPVector RestCentre(const TWaveObject &obj)
 {
     long double x = 0;
@@ -619,8 +627,8 @@ TRoundedValue RoundForReadOut(double value)
 {
     constexpr int AllDigits = 767; // no double has more significant digits
     std::array<char, AllDigits + 16> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), value,
-                                       std::chars_format::scientific, AllDigits - 1);
+    const auto written = RealToChars(text.data(), text.data() + text.size(), value,
+                                     std::chars_format::scientific, AllDigits - 1);
     // text is "d.ddd...e[+-]xx": mantissa digits at 0 and 2..e-1.
     const char *exponentMark = std::find(text.data(), written.ptr, 'e');
     const char *exponentText = exponentMark + 1;
