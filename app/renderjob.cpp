@@ -8,7 +8,6 @@
 
 #include "app/imagesaver.h"
 #include "app/viewgeometry.h"
-#include "fspin/fspin.h"
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
 #include "sim/simulation.h"
@@ -52,8 +51,7 @@ void SetUp(TSimulation &sim, const TCommandLine &options)
         break;
     }
     if (options.Size)
-        sim.WriteSize(TFSpinEdit::ValueAfterWrite(*options.Size, TSimulation::MinSize,
-                                                  TSimulation::MaxSize, 2));
+        sim.WriteSize(ShownSize(*options.Size));
     if (options.Nodes)
         sim.WriteNodes(*options.Nodes);
     if (options.NodesV)

@@ -7,7 +7,12 @@
 #include <cstdint>
 #include <string>
 
+#include "gmp/texts.h"
 #include "wave/wave.h"
+
+// The read-out's label, "Hullámhossz:". The window translates it (context
+// "TSimulation") where a caption starts with it.
+inline constexpr const char *WavelengthLabel = QT_TRANSLATE_NOOP("TSimulation", "Hullámhossz:");
 
 // The simulation group: Start, Stop, "Teljes hullámtér".
 enum class TSimItem : std::uint8_t

@@ -30,7 +30,9 @@ void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene)
     TWaveObject &current = objs.Upper(scene.Kind);
     view.ClearFrame();
     if (scene.FullField) {
-        ApplyShape(objs, scene.Kind, true, scene.FilledWire, scene.Phase, view.RenderMode);
+        ApplyShape(objs, scene.Kind, true, scene.FilledWire, scene.Phase);
+        if (scene.Kind == wkString)
+            view.RenderMode = rmSolidShade; // the string's envelope is drawn filled
         // The lower sheet lies under the upper one, unless seen from behind.
         TWaveObject *lower = objs.LowerOf(scene.Kind);
         if (lower != nullptr && !scene.LowerOnTop)
@@ -40,8 +42,11 @@ void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene)
             view.DrawObject(*lower);
         return;
     }
-    if (scene.Running)
-        ApplyShape(objs, scene.Kind, false, scene.FilledWire, scene.Phase, view.RenderMode);
+    if (scene.Running) {
+        ApplyShape(objs, scene.Kind, false, scene.FilledWire, scene.Phase);
+        if (scene.Kind == wkString)
+            view.RenderMode = rmWireframe; // the moving string as a wireframe
+    }
     // Paused or stopped: the shape as last deformed or loaded.
     DrawCurrentObject(view, current, scene);
 }

@@ -223,7 +223,9 @@ void TSimulation::ShowShapeAt(double phase)
 {
     const TChange change(*this);
     FPhase = phase;
-    ApplyShape(*FObjs, FKind, false, FFilledWire, FPhase, FView.RenderMode);
+    ApplyShape(*FObjs, FKind, false, FFilledWire, FPhase);
+    if (FKind == wkString)
+        FView.RenderMode = rmWireframe; // the moving string is drawn as a wireframe
     AdvancePhase();
     DrawNow();
 }
@@ -492,5 +494,7 @@ void TSimulation::NodeSpinFChange(int nodes)
 
 void TSimulation::UpdateWavelength()
 {
-    FState.Wavelength = WavelengthCaption(Wavelength(*FObjs, FKind), FDecimalSeparator);
+    FState.Wavelength = std::string(WavelengthLabel) +
+                        ReadOutText(RoundForReadOut(Wavelength(*FObjs, FKind)), FDecimalSeparator) +
+                        " nm";
 }
