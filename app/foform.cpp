@@ -128,9 +128,6 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     FSim = std::make_unique<TSimulation>(gmp, LocalPath(dataDir),
                                          QLocale().decimalPoint().toStdString());
     FComposer = std::make_unique<TFrameComposer>(*FSim, gmp);
-    FSim->OnError = [this](const std::string &message, const std::string &path) {
-        ReportMeshError(message, path);
-    };
     FSim->OnDrawNow = [this] { FComposer->RenderFrame(); };
     FExporter = std::make_unique<TViewExporter>(this, *FSim, *GMP);
     FLoop = new TFrameLoop(this);
@@ -139,6 +136,7 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     NameControls();
     // FormCreate: the simulation's set-up, then the help file's name.
     FSim->FormCreate();
+    ReportMeshErrors();
     FExeDir = FDataDir;
     FHelpFile = FExeDir + HelpFileFor(CurrentLanguage());
     RetranslateUi();
@@ -479,6 +477,7 @@ template <typename Command> void TFoForm::Run(Command command)
         return; // a widget written from the state is no user's command
     command();
     ApplyControlState(FSim->State());
+    ReportMeshErrors();
 }
 
 // Shows the control state: check marks, buttons, enabling, captions, hints,
@@ -555,9 +554,12 @@ void TFoForm::ApplyStateTexts(const TControlState &state)
     Panel1->SetWavelength(WavelengthText(state.Wavelength));
 }
 
-void TFoForm::ReportMeshError(const std::string &message, const std::string &path)
+// Each mesh file that could not be loaded, in the error box; the window
+// goes on.
+void TFoForm::ReportMeshErrors()
 {
-    ShowErrorBox(this, TranslatedMeshMessage(message), QFile::decodeName(path.c_str()));
+    for (const TMeshFault &fault : FSim->TakeErrors())
+        ShowErrorBox(this, MeshErrorText(fault), QFile::decodeName(fault.Path.c_str()));
 }
 
 // ---------------------------------------------------------------------------

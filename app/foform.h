@@ -81,7 +81,7 @@ private:
     void ApplyControlState(const TControlState &state, bool force = false);
     void ApplyStartCaption(const TControlState &state);
     void ApplyStateTexts(const TControlState &state);
-    void ReportMeshError(const std::string &message, const std::string &path);
+    void ReportMeshErrors();
     void FramePass();
     void TartalomClick();
     void FullScreenChanged(bool on);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/imagesaver.h"
+#include "app/meshmessage.h"
 #include "app/viewgeometry.h"
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
@@ -112,15 +113,15 @@ int RenderToFile(const TCommandLine &options, const QString &dataDir)
     TSimulation sim(view, QFile::encodeName(dataDir).toStdString(),
                     QLocale().decimalPoint().toStdString());
     TFrameComposer composer(sim, view);
-    bool loadFailed = false;
-    sim.OnError = [&loadFailed](const std::string &message, const std::string &path) {
-        loadFailed = true;
-        PrintError(QString::fromUtf8(message), QFile::decodeName(path.c_str()));
-    };
     sim.OnDrawNow = [&composer] { composer.RenderFrame(); };
 
     sim.FormCreate();
-    if (loadFailed)
+    // A mesh file that failed to load: said in the language in force, and
+    // nothing is drawn or written.
+    const std::vector<TMeshFault> errors = sim.TakeErrors();
+    for (const TMeshFault &fault : errors)
+        PrintError(MeshErrorText(fault), QFile::decodeName(fault.Path.c_str()));
+    if (!errors.empty())
         return 1;
     SetUp(sim, options);
 
@@ -139,10 +140,6 @@ int RenderToFile(const TCommandLine &options, const QString &dataDir)
             PrintSaveError(saver);
             return 1;
         }
-    }
-    if (loadFailed) {
-        saver.Cancel();
-        return 1;
     }
     if (!saver.Finish()) {
         PrintSaveError(saver);

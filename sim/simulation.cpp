@@ -71,8 +71,12 @@ void TSimulation::LoadAtStart(void (*init)(TWaveObjects &, const std::string &),
 
 void TSimulation::Report(const MeshError &error)
 {
-    if (OnError)
-        OnError(error.what(), error.Path());
+    FErrors.push_back(error.Fault());
+}
+
+std::vector<TMeshFault> TSimulation::TakeErrors()
+{
+    return std::exchange(FErrors, {});
 }
 
 void TSimulation::DrawNow()

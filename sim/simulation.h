@@ -15,8 +15,10 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "gmp/gmp.h"
+#include "gmp/meshreader.h"
 #include "sim/controlstate.h"
 #include "sim/orbitcamera.h"
 #include "wave/wave.h"
@@ -30,9 +32,6 @@ public:
     TSimulation(TGMP &view, std::string dataDir, std::string decimalSeparator);
     ~TSimulation();
 
-    // Called with a mesh file's error (message, path) whenever one cannot
-    // be loaded; the simulation goes on.
-    std::function<void(const std::string &message, const std::string &path)> OnError;
     // Called where a command draws a frame at once (the display and
     // full-field commands, the size input while nothing animates).
     std::function<void()> OnDrawNow;
@@ -96,6 +95,11 @@ public:
     double NextPhase(double phase) const;
     // The step at the current speed, in radians (0.1 at normal speed).
     double PhaseStep() const;
+
+    // The mesh files that could not be loaded since the last call, in order;
+    // the simulation went on without them. A front end asks after set-up
+    // and after each command (only Stop reloads).
+    std::vector<TMeshFault> TakeErrors();
 
     const TControlState &State() const { return FState; }
     bool Running() const { return FRunning; }
@@ -168,4 +172,5 @@ private:
     bool FSizeTyped = false;    // the size input holds typed text, not the written form
     std::uint64_t FVersion = 0;
     TControlState FState;
+    std::vector<TMeshFault> FErrors;
 };

@@ -272,10 +272,6 @@
         <translation>File not found</translation>
     </message>
     <message>
-        <source>File read error</source>
-        <translation>File read error</translation>
-    </message>
-    <message>
         <source>Invalid numeric input</source>
         <translation>Invalid numeric input</translation>
     </message>
@@ -298,6 +294,10 @@
     <message>
         <source>Túl sok sokszög a hálófájlban (legfeljebb %1)</source>
         <translation>Too many polygons in the mesh file (at most %1)</translation>
+    </message>
+    <message>
+        <source>A fájl nem olvasható: %1</source>
+        <translation>The file cannot be read: %1</translation>
     </message>
 </context>
 <context>

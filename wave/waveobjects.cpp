@@ -59,7 +59,7 @@ void LoadMesh(TWaveObject &obj, const std::string &dir, const char *fileName)
 {
     const std::string path = dir + fileName;
     if (LoadObject(obj, path) == -2)
-        throw MeshError(MsgNotMesh, path, 1);
+        throw MeshError({TMeshErrorCode::NotMesh, path, 1});
 }
 
 // Polygons in use. Count is never above the capacity in a record that came

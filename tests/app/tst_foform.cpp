@@ -16,7 +16,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWheelEvent>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "app/controlpanel.h"
@@ -39,6 +41,7 @@ QString MeshDir()
 }
 
 const QString CircleFile = QString::fromUtf8("K\xC3\xB6r.kep");
+const QString NotMeshText = QString::fromUtf8("A fájl nem 3DG1 hálófájl (az első sora nem „3DG1”)");
 
 // A copy of the mesh files (and the help file) that a test may spoil.
 struct DataCopy
@@ -802,7 +805,7 @@ private slots:
         auto f = MakeForm(data.Path());
         // Reported like a file that cannot be read, with its path.
         QCOMPARE(FErrors.size(), 1);
-        QVERIFY2(FErrors[0].startsWith(QString::fromUtf8(MsgNotMesh)), qPrintable(FErrors[0]));
+        QVERIFY2(FErrors[0].startsWith(NotMeshText), qPrintable(FErrors[0]));
         QVERIFY2(FErrors[0].endsWith(data.Path() + "Tegla.kep"), qPrintable(FErrors[0]));
         QCOMPARE(f->FSim->Objects().FSquareObj.Count, 0);
         QCOMPARE(f->FSim->Objects().FSquareObj.Kind, wkSquare);
@@ -812,7 +815,23 @@ private slots:
         QCOMPARE(LitPixels(*f), 0);
         f->Stop->trigger(); // the reload meets the same file
         QCOMPARE(FErrors.size(), 2);
-        QVERIFY(FErrors[1].startsWith(QString::fromUtf8(MsgNotMesh)));
+        QVERIFY(FErrors[1].startsWith(NotMeshText));
+    }
+
+    // A mesh file that is there but cannot be read is no missing file: the
+    // error box says so, with the system's reason. A folder in its place
+    // cannot be read by anyone, root included.
+    void startWithAnUnreadableMeshFile()
+    {
+        DataCopy data;
+        data.Remove(CircleFile);
+        QVERIFY(QDir(data.dir.path()).mkdir(CircleFile));
+        auto f = MakeForm(data.Path());
+        QCOMPARE(FErrors.size(), 1);
+        QCOMPARE(FErrors[0], QString::fromUtf8("A fájl nem olvasható: ") +
+                                 QString::fromLocal8Bit(std::strerror(EISDIR)) + "|" + data.Path() +
+                                 CircleFile);
+        QCOMPARE(f->FSim->Objects().FCircleObj.Count, 0);
     }
 
     void stopReloadFailureLeavesObject()

@@ -52,10 +52,14 @@ struct TRig
             ++DrawnNow;
             Composer.RenderFrame();
         };
-        Sim.OnError = [this](const std::string &message, const std::string &path) {
-            Errors << QString::fromStdString(message + "|" + path);
-        };
         Sim.FormCreate();
+        CollectErrors();
+    }
+
+    void CollectErrors()
+    {
+        for (const TMeshFault &fault : Sim.TakeErrors())
+            Errors << QString::fromStdString(MeshErrorCodeName(fault.Code) + ("|" + fault.Path));
     }
 
     // Runs a sequence such as "Kor Start nodes=2 size=0.5": commands by the
@@ -117,6 +121,7 @@ struct TRig
                 Composer.RenderFrame();
             else
                 QFAIL(qPrintable("unknown step " + step));
+            CollectErrors();
         }
     }
 };
@@ -363,7 +368,7 @@ private slots:
         QTemporaryDir empty;
         TRig rig(empty.path().toStdString() + "/");
         QCOMPARE(rig.Errors.size(), 3);
-        QVERIFY(rig.Errors[0].startsWith("File not found|"));
+        QVERIFY(rig.Errors[0].startsWith("NotFound|"));
         QCOMPARE(rig.Sim.Current(), &rig.Sim.Objects().FStringObj);
         rig.Do("Kor Stop");
         QCOMPARE(rig.Errors.size(), 4);

@@ -419,7 +419,8 @@ void TestWave::notMeshFile()
         }
         QFAIL("no error for a file that is not 3DG1");
     } catch (const MeshError &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QString::fromUtf8(MsgNotMesh));
+        QCOMPARE(error.Code(), TMeshErrorCode::NotMesh);
+        QCOMPARE(error.Line(), 1);
         QCOMPARE(error.Path(), DirOf(dir) + fileName);
     }
     const TWaveObject &upper = m_objs->Upper(kind);
