@@ -47,6 +47,18 @@
         <source>Függőlegesen:</source>
         <translation>Vertical:</translation>
     </message>
+    <message>
+        <source>Csomókörök száma:</source>
+        <translation>Nodal circles:</translation>
+    </message>
+    <message>
+        <source>Csomópontok száma:</source>
+        <translation>Number of nodes:</translation>
+    </message>
+    <message>
+        <source>Hullámhossz:</source>
+        <translation>Wavelength:</translation>
+    </message>
 </context>
 <context>
     <name>TFoForm</name>
@@ -169,6 +181,14 @@
     <message>
         <source>Teljes képernyő vége</source>
         <translation>Leave full screen</translation>
+    </message>
+    <message>
+        <source>Szünet</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
     </message>
 </context>
 <context>
@@ -298,29 +318,6 @@
     <message>
         <source>A fájl nem olvasható: %1</source>
         <translation>The file cannot be read: %1</translation>
-    </message>
-</context>
-<context>
-    <name>TSimulation</name>
-    <message>
-        <source>Start</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <source>Szünet</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Csomópontok száma:</source>
-        <translation>Number of nodes:</translation>
-    </message>
-    <message>
-        <source>Csomókörök száma:</source>
-        <translation>Nodal circles:</translation>
-    </message>
-    <message>
-        <source>Hullámhossz:</source>
-        <translation>Wavelength:</translation>
     </message>
 </context>
 <context>

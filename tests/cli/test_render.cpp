@@ -84,6 +84,9 @@ private slots:
     void scaleAndViewSize();
     void refusedOptions_data();
     void refusedOptions();
+    void outOfRangeNamesTheRange_data();
+    void outOfRangeNamesTheRange();
+    void sizeTakesTwoDecimals();
     void helpAndVersion();
 
 private:
@@ -543,6 +546,66 @@ void TestRender::refusedOptions()
     const Run run = Kvelmar(args);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.errors.contains("kvelmar:"));
+}
+
+// Counts, sizes, frame rates and frame counts outside what the window
+// takes are refused, not clamped in silence: the message names the option
+// and its range, the exit status is 2 and no file is written.
+void TestRender::outOfRangeNamesTheRange_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("words");
+    const QStringList square = {"--object", "square"};
+    auto row = [](const char *name, const QStringList &args, const char *words) {
+        QTest::newRow(name) << args << QString(words);
+    };
+    row("nodes 11", {"--nodes", "11"}, "--nodes takes a whole number from 0 to 10, not \"11\"");
+    row("nodes -1", {"--nodes", "-1"}, "--nodes takes a whole number from 0 to 10, not \"-1\"");
+    row("nodes 99", {"--nodes", "99"}, "--nodes takes a whole number from 0 to 10, not \"99\"");
+    row("nodes-v 6", square + QStringList{"--nodes-v", "6"},
+        "--nodes-v takes a whole number from 0 to 5");
+    row("nodes-v 11", square + QStringList{"--nodes-v", "11"},
+        "--nodes-v takes a whole number from 0 to 5");
+    row("nodes-f -1", square + QStringList{"--nodes-f", "-1"},
+        "--nodes-f takes a whole number from 0 to 5");
+    row("nodes-f -3", square + QStringList{"--nodes-f", "-3"},
+        "--nodes-f takes a whole number from 0 to 5");
+    row("size 0.019", {"--size", "0.019"}, "--size takes a number from 0.02 to 1");
+    row("size 1.001", {"--size", "1.001"}, "--size takes a number from 0.02 to 1");
+    row("size 5", {"--size", "5"}, "--size takes a number from 0.02 to 1");
+    row("frames 0", {"--frames", "0"}, "--frames takes a whole number from 1 to 1000000");
+    row("frames 1000001", {"--frames", "1000001"},
+        "--frames takes a whole number from 1 to 1000000");
+}
+
+void TestRender::outOfRangeNamesTheRange()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, words);
+    const QString file = FDir.filePath("out-of-range.png");
+    const Run run = Kvelmar(QStringList{"--render", file} + args);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains("kvelmar: " + words), qPrintable(run.errors));
+    QVERIFY(!QFile::exists(file));
+}
+
+// Within the range a size is taken as the window's input takes it, with
+// two decimals: 0.555 draws as 0.56.
+void TestRender::sizeTakesTwoDecimals()
+{
+    auto render = [this](const QString &size) {
+        const QString file = FDir.filePath("size-" + size + ".png");
+        const Run run = Kvelmar(
+            {"--render", file, "--object", "square", "--display", "filled", "--size", size});
+        if (run.exitCode != 0)
+            qWarning("%s", qPrintable(run.errors));
+        return QImage(file);
+    };
+    const QImage rounded = render("0.555");
+    QVERIFY(!rounded.isNull());
+    QCOMPARE(rounded, render("0.56"));
+    QVERIFY(rounded != render("0.55"));
+    QCOMPARE(render("0.02"), render("0.0201"));
 }
 
 void TestRender::helpAndVersion()
