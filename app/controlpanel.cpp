@@ -10,7 +10,7 @@
 
 #include "app/glyphs.h"
 #include "app/speedbutton.h"
-#include "fspin/fspin.h"
+#include "app/fspin/fspin.h"
 #include "sim/simulation.h"
 #include "wave/sizerule.h"
 

@@ -33,7 +33,7 @@
 #include "app/speedbutton.h"
 #include "app/viewexporter.h"
 #include "app/viewnavigator.h"
-#include "fspin/fspin.h"
+#include "app/fspin/fspin.h"
 #include "sim/framecomposer.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"

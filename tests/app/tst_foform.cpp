@@ -37,7 +37,7 @@
 #include "app/renderjob.h"
 #include "app/speedbutton.h"
 #include "common/simrig.h"
-#include "fspin/fspin.h"
+#include "app/fspin/fspin.h"
 #include "sim/simulation.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fspin/fspin.h"
+#include "app/fspin/fspin.h"
 
-#include "fspin/fspinbutton.h"
+#include "app/fspin/fspinbutton.h"
 #include "wave/readout.h"
 
 #include <QApplication>
