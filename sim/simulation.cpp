@@ -336,6 +336,9 @@ double TSimulation::NextPhase(double phase) const
 
 void TSimulation::SetSpeed(TSpeed speed)
 {
+    if (speed != TSpeed::Quarter && speed != TSpeed::Half && speed != TSpeed::Normal &&
+        speed != TSpeed::Double)
+        return;
     const TChange change(*this);
     FState.Speed = speed;
 }

@@ -290,6 +290,23 @@ private slots:
                  qPrintable(QString::number(rig.Sim.Phase(), 'g', 17)));
     }
 
+    // Values no control can give (a front end's bug, a garbled address) are
+    // refused: the state stays as it was.
+    void valuesOutsideTheEnumsAreRefused()
+    {
+        TRig rig;
+        rig.Do("Kor KitDrot");
+        const TControlState before = rig.Sim.State();
+        rig.Sim.SelectObject(TWaveKind(3));
+        rig.Sim.SetDisplay(TDisplay(7));
+        rig.Sim.SetSpeed(TSpeed(9));
+        rig.Sim.SetNodes(TNodeInput(5), 2);
+        rig.Sim.SetSize(std::nanf(""));
+        QCOMPARE(rig.Sim.State(), before);
+        QCOMPARE(rig.Sim.Kind(), wkCircle);
+        QCOMPARE(rig.Sim.Objects().FCircleObj.Size, 1.0);
+    }
+
     // The light comes from where the object's command puts it.
     void lightFollowsTheObject_data()
     {
