@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int PanelWidth = 155;
-constexpr int PanelHeight = 406;
 constexpr int StatusBarHeight = 34;
 
 } // namespace
@@ -25,15 +24,18 @@ TPresentation::TPresentation(QMainWindow *window, QWidget *client, QWidget *view
 }
 
 // The panel reaches one column past the client area (as in the normal
-// window), at the top right; the status bar spans the bottom; the view
-// takes what is left at the top left.
+// window), at the top right, and down to the status bar: on a tall screen
+// its own background fills the column below its controls, which stay at
+// the top. The status bar spans the bottom; the view takes what is left at
+// the top left. In the normal window the panel is exactly as high as the
+// view, 406 pixels.
 TPresentation::TLayout TPresentation::Layout(QSize client)
 {
     const int panelLeft = client.width() - PanelWidth + 1;
     const int viewHeight = client.height() - StatusBarHeight;
     TLayout layout;
     layout.View = QRect(0, 0, panelLeft, viewHeight);
-    layout.Panel = QRect(panelLeft, 0, PanelWidth, PanelHeight);
+    layout.Panel = QRect(panelLeft, 0, PanelWidth, viewHeight);
     layout.StatusBar = QRect(0, viewHeight, client.width(), StatusBarHeight);
     return layout;
 }

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Full-screen presentation of the main window: the window fills the screen,
-// the control panel keeps its size and place at the right, the status bar
-// stays at the bottom, and the 3D view takes the rest. Leaving puts the
-// window back exactly as it was.
+// the control panel keeps its place at the top right and its column reaches
+// down to the status bar, the status bar stays at the bottom, and the 3D
+// view takes the rest. Leaving puts the window back exactly as it was.
 #pragma once
 
 #include <QObject>
@@ -28,7 +28,7 @@ public:
 
     // Where the parts go in a client area of the given size. The normal
     // window's 634 x 440 gives its fixed layout: view 480 x 406 at (0, 0),
-    // panel at x = 480, status bar below.
+    // panel 155 x 406 at x = 480, status bar below.
     struct TLayout
     {
         QRect View;

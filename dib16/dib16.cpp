@@ -12,14 +12,15 @@
 
 namespace {
 
-// One channel (0..255) to 5 bits: the channel as a percentage of 256, stored
-// as a single, times 0.31 in extended precision, stored as a single, then
-// rounded half to even. For every c this is c * 31 / 256 rounded.
+// One channel (0..255) to 5 bits: the channel as a percentage of 256,
+// stored as a single, times 0.31 in extended precision, stored as a single,
+// then rounded half to even. For every c this is c * 31 / 256 rounded
+// (the colour test holds every colour against the steps in long double),
+// which double gives exactly: c * 31 is a small integer and the division
+// by 256 only moves the point.
 std::uint16_t ChannelTo5(std::uint32_t c)
 {
-    const float percent = static_cast<float>(c * 0.390625L);
-    const float scaled = static_cast<float>(percent * 0.31L);
-    return static_cast<std::uint16_t>(std::lrint(scaled));
+    return static_cast<std::uint16_t>(std::lrint(c * 31 / 256.0));
 }
 
 // Bytes per row: 16 bits per pixel, padded to a multiple of 32 bits.

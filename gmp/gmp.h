@@ -100,6 +100,8 @@ public:
     void SetLight(TGMPVector LightPos, TGMPVector Target);
     static void RotateObject(TGMPObject &Obj, float X, float Y, float Z, float Angle);
     static void RotateVector(TGMPVector &V, float X, float Y, float Z, float Angle);
+    // RotateVector on `count` vectors, with one sine and cosine for all.
+    static void RotateVectors(TGMPVector *V, int count, float X, float Y, float Z, float Angle);
     static void VecSub(const TGMPVector &A, const TGMPVector &B, TGMPVector &R);
     static void VecCross(const TGMPVector &A, const TGMPVector &B, TGMPVector &R);
     static void FaceNormal(const TGMPVector &A, const TGMPVector &B, const TGMPVector &C,

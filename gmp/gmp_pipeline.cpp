@@ -2,15 +2,19 @@
 // The geometry pipeline: model to world to camera space, visibility and flat
 // lighting, back-to-front order, plus rotations and the small vector helpers.
 //
-// Every formula is evaluated in long double and rounded to float where a
-// float receives it, so results do not depend on how the compiler would have
-// evaluated the same expression in float.
+// Every formula is evaluated in extended precision (a 64-bit significand)
+// and rounded to float where a float receives it, so results do not depend
+// on how the compiler would have evaluated the same expression in float.
+// The forms of gmp/extended.h give those results from double arithmetic,
+// bit for bit, on every platform; only the sine and cosine of a turn are
+// still taken in long double (see MakeTurn).
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <limits>
 #include <utility>
 
+#include "gmp/extended.h"
 #include "gmp/gmp.h"
 
 namespace {
@@ -24,38 +28,81 @@ struct TTurn
     float s;
 };
 
+// The sine and cosine in long double: no proof or exhaustive test shows
+// that the double functions round to the same floats (the maths library
+// rounds them within an ulp, not always correctly), so they stay in the
+// extended format where the platform has it. A turn costs two of them per
+// call, not per corner (RotateVectors turns many vectors with one). Where
+// long double is not the x87's format (in WebAssembly it is a 113-bit one,
+// where each sine takes microseconds), the floats agree unless the sine or
+// cosine lies within 2^-64 of a float midpoint: the scene checksums of the
+// module against the native build check the angles the program uses.
 TTurn MakeTurn(float angle)
 {
     return {static_cast<float>(std::cos(static_cast<Real>(angle))),
             static_cast<float>(std::sin(static_cast<Real>(angle)))};
 }
 
-// Rounds a turned coordinate to float. A finite corner close to the edge of
-// the float range can turn to a value beyond it; that value is held at the
-// largest float instead of becoming infinite, because the next turn would
-// make the infinity NaN (∞ − ∞), and the membranes are turned back and forth
-// every frame. Every value within the range rounds as before.
-float RoundTurned(Real value)
+// x·y − z·w in extended precision, rounded to float. A finite corner close
+// to the edge of the float range can turn to a value beyond it; that value
+// is held at the largest float instead of becoming infinite, because the
+// next turn would make the infinity NaN (∞ − ∞), and the membranes are
+// turned back and forth every frame. Every value within the range rounds
+// as before.
+//
+// The extended value v is finite exactly when x and z are (c and s always
+// are): a product of finite floats is finite in any format, and one with an
+// infinite or NaN factor is infinite or NaN. For a finite v, holding v at
+// ±FLT_MAX and then rounding to float is rounding v to float and then
+// holding an infinite float at ±FLT_MAX: a v beyond FLT_MAX rounds to
+// FLT_MAX or to infinity, and one within the range never to infinity. So
+// the float that ExtendedProductDifference gives (see its proof in
+// gmp/extended.h: hi = RN53 of the exact difference is all it needs unless
+// hi may be a float midpoint, and then TwoSum's lo decides whether the
+// 64-bit rounding lands on the midpoint; subnormal results included) is
+// held instead, when it is infinite and x and z are finite.
+float Turned(float x, float y, float z, float w)
 {
-    constexpr Real Largest = std::numeric_limits<float>::max();
-    if (std::isfinite(value))
-        value = std::clamp(value, -Largest, Largest);
-    return static_cast<float>(value);
+    const float value = ExtendedProductDifference(x, y, z, w);
+    if (std::isinf(value) && std::isfinite(x) && std::isfinite(z))
+        return std::copysign(std::numeric_limits<float>::max(), value);
+    return value;
+}
+
+// TurnPair for the pairs whose doubles do not round plainly to float.
+[[gnu::noinline]] void TurnPairNearEdges(float &a, float &b, TTurn t)
+{
+    const float oldA = a;
+    const float oldB = b;
+    a = Turned(oldA, t.c, oldB, t.s);
+    b = Turned(oldA, t.s, oldB, -t.c);
 }
 
 // Turns the pair (a, b) by the angle: (a, b) := (a·c − b·s, a·s + b·c).
-// Both new values come from the old pair.
-void TurnPair(float &a, float &b, TTurn t)
+// Both new values come from the old pair. a·s + b·c is a·s − b·(−c)
+// exactly, also in the sign of a zero. Both doubles are tested first, so
+// that the common case has no call in it: when both round plainly, they
+// lie below FLT_MAX and need no clamp. Always inlined, as TurnVector: the
+// shape pass turns every corner every frame, and in WebAssembly a call per
+// corner cost a fifth of the frame.
+[[gnu::always_inline]] inline void TurnPair(float &a, float &b, TTurn t)
 {
-    const Real oldA = a;
-    const Real oldB = b;
-    a = RoundTurned(oldA * t.c - oldB * t.s);
-    b = RoundTurned(oldA * t.s + oldB * t.c);
+    const double first = ProductDifference(a, t.c, b, t.s);
+    const double second = ProductDifference(a, t.s, b, -t.c);
+    const float newA = static_cast<float>(first);
+    const float newB = static_cast<float>(second);
+    if (RoundsPlainlyToFloat(first, newA) && RoundsPlainlyToFloat(second, newB)) [[likely]] {
+        a = newA;
+        b = newB;
+        return;
+    }
+    TurnPairNearEdges(a, b, t);
 }
 
 // The three conditional rotations of RotateObject and RotateVector, in their
 // order: about z, then x, then y. The y rotation turns (z, x).
-void TurnVector(TGMPVector &v, bool aboutX, bool aboutY, bool aboutZ, TTurn t)
+[[gnu::always_inline]] inline void TurnVector(TGMPVector &v, bool aboutX, bool aboutY, bool aboutZ,
+                                              TTurn t)
 {
     if (aboutZ)
         TurnPair(v.X, v.Y, t);
@@ -124,21 +171,25 @@ bool PolygonVisible(const TGMPPolygon &p)
 }
 
 // c + Round((255 − c) × 0.032258 × s), clamped to a byte. The factor is
-// 0.032258 as the shading has always used, not 1/31.
+// 0.032258 as the shading has always used, not 1/31; the lift is the
+// 64-bit integer the extended product rounds to.
 std::uint32_t BrightenChannel(std::uint32_t c, float s)
 {
-    // lrint rounds halves to even like nearbyint, without saving and
-    // restoring the floating-point environment on every call; the sum and
-    // the clamp then stay in integers.
-    const long lift = std::lrint((255 - static_cast<Real>(c)) * 0.032258L * s);
-    return static_cast<std::uint32_t>(std::clamp<long>(static_cast<long>(c) + lift, 0, 255));
+    const std::int64_t lift = ExtendedBrighten(255 - static_cast<int>(c), s);
+    return static_cast<std::uint32_t>(
+        std::clamp<std::int64_t>(static_cast<std::int64_t>(c) + lift, 0, 255));
 }
 
+// A channel equal to one already brightened takes its result: the objects'
+// colours are pure red, green or blue, two channels alike.
 TColor BrightenColor(TColor color, float s)
 {
-    const std::uint32_t red = BrightenChannel(color & 0xFF, s);
-    const std::uint32_t green = BrightenChannel((color >> 8) & 0xFF, s);
-    const std::uint32_t blue = BrightenChannel((color >> 16) & 0xFF, s);
+    const std::uint32_t r = color & 0xFF;
+    const std::uint32_t g = (color >> 8) & 0xFF;
+    const std::uint32_t b = (color >> 16) & 0xFF;
+    const std::uint32_t red = BrightenChannel(r, s);
+    const std::uint32_t green = g == r ? red : BrightenChannel(g, s);
+    const std::uint32_t blue = b == g ? green : b == r ? red : BrightenChannel(b, s);
     return red + 256 * green + 65536 * blue;
 }
 
@@ -146,9 +197,9 @@ float DepthKey(const TGMPPolygon &p)
 {
     const TGMPVector *v = p.Vertices;
     if (p.VertexCount == 3)
-        return static_cast<float>((static_cast<Real>(v[0].Z) + v[1].Z + v[2].Z) * 0.333L);
+        return ExtendedThirdSum(v[0].Z, v[1].Z, v[2].Z);
     if (p.VertexCount == 4)
-        return static_cast<float>((static_cast<Real>(v[0].Z) + v[1].Z + v[2].Z + v[3].Z) * 0.25L);
+        return ExtendedQuarterSum(v[0].Z, v[1].Z, v[2].Z, v[3].Z);
     return p.Depth;
 }
 
@@ -267,7 +318,7 @@ float TGMP::AddAmbient(float s) const
     // leave the polygon at the ambient shade, like a degenerate one.
     if (!(s >= 0))
         s = 0;
-    s = static_cast<float>(FAmbient + static_cast<Real>(s));
+    s = ExtendedSum(FAmbient, s);
     if (s > 31)
         s = 31;
     return s;
@@ -287,8 +338,7 @@ void TGMP::LightPolygon(TGMPPolygon &p, const TObjectLight &light) const
         Shade(p, light.Unlit, light.Textured);
         return;
     }
-    const float s =
-        AddAmbient(static_cast<float>(Real(31) / VecLength(n) * facing * LightStrength));
+    const float s = AddAmbient(ExtendedQuotientProduct(31, VecLength(n), facing, LightStrength));
     TShade shade{s, 0, 0};
     if (!light.Textured) {
         shade.Color = BrightenColor(light.Color, s);
@@ -476,10 +526,10 @@ void TGMP::SetLight(TGMPVector LightPos, TGMPVector Target)
 {
     TGMPVector d;
     VecSub(LightPos, Target, d);
-    const float length = VecLength(d);
-    FLightDir.X = static_cast<float>(static_cast<Real>(d.X) / length);
-    FLightDir.Y = static_cast<float>(static_cast<Real>(d.Y) / length);
-    FLightDir.Z = static_cast<float>(static_cast<Real>(d.Z) / length);
+    const TExtended length(VecLength(d));
+    FLightDir.X = (TExtended(d.X) / length).ToFloat();
+    FLightDir.Y = (TExtended(d.Y) / length).ToFloat();
+    FLightDir.Z = (TExtended(d.Z) / length).ToFloat();
 }
 
 void TGMP::RotateObject(TGMPObject &Obj, float X, float Y, float Z, float Angle)
@@ -498,6 +548,13 @@ void TGMP::RotateVector(TGMPVector &V, float X, float Y, float Z, float Angle)
     TurnVector(V, X != 0, Y != 0, Z != 0, MakeTurn(Angle));
 }
 
+void TGMP::RotateVectors(TGMPVector *V, int count, float X, float Y, float Z, float Angle)
+{
+    const TTurn turn = MakeTurn(Angle);
+    for (int k = 0; k < count; ++k)
+        TurnVector(V[k], X != 0, Y != 0, Z != 0, turn);
+}
+
 // In float: the same bits as the long double difference rounded to float
 // (see Subtract).
 void TGMP::VecSub(const TGMPVector &A, const TGMPVector &B, TGMPVector &R)
@@ -507,17 +564,39 @@ void TGMP::VecSub(const TGMPVector &A, const TGMPVector &B, TGMPVector &R)
     R.Z = Subtract(A.Z, B.Z);
 }
 
-void TGMP::VecCross(const TGMPVector &A, const TGMPVector &B, TGMPVector &R)
+namespace {
+
+// VecCross for the vectors whose doubles do not all round plainly.
+[[gnu::noinline]] void CrossNearEdges(const TGMPVector &A, const TGMPVector &B, TGMPVector &R)
 {
-    const Real ax = A.X, ay = A.Y, az = A.Z;
-    const Real bx = B.X, by = B.Y, bz = B.Z;
-    // Computed into locals first so that R may alias A or B.
-    const float x = static_cast<float>(ay * bz - az * by);
-    const float y = static_cast<float>(-(ax * bz - az * bx));
-    const float z = static_cast<float>(ax * by - ay * bx);
+    const float x = ExtendedProductDifference(A.Y, B.Z, A.Z, B.Y);
+    const float y = -ExtendedProductDifference(A.X, B.Z, A.Z, B.X);
+    const float z = ExtendedProductDifference(A.X, B.Y, A.Y, B.X);
     R.X = x;
     R.Y = y;
     R.Z = z;
+}
+
+} // namespace
+
+void TGMP::VecCross(const TGMPVector &A, const TGMPVector &B, TGMPVector &R)
+{
+    // Computed into locals first so that R may alias A or B. Rounding is
+    // symmetric, so the negated difference rounds to the negated float.
+    const double x = ProductDifference(A.Y, B.Z, A.Z, B.Y);
+    const double y = ProductDifference(A.X, B.Z, A.Z, B.X);
+    const double z = ProductDifference(A.X, B.Y, A.Y, B.X);
+    const float fx = static_cast<float>(x);
+    const float fy = static_cast<float>(y);
+    const float fz = static_cast<float>(z);
+    if (RoundsPlainlyToFloat(x, fx) && RoundsPlainlyToFloat(y, fy) && RoundsPlainlyToFloat(z, fz))
+        [[likely]] {
+        R.X = fx;
+        R.Y = -fy;
+        R.Z = fz;
+        return;
+    }
+    CrossNearEdges(A, B, R);
 }
 
 void TGMP::FaceNormal(const TGMPVector &A, const TGMPVector &B, const TGMPVector &C, TGMPVector &N)
@@ -531,14 +610,12 @@ void TGMP::FaceNormal(const TGMPVector &A, const TGMPVector &B, const TGMPVector
 
 float TGMP::VecLength(const TGMPVector &V)
 {
-    const Real x = V.X, y = V.Y, z = V.Z;
-    const float length = static_cast<float>(std::sqrt(x * x + y * y + z * z));
+    const float length = ExtendedLength(V.X, V.Y, V.Z);
     // Never 0, so that a division by the length is always defined.
     return length == 0.0f ? 1e-7f : length;
 }
 
 float TGMP::VecDot(const TGMPVector &A, const TGMPVector &B)
 {
-    return static_cast<float>(static_cast<Real>(A.X) * B.X + static_cast<Real>(A.Y) * B.Y +
-                              static_cast<Real>(A.Z) * B.Z);
+    return ExtendedDot(A.X, A.Y, A.Z, B.X, B.Y, B.Z);
 }

@@ -13,13 +13,23 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
+#if defined(__wasm_simd128__)
+#include <wasm_simd128.h>
+#endif
 
-// The fill path's four-lane code needs SSE2, which every x86-64 processor
-// has; KVELMAR_NO_SIMD builds the plain one-lane-at-a-time path instead.
+// The fill path's four-lane code runs in SSE2 registers, which every
+// x86-64 processor has, and in WebAssembly's 128-bit SIMD (-msimd128) in
+// the browser edition: the same operations lane for lane, so the same
+// pixels. KVELMAR_NO_SIMD builds the plain one-lane-at-a-time path instead.
 #if defined(__SSE2__) && !defined(KVELMAR_NO_SIMD)
 #define KVELMAR_SSE2 1
 #else
 #define KVELMAR_SSE2 0
+#endif
+#if defined(__wasm_simd128__) && !defined(KVELMAR_NO_SIMD)
+#define KVELMAR_WASM_SIMD 1
+#else
+#define KVELMAR_WASM_SIMD 0
 #endif
 
 #include "gmp/gmp.h"
@@ -32,12 +42,14 @@ constexpr double CoordinateLimit = 1e6;
 constexpr float WalkLimit = 1e7f;
 
 // Round to nearest, halves to even (the default rounding mode), of values
-// already known to fit an int. With SSE2 a single instruction; lrint
-// otherwise.
+// already known to fit an int. With SSE2 a single instruction; in
+// WebAssembly nearest and truncation, two; lrint otherwise.
 inline int RoundToInt(double value)
 {
 #if defined(__SSE2__)
     return _mm_cvtsd_si32(_mm_set_sd(value));
+#elif defined(__wasm__)
+    return static_cast<int>(std::nearbyint(value));
 #else
     return static_cast<int>(std::lrint(value));
 #endif
@@ -47,6 +59,8 @@ inline int RoundToInt(float value)
 {
 #if defined(__SSE2__)
     return _mm_cvtss_si32(_mm_set_ss(value));
+#elif defined(__wasm__)
+    return static_cast<int>(std::nearbyint(value));
 #else
     return static_cast<int>(std::lrint(value));
 #endif
@@ -182,6 +196,46 @@ __m128i ProjectLanes(const TGMPVector &v, double focal, int centreX, int centreY
 }
 
 } // namespace
+#elif KVELMAR_WASM_SIMD
+namespace {
+
+// The lanes' minimum and maximum as SSE2's minpd and maxpd (and minps and
+// maxps) take them: the first operand where it is the smaller (larger),
+// else the second. WebAssembly's pseudo-minimum and -maximum are those
+// with the operands swapped.
+v128_t MinPd(v128_t a, v128_t b)
+{
+    return wasm_f64x2_pmin(b, a);
+}
+
+v128_t MaxPd(v128_t a, v128_t b)
+{
+    return wasm_f64x2_pmax(b, a);
+}
+
+// ProjectLanes of the SSE2 path (see there), in WebAssembly's lanes. The
+// clamped lanes lie within ±1e6, far below 2^51: adding 1.5 · 2^52 rounds
+// each to the nearest integer n, halves to even (as SSE2's conversion in
+// the default mode), and leaves n in two's complement in the double's low
+// 32 bits, which the shuffle gathers (WebAssembly's own conversion
+// truncates and saturates, and costs several instructions on x86).
+v128_t ProjectLanes(const TGMPVector &v, double focal, int centreX, int centreY, bool fromBottom)
+{
+    const v128_t product = wasm_f64x2_mul(wasm_f64x2_splat(focal), wasm_f64x2_make(v.X, v.Y));
+    const v128_t offset = wasm_f64x2_div(product, wasm_f64x2_splat(v.Z));
+    const v128_t negate = wasm_f64x2_make(-0.0, fromBottom ? -0.0 : 0.0);
+    const v128_t value =
+        wasm_f64x2_add(wasm_f64x2_make(-0.0, centreY), wasm_v128_xor(offset, negate));
+    const v128_t limit = wasm_f64x2_splat(CoordinateLimit);
+    const v128_t finite = wasm_v128_and(value, wasm_f64x2_eq(value, value));
+    const v128_t clamped =
+        MinPd(MaxPd(finite, wasm_f64x2_sub(wasm_f64x2_splat(0.0), limit)), limit);
+    const v128_t shifted = wasm_f64x2_add(clamped, wasm_f64x2_splat(0x1.8p52));
+    const v128_t rounded = wasm_i32x4_shuffle(shifted, wasm_i32x4_splat(0), 0, 2, 4, 4);
+    return wasm_i32x4_add(rounded, wasm_i32x4_make(centreX, 0, 0, 0));
+}
+
+} // namespace
 #endif
 
 TGMP::TScreenPoint TGMP::ProjectPoint(const TGMPVector &v, TRowOrigin origin) const
@@ -190,6 +244,10 @@ TGMP::TScreenPoint TGMP::ProjectPoint(const TGMPVector &v, TRowOrigin origin) co
     const __m128i point =
         ProjectLanes(v, FFocal * FSceneScale, FCenterX, FCenterY, origin == TRowOrigin::Bottom);
     return {_mm_cvtsi128_si32(point), _mm_cvtsi128_si32(_mm_shuffle_epi32(point, 1))};
+#elif KVELMAR_WASM_SIMD
+    const v128_t point =
+        ProjectLanes(v, FFocal * FSceneScale, FCenterX, FCenterY, origin == TRowOrigin::Bottom);
+    return {wasm_i32x4_extract_lane(point, 0), wasm_i32x4_extract_lane(point, 1)};
 #else
     return {SpanColumn(v.X, v.Z),
             origin == TRowOrigin::Bottom ? SpanRow(v.Y, v.Z) : CanvasRow(v.Y, v.Z)};
@@ -285,7 +343,7 @@ struct TFlatRows
     std::uint16_t Color;
 };
 
-#if KVELMAR_SSE2
+#if KVELMAR_SSE2 || KVELMAR_WASM_SIMD
 
 // The pixels from..to of a window of 16 (from 0..7, to from..15), in two
 // blocks of 8: entry [from][to], lanes all ones inside the span.
@@ -306,9 +364,19 @@ constexpr TSpanMasks MakeSpanMasks()
 
 constexpr TSpanMasks SpanMasks = MakeSpanMasks();
 
+#endif
+#if KVELMAR_SSE2
+
 __m128i SpanMask(int from, int to, int block)
 {
     return _mm_load_si128(reinterpret_cast<const __m128i *>(SpanMasks.Lanes[from][to]) + block);
+}
+
+#elif KVELMAR_WASM_SIMD
+
+v128_t SpanMask(int from, int to, int block)
+{
+    return wasm_v128_load(SpanMasks.Lanes[from][to] + 8 * block);
 }
 
 #endif
@@ -341,6 +409,21 @@ inline void FillFlatRow(const TFlatRows &rows, std::uint16_t *row, int least, in
             const __m128i old = _mm_load_si128(blocks + b);
             const __m128i change = _mm_and_si128(_mm_xor_si128(old, fill), span);
             _mm_store_si128(blocks + b, _mm_xor_si128(old, change));
+        }
+        return;
+    }
+#elif KVELMAR_WASM_SIMD
+    const auto leftAddress = reinterpret_cast<std::uintptr_t>(row + left);
+    auto *blocks = reinterpret_cast<std::uint16_t *>(leftAddress & ~std::uintptr_t{15});
+    const int from = static_cast<int>(leftAddress & 15) / 2;
+    const int to = from + (right - left);
+    if (to < 16) {
+        const v128_t fill = wasm_i16x8_splat(static_cast<std::int16_t>(rows.Color));
+        for (int b = 0; b < 2; ++b) {
+            const v128_t span = SpanMask(from, to, b);
+            const v128_t old = wasm_v128_load(blocks + 8 * b);
+            const v128_t change = wasm_v128_and(wasm_v128_xor(old, fill), span);
+            wasm_v128_store(blocks + 8 * b, wasm_v128_xor(old, change));
         }
         return;
     }
@@ -530,6 +613,185 @@ void TGMP::DrawFlat(const TGMPPolygon &p)
         _mm_storeu_ps(lanes.Slope, edges.Slope);
         lanes.StepTo(first);
         edges.X = _mm_loadu_ps(lanes.X);
+    }
+    const TFlatRows surface = FlatRowsFrom(*FBackDIB, first, FFillColor16);
+    if (FBufWidth <= 1'000'000)
+        ::WalkAndFillRows<false>(edges, surface, first, last);
+    else
+        ::WalkAndFillRows<true>(edges, surface, first, last);
+}
+
+#elif KVELMAR_WASM_SIMD
+
+// The SSE2 path above in WebAssembly's lanes, operation for operation (see
+// the comments there). Where the two instruction sets differ: WebAssembly's
+// bitwise choice and "and not" take their operands in another order, its
+// float-to-integer conversions truncate (so the lanes are rounded to
+// nearest first, which is what SSE2's conversions do in the default mode),
+// and its pseudo-minimum and -maximum take SSE2's operands swapped.
+
+namespace {
+
+v128_t Choose(v128_t mask, v128_t a, v128_t b)
+{
+    return wasm_v128_bitselect(a, b, mask);
+}
+
+struct alignas(16) TLaneMasks
+{
+    std::int32_t Below[5][4];
+    std::int32_t Last[5][4];
+};
+
+constexpr TLaneMasks MakeLaneMasks()
+{
+    TLaneMasks masks{};
+    for (int n = 0; n <= 4; ++n)
+        for (int e = 0; e < 4; ++e) {
+            masks.Below[n][e] = e < n ? -1 : 0;
+            masks.Last[n][e] = e == n - 1 ? -1 : 0;
+        }
+    return masks;
+}
+
+constexpr TLaneMasks LaneMasks = MakeLaneMasks();
+
+v128_t LanesBelow(int n)
+{
+    return wasm_v128_load(LaneMasks.Below[n]);
+}
+
+v128_t LastLane(int n)
+{
+    return wasm_v128_load(LaneMasks.Last[n]);
+}
+
+v128_t MinPs(v128_t a, v128_t b)
+{
+    return wasm_f32x4_pmin(b, a);
+}
+
+v128_t MaxPs(v128_t a, v128_t b)
+{
+    return wasm_f32x4_pmax(b, a);
+}
+
+v128_t LeastOfLanes(v128_t v)
+{
+    v = MinPs(v, wasm_i32x4_shuffle(v, v, 2, 3, 0, 1));
+    return MinPs(v, wasm_i32x4_shuffle(v, v, 1, 0, 3, 2));
+}
+
+v128_t GreatestOfLanes(v128_t v)
+{
+    v = MaxPs(v, wasm_i32x4_shuffle(v, v, 2, 3, 0, 1));
+    return MaxPs(v, wasm_i32x4_shuffle(v, v, 1, 0, 3, 2));
+}
+
+struct TEdgeRegisters
+{
+    v128_t FirstRow;
+    v128_t Rows;
+    v128_t X;
+    v128_t Slope;
+};
+
+TEdgeRegisters EdgeRegisters(v128_t columns, v128_t rows, int n)
+{
+    const v128_t nextColumns = Choose(LastLane(n), wasm_i32x4_shuffle(columns, columns, 0, 0, 0, 0),
+                                      wasm_i32x4_shuffle(columns, columns, 1, 2, 3, 0));
+    const v128_t nextRows = Choose(LastLane(n), wasm_i32x4_shuffle(rows, rows, 0, 0, 0, 0),
+                                   wasm_i32x4_shuffle(rows, rows, 1, 2, 3, 0));
+    const v128_t upwards = wasm_i32x4_gt(nextRows, rows);
+    const v128_t lowerColumn = Choose(upwards, columns, nextColumns);
+    const v128_t lowerRow = Choose(upwards, rows, nextRows);
+    const v128_t steps = wasm_i32x4_sub(Choose(upwards, nextRows, rows), lowerRow);
+    const v128_t across = wasm_i32x4_sub(Choose(upwards, nextColumns, columns), lowerColumn);
+    const v128_t crosses =
+        wasm_v128_andnot(LanesBelow(n), wasm_i32x4_eq(steps, wasm_i32x4_splat(0)));
+    const v128_t divisor = Choose(crosses, steps, wasm_i32x4_splat(1));
+    const v128_t low = wasm_f32x4_demote_f64x2_zero(wasm_f64x2_div(
+        wasm_f64x2_convert_low_i32x4(across), wasm_f64x2_convert_low_i32x4(divisor)));
+    const v128_t high = wasm_f32x4_demote_f64x2_zero(wasm_f64x2_div(
+        wasm_f64x2_convert_low_i32x4(wasm_i32x4_shuffle(across, across, 2, 3, 2, 3)),
+        wasm_f64x2_convert_low_i32x4(wasm_i32x4_shuffle(divisor, divisor, 2, 3, 2, 3))));
+    return {Choose(crosses, lowerRow, wasm_i32x4_splat(NowhereRow)), wasm_v128_and(crosses, steps),
+            wasm_f32x4_convert_i32x4(lowerColumn), wasm_i32x4_shuffle(low, high, 0, 1, 4, 5)};
+}
+
+template <bool Clamp>
+void WalkAndFillRows(const TEdgeRegisters &edges, const TFlatRows &rows, int first, int last)
+{
+    const v128_t flip = wasm_i32x4_splat(INT_MIN);
+    const v128_t steps = wasm_v128_xor(edges.Rows, flip);
+    v128_t walked = wasm_v128_xor(wasm_i32x4_sub(wasm_i32x4_splat(first), edges.FirstRow), flip);
+    v128_t x = edges.X;
+    const v128_t limit = wasm_f32x4_splat(WalkLimit);
+    const v128_t lowLimit = wasm_f32x4_splat(-WalkLimit);
+    const v128_t infinity = wasm_f32x4_splat(std::numeric_limits<float>::infinity());
+    std::uint16_t *row = rows.Row;
+    for (int r = first; r <= last; ++r, row += rows.RowStep) {
+        const v128_t outside = wasm_i32x4_gt(walked, steps);
+        const v128_t clamped = Clamp ? MinPs(MaxPs(x, lowLimit), limit) : x;
+        // SSE2 converts to integers and back; for the walkers' x, which stays
+        // far below 2^31 (and is never NaN), that is the nearest whole
+        // number, halves to even, which WebAssembly rounds to in one step.
+        const v128_t rounded = wasm_f32x4_nearest(clamped);
+        const v128_t away = wasm_v128_and(outside, infinity);
+        const v128_t candidates = wasm_f32x4_add(rounded, away);
+        const v128_t negated = wasm_f32x4_sub(away, rounded);
+        v128_t least = MinPs(wasm_i32x4_shuffle(candidates, negated, 0, 1, 4, 5),
+                             wasm_i32x4_shuffle(candidates, negated, 2, 3, 6, 7));
+        least = MinPs(least, wasm_i32x4_shuffle(least, least, 1, 0, 3, 2));
+        // Whole numbers already: the truncation is exact. Lane 0 the least,
+        // lane 2 minus the greatest.
+        const v128_t ends = wasm_i32x4_trunc_sat_f32x4(least);
+        FillFlatRow(rows, row, wasm_i32x4_extract_lane(ends, 0), -wasm_i32x4_extract_lane(ends, 2));
+        x = wasm_f32x4_add(x, wasm_v128_andnot(edges.Slope, outside));
+        walked = wasm_i32x4_add(walked, wasm_i32x4_splat(1));
+    }
+}
+
+} // namespace
+
+void TGMP::DrawFlat(const TGMPPolygon &p)
+{
+    const int n = FillCorners(p);
+    if (n < 2)
+        return; // no edge, or one from the corner to itself
+    v128_t corner[4];
+    // Not unrolled: emscripten 3.1.6's clang 14 at -O2 does not finish
+    // compiling the four projections unrolled (its SLP vectorizer).
+#pragma clang loop unroll(disable)
+    for (int k = 0; k < 4; ++k)
+        corner[k] = ProjectLanes(p.Vertices[k], FFocal * FSceneScale, FCenterX, FCenterY, true);
+    const v128_t low = wasm_i32x4_shuffle(corner[0], corner[1], 0, 1, 4, 5);
+    const v128_t high = wasm_i32x4_shuffle(corner[2], corner[3], 0, 1, 4, 5);
+    const v128_t columns = wasm_i32x4_shuffle(low, high, 0, 2, 4, 6);
+    const v128_t rows = wasm_i32x4_shuffle(low, high, 1, 3, 5, 7);
+
+    const v128_t used = LanesBelow(n);
+    const v128_t rowValues = wasm_f32x4_convert_i32x4(rows);
+    const v128_t infinity = wasm_f32x4_splat(std::numeric_limits<float>::infinity());
+    // Whole numbers as floats: the conversion back is exact.
+    const int lowest = static_cast<int>(
+        wasm_f32x4_extract_lane(LeastOfLanes(Choose(used, rowValues, infinity)), 0));
+    const int highest = static_cast<int>(wasm_f32x4_extract_lane(
+        GreatestOfLanes(Choose(used, rowValues, wasm_f32x4_neg(infinity))), 0));
+    const int first = std::max(lowest, 0);
+    const int last = std::min(highest, FBufHeight - 1);
+    if (lowest >= highest || first > last)
+        return; // all on one row, or no row on the surface
+
+    TEdgeRegisters edges = EdgeRegisters(columns, rows, n);
+    if (lowest < first) {
+        TEdgeLanes lanes;
+        wasm_v128_store(lanes.FirstRow, edges.FirstRow);
+        wasm_v128_store(lanes.Rows, edges.Rows);
+        wasm_v128_store(lanes.X, edges.X);
+        wasm_v128_store(lanes.Slope, edges.Slope);
+        lanes.StepTo(first);
+        edges.X = wasm_v128_load(lanes.X);
     }
     const TFlatRows surface = FlatRowsFrom(*FBackDIB, first, FFillColor16);
     if (FBufWidth <= 1'000'000)

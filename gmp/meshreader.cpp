@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "gmp/realtext.h"
+
 namespace {
 
 constexpr char CR = '\r';
@@ -86,8 +88,7 @@ public:
         if (text[0] == '+')
             text.remove_prefix(1);
         float value = 0.0f;
-        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value,
-                                               std::chars_format::general);
+        const auto [end, ec] = RealFromChars(text.data(), text.data() + text.size(), value);
         if (ec == std::errc::result_out_of_range) {
             // Too small for a single reads as zero; too large is no number
             // the mesh can use.

@@ -7,6 +7,12 @@
 
 namespace {
 
+// The camera's turn is worked out in long double with its sines, cosines
+// and arc tangents: no proof or exhaustive test shows that the double
+// functions give the same floats, and it runs once a frame. Where long
+// double is not the x87's format (WebAssembly's is a 113-bit one) the
+// results agree unless one lies within 2^-64 of a float midpoint; the
+// module's turned scenes are compared with the native ones.
 using Real = long double;
 
 Real Radians(double degrees)

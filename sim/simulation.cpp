@@ -5,6 +5,8 @@
 #include <cmath>
 #include <utility>
 
+#include "gmp/extended.h"
+
 namespace {
 
 // Where the light comes from for the string and the circle, and for the
@@ -331,7 +333,7 @@ double TSimulation::PhaseStep() const
 // 0.1), the sum rounded back to a double.
 double TSimulation::NextPhase(double phase) const
 {
-    return static_cast<double>(static_cast<long double>(phase) + ExtendedStep());
+    return (TExtended(phase) + ExtendedPhaseStepOf(FState.Speed)).ToDouble();
 }
 
 void TSimulation::SetSpeed(TSpeed speed)
@@ -355,7 +357,7 @@ void TSimulation::StepForward()
     if (!FShowsDrawnPhase)
         ShowShapeAt(FPhase);
     else
-        ShowShapeAt(static_cast<double>(static_cast<long double>(FDrawnPhase) + ExtendedStep()));
+        ShowShapeAt(NextPhase(FDrawnPhase));
 }
 
 void TSimulation::StepBack()
@@ -363,7 +365,7 @@ void TSimulation::StepBack()
     if (!FState.StepEnabled)
         return;
     const double shown = FShowsDrawnPhase ? FDrawnPhase : FPhase;
-    ShowShapeAt(static_cast<double>(static_cast<long double>(shown) - ExtendedStep()));
+    ShowShapeAt((TExtended(shown) - ExtendedPhaseStepOf(FState.Speed)).ToDouble());
 }
 
 // A paused frame shows the shape as last deformed: lay the shape at the

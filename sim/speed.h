@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <numbers>
 
+#include "gmp/extended.h"
+
 // The phase grows by 0.025, 0.05, 0.1 or 0.2 radian a frame.
 enum class TSpeed : std::uint8_t
 {
@@ -30,6 +32,26 @@ constexpr long double PhaseStepOf(TSpeed speed)
         return 0.2L;
     }
     return 0.1L;
+}
+
+// The same steps as values of the extended format modelled exactly, for
+// the sums that advance the phase: where long double is another format (in
+// WebAssembly a 113-bit one), the phase still grows by the same bits. Each
+// is 0.1 rounded to 64 bits, times a power of two.
+inline TExtended ExtendedPhaseStepOf(TSpeed speed)
+{
+    constexpr std::uint64_t Tenth = 0xCCCCCCCCCCCCCCCDull; // 0.1L = Tenth × 2^-67
+    switch (speed) {
+    case TSpeed::Quarter:
+        return TExtended::FromParts(false, Tenth, -6);
+    case TSpeed::Half:
+        return TExtended::FromParts(false, Tenth, -5);
+    case TSpeed::Normal:
+        break;
+    case TSpeed::Double:
+        return TExtended::FromParts(false, Tenth, -3);
+    }
+    return TExtended::FromParts(false, Tenth, -4);
 }
 
 // How fast each speed runs against the normal one.

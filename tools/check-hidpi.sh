@@ -6,58 +6,22 @@
 #   2. F11 on a 1920 x 1080 screen: the view fills the screen beside the
 #      panel and equals `kvelmar --render --view-size` of its size.
 # The scene in both: the circular membrane, filled, two nodal circles, full
-# wave field.
+# wave field. It waits on the window, never for a fixed time: for the window
+# to be shown and focused, for its full-screen size, and then for the screen
+# to show the picture (30 s at most; the screen as it was then is reported).
+# tools/test.sh runs it.
 #
 # Usage: tools/check-hidpi.sh [KVELMAR-BINARY]   (default build/app/bin/kvelmar)
-# Needs xvfb-run, Xvfb, xauth, import and convert (imagemagick), xwininfo
-# (x11-utils), xdotool and python3; tools/deps.sh --screenshots.
+# Needs xvfb-run, Xvfb, xauth, import (imagemagick), xwininfo (x11-utils),
+# xdotool and python3: tools/deps.sh --screenshots.
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
-
-if [ "${1:-}" = "--inside-xvfb" ]; then
-    binary=$2 scale=$3 fullscreen=$4 work=$5
-    unset QT_QPA_PLATFORM
-    export QT_SCALE_FACTOR=$scale
-    "$binary" &
-    pid=$!
-    trap 'kill "$pid" 2>/dev/null || true' EXIT
-    id=""
-    for _ in $(seq 100); do
-        id=$(xwininfo -root -tree 2>/dev/null |
-            awk '/\("kvelmar" "Kvelmar"\)/ && !/ 1x1\+/ { print $1; exit }' || true)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || { echo "check-hidpi.sh: no window" >&2; exit 1; }
-    sleep 1
-    xdotool search --class kvelmar windowfocus --sync 2>/dev/null || true
-    # The window's height less the client area's 440 logical pixels: the
-    # menu bar, in device pixels.
-    height=$(xwininfo -id "$id" | awk '/Height:/ { print $2 }')
-    echo $((height - 440 * scale)) > "$work/menubar"
-    for key in ctrl+k ctrl+f Tab Up Up alt+z Down Down Return; do
-        xdotool key "$key"
-        sleep 0.3
-    done
-    if [ "$fullscreen" = 1 ]; then
-        xdotool key F11
-        sleep 1.5
-    fi
-    sleep 1
-    # The window's place on the screen, for cutting the view out.
-    xwininfo -id "$id" | awk '/Absolute upper-left X:/ { x = $4 } /Absolute upper-left Y:/ { y = $4 } END { print x, y }' > "$work/origin"
-    import -window root -depth 8 "ppm:$work/screen.ppm"
-    exit 0
-fi
-
-binary=$(realpath -m "${1:-$repo/build/app/bin/kvelmar}")
-work=$(mktemp -d)
-trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT; echo "work: $work"
 scene=(--object circle --display filled --nodes 2 --state full-field)
+deadline=30 # seconds for each wait
 
 # Compares the picture with the screen grab at (left, top) and counts the
-# rows that differ.
+# rows that differ; exits 0 when none does.
 compare() {
     python3 - "$1" "$2" "$3" "$4" <<'PYTHON'
 import sys
@@ -81,20 +45,86 @@ sys.exit(1 if differ else 0)
 PYTHON
 }
 
+# Runs "$@" every tenth of a second until it succeeds, for $deadline
+# seconds at most.
+wait_for() {
+    local end=$((SECONDS + deadline))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+if [ "${1:-}" = "--inside-xvfb" ]; then
+    binary=$2 scale=$3 fullscreen=$4 work=$5
+    unset QT_QPA_PLATFORM
+    export QT_SCALE_FACTOR=$scale
+    "$binary" --lang hu &
+    pid=$!
+    trap 'kill "$pid" 2>/dev/null || true' EXIT
+
+    # The main window: the top-level window of class "kvelmar" with a real
+    # size (Qt also makes a 1x1 helper window with the same title), once it
+    # is viewable; then the keyboard focus, which the keys need.
+    id=""
+    find_window() {
+        kill -0 "$pid" 2>/dev/null || { echo "check-hidpi.sh: $binary ended" >&2; exit 1; }
+        id=$(xwininfo -root -tree 2>/dev/null |
+            awk '/\("kvelmar" "Kvelmar"\)/ && !/ 1x1\+/ { print $1; exit }' || true)
+        [ -n "$id" ] && xwininfo -id "$id" | grep -q "Map State: IsViewable"
+    }
+    wait_for find_window || { echo "check-hidpi.sh: no window" >&2; exit 1; }
+    xdotool windowfocus --sync "$id"
+
+    # The window's height less the client area's 440 logical pixels: the
+    # menu bar, in device pixels.
+    height=$(xwininfo -id "$id" | awk '/Height:/ { print $2 }')
+    menubar=$((height - 440 * scale))
+
+    # Ctrl+K: the circle; Ctrl+F: filled; Tab from the size input to the
+    # node count and Up twice: two nodal circles; Alt+Z, Down, Down,
+    # Return: Szimuláció > Teljes hullámtér. The window takes them in order.
+    xdotool key ctrl+k ctrl+f Tab Up Up alt+z Down Down Return
+    if [ "$fullscreen" = 1 ]; then
+        xdotool key F11
+        full_size() { xwininfo -id "$id" | grep -q -- "-geometry 1920x1080+0+0"; }
+        wait_for full_size || { echo "check-hidpi.sh: F11 did not fill the screen" >&2; exit 1; }
+        width=$((1920 - 154))
+        height=$((1080 - menubar - 34))
+        env -u QT_SCALE_FACTOR "$binary" --render "$work/expected.ppm" \
+            --view-size "${width}x${height}" "${scene[@]}" 2>/dev/null
+    else
+        env -u QT_SCALE_FACTOR "$binary" --render "$work/expected.ppm" --scale "$scale" \
+            "${scene[@]}" 2>/dev/null
+    fi
+
+    # The screen until it shows the picture.
+    shows_picture() {
+        local x y
+        read -r x y < <(xwininfo -id "$id" | awk '/Absolute upper-left X:/ { x = $4 }
+                                                /Absolute upper-left Y:/ { y = $4 }
+                                                END { print x, y }')
+        import -window root -depth 8 "ppm:$work/screen.ppm"
+        compare "$work/screen.ppm" "$work/expected.ppm" "$x" $((y + menubar)) > "$work/result"
+    }
+    wait_for shows_picture && status=0 || status=1
+    cat "$work/result"
+    exit $status
+fi
+
+binary=$(realpath -m "${1:-$repo/build/app/bin/kvelmar}")
+[ -x "$binary" ] || { echo "check-hidpi.sh: no program at $binary" >&2; exit 1; }
+work=$(mktemp -d)
+trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+
 status=0
 echo "1. QT_SCALE_FACTOR=2"
-xvfb-run -a -s "-screen 0 2048x1536x24" "$0" --inside-xvfb "$binary" 2 0 "$work"
-"$binary" --render "$work/scale2.ppm" --scale 2 "${scene[@]}" 2>/dev/null
-menubar=$(cat "$work/menubar")
-read -r x y < "$work/origin"
-compare "$work/screen.ppm" "$work/scale2.ppm" "$x" $((y + menubar)) || status=1
-
+xvfb-run -a -s "-screen 0 2048x1536x24" "$0" --inside-xvfb "$binary" 2 0 "$work" || status=1
 echo "2. F11 on a 1920 x 1080 screen"
-xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside-xvfb "$binary" 1 1 "$work"
-menubar=$(cat "$work/menubar")
-width=$((1920 - 154))
-height=$((1080 - menubar - 34))
-"$binary" --render "$work/full.ppm" --view-size "${width}x${height}" "${scene[@]}" 2>/dev/null
-read -r x y < "$work/origin"
-compare "$work/screen.ppm" "$work/full.ppm" "$x" $((y + menubar)) || status=1
+xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside-xvfb "$binary" 1 1 "$work" || status=1
+if [ "$status" = 0 ]; then
+    echo "check-hidpi.sh: passed"
+else
+    echo "check-hidpi.sh: FAILED (KEEP=1 keeps the screen grabs in the work folder)" >&2
+fi
 exit $status

@@ -4,7 +4,13 @@
 # would use it: shows the circular membrane's full wave field, drags on the
 # view with the left button, then double-clicks it. The drag must change the
 # view's picture and the double-click must bring back the start picture,
-# pixel for pixel. It builds nothing; tools/run.sh builds the program.
+# pixel for pixel. It builds nothing; tools/run.sh builds the program, and
+# tools/test.sh runs this check.
+#
+# It waits on the window, never for a fixed time: for the window to be shown
+# and focused, for the view to show the full wave field as `kvelmar --render`
+# draws it, for the turned picture to settle, and for the start picture to
+# come back (30 s at most for each).
 #
 # Usage: tools/check-view-turn.sh [KVELMAR-BINARY [OUTPUT-DIR]]
 #   default binary: build/app/bin/kvelmar; the three window pictures
@@ -24,57 +30,94 @@ fi
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 binary=$(realpath -m "${1:-$repo/build/app/bin/kvelmar}")
+deadline=30 # seconds for each wait
+
+# Runs "$@" every tenth of a second until it succeeds, for $deadline
+# seconds at most.
+wait_for() {
+    local end=$((SECONDS + deadline))
+    until "$@"; do
+        [ "$SECONDS" -lt "$end" ] || return 1
+        sleep 0.1
+    done
+}
+
+# Pixels that differ between two pictures (a number; ImageMagick's compare
+# exits with 1 when they differ, which is no error here).
+differs() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
 run_inside() {
     local out=$1
     unset QT_QPA_PLATFORM # the X server, not the offscreen platform
-    "$binary" &
+    # In Hungarian whatever language the menu last chose: the keys below
+    # open the Hungarian menus.
+    "$binary" --lang hu &
     local pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
 
+    # The main window: the top-level window of class "kvelmar" with a real
+    # size (Qt also makes a 1x1 helper window with the same title), once it
+    # is viewable; then the keyboard focus, which the keys need.
     local id=""
-    for _ in $(seq 100); do
+    find_window() {
+        kill -0 "$pid" 2>/dev/null || { echo "check-view-turn.sh: $binary ended" >&2; exit 1; }
         id=$(xwininfo -root -tree 2>/dev/null |
-            awk '/\("kvelmar" "Kvelmar"\)/ && !/ 1x1\+/ { print $1; exit }' ||
-            true)
-        [ -n "$id" ] && break
-        sleep 0.1
-    done
-    [ -n "$id" ] || { echo "check-view-turn.sh: no Kvelmar window appeared" >&2; exit 1; }
-    sleep 1.5 # the first frames
-    local wx wy
+            awk '/\("kvelmar" "Kvelmar"\)/ && !/ 1x1\+/ { print $1; exit }' || true)
+        [ -n "$id" ] && xwininfo -id "$id" | grep -q "Map State: IsViewable"
+    }
+    wait_for find_window || { echo "check-view-turn.sh: no Kvelmar window appeared" >&2; exit 1; }
+    xdotool windowfocus --sync "$id"
+    local wx wy height
     wx=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { print $4 }')
     wy=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ { print $4 }')
+    height=$(xwininfo -id "$id" | awk '/Height:/ { print $2 }')
+    # The view, 480 x 406, below the menu bar (the window less the client
+    # area's 440 pixels).
+    local view="[480x406+0+$((height - 440))]"
+
+    # The view takes the same picture as --render of the scene.
+    "$binary" --render "$out/expected.png" --object circle --display filled \
+        --state full-field 2>/dev/null
 
     # Ctrl+K: the circle; Ctrl+F: filled; Alt+Z, Down, Down, Return:
-    # Szimuláció > Teljes hullámtér.
-    for key in ctrl+k ctrl+f alt+z Down Down Return; do
-        xdotool key "$key"
-        sleep 0.3
-    done
-    sleep 1
-    import -window "$id" "png:$out/start.png"
+    # Szimuláció > Teljes hullámtér. The window takes them in order.
+    xdotool key ctrl+k ctrl+f alt+z Down Down Return
+    shows_full_field() {
+        import -window "$id" "png:$out/start.png"
+        [ "$(differs "$out/start.png$view" "$out/expected.png")" = 0 ]
+    }
+    wait_for shows_full_field ||
+        { echo "check-view-turn.sh: the view never showed the full wave field" >&2; exit 1; }
 
-    # Drag from the middle of the view 60 pixels right and 24 up.
+    # Drag from the middle of the view 60 pixels right and 24 up, in steps.
     local cx=$((wx + 240)) cy=$((wy + 230))
-    xdotool mousemove "$cx" "$cy"
-    sleep 0.2
-    xdotool mousedown 1
+    xdotool mousemove --sync "$cx" "$cy" mousedown 1
     for i in $(seq 12); do
-        xdotool mousemove $((cx + 5 * i)) $((cy - 2 * i))
-        sleep 0.05
+        xdotool mousemove --sync $((cx + 5 * i)) $((cy - 2 * i))
     done
     xdotool mouseup 1
-    sleep 1
+    # Turned, and still: two grabs in a row alike and unlike the start.
     import -window "$id" "png:$out/turned.png"
+    settled_turned() {
+        cp "$out/turned.png" "$out/previous.png"
+        import -window "$id" "png:$out/turned.png"
+        [ "$(differs "$out/turned.png$view" "$out/previous.png$view")" = 0 ] &&
+            [ "$(differs "$out/turned.png$view" "$out/start.png$view")" != 0 ]
+    }
+    wait_for settled_turned || true # judged below, from the pictures
 
     xdotool click --repeat 2 --delay 80 1
-    sleep 1
-    import -window "$id" "png:$out/back.png"
+    back_at_start() {
+        import -window "$id" "png:$out/back.png"
+        [ "$(differs "$out/back.png$view" "$out/start.png$view")" = 0 ]
+    }
+    wait_for back_at_start || true # judged below, from the pictures
+    rm -f "$out/previous.png"
 
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
     trap - EXIT
+    echo "$view" > "$out/view"
 }
 
 if [ "$inside" = 1 ]; then
@@ -104,12 +147,9 @@ fi
 xvfb-run -a -s "-screen 0 1024x768x24" "$repo/tools/check-view-turn.sh" --inside-xvfb \
     "$binary" "$out"
 
-# The view: 480 x 406 below the menu bar; the rows 20 to 419 lie inside it
-# whatever the menu bar's height.
-view='[480x400+0+20]'
-differs() { compare -metric AE "$out/$1$view" "$out/$2$view" null: 2>&1 || true; }
-turned=$(differs start.png turned.png)
-back=$(differs start.png back.png)
+view=$(cat "$out/view")
+turned=$(differs "$out/start.png$view" "$out/turned.png$view")
+back=$(differs "$out/start.png$view" "$out/back.png$view")
 echo "pixels changed by the drag: $turned; left changed after the double-click: $back"
 if [ "$turned" = 0 ] || [ "$back" != 0 ]; then
     echo "check-view-turn.sh: FAILED" >&2

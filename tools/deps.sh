@@ -3,9 +3,13 @@
 # Installs the Debian 12 packages Kvelmar needs to build, test and benchmark,
 # but only those that are missing, so a second run costs nothing.
 #
-# Usage: deps.sh [--screenshots] [--package]
-#   --screenshots  also what tools/screenshot.sh needs (an X server, ImageMagick)
+# Usage: deps.sh [--screenshots] [--package] [--web]
+#   --screenshots  also what tools/screenshot.sh and the window checks
+#                  (tools/check-hidpi.sh, tools/check-view-turn.sh) need: an
+#                  X server, ImageMagick, xdotool, python3
 #   --package      also what tools/package.sh needs (debhelper, lintian)
+#   --web          also what the browser edition's build needs (emscripten,
+#                  which brings clang, binaryen and node)
 set -euo pipefail
 
 packages=(
@@ -14,7 +18,12 @@ packages=(
     # lupdate and lrelease, and the CMake package that runs them: the
     # English translation is built from translations/kvelmar_en.ts.
     qt6-l10n-tools qt6-tools-dev
+    # Qt's own texts (the file dialog, the inputs' context menus) in
+    # Hungarian: qtbase_hu.qm, which the Hungarian window loads.
+    qt6-translations-l10n
     libgif-dev
+    # Boost.Math, header-only: the Bessel functions of the exact modes.
+    libboost-math-dev
     libbenchmark-dev
     clang libclang-rt-14-dev
     fonts-dejavu-core
@@ -25,11 +34,12 @@ packages=(
 )
 for option in "$@"; do
     case "$option" in
-    --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool) ;;
+    --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool python3) ;;
     # dpkg-buildpackage comes with dpkg-dev (in build-essential).
     --package) packages+=(dpkg-dev debhelper lintian) ;;
+    --web) packages+=(emscripten nodejs) ;;
     *)
-        echo "usage: deps.sh [--screenshots] [--package]" >&2
+        echo "usage: deps.sh [--screenshots] [--package] [--web]" >&2
         exit 2
         ;;
     esac

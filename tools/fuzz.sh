@@ -7,9 +7,29 @@
 # Exits non-zero when a fuzzer finds a crash, a sanitizer report, a broken
 # invariant, a leak or a hang; the input that caused it is kept in
 # build/fuzz/artifacts/, its name starting with the target's.
+#
+# Usage: tools/fuzz.sh [--merge] [SECONDS]
+#   --merge  keeps what the run found: afterwards each fuzzer merges the
+#            inputs of its run that reach code its seed corpus does not
+#            (libFuzzer's -merge=1) into the corpus folder in the
+#            repository, under names that are their SHA-1, for review and
+#            commit. Not for CI, which fuzzes without changing the tree.
+# The ordinary build replays both seed corpora as tests (fuzz_corpus_mesh,
+# fuzz_corpus_draw), so a merged input is checked from then on.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+merge=0
+if [ "${1:-}" = "--merge" ]; then
+    merge=1
+    shift
+fi
 seconds=${1:-30}
+case "$seconds" in
+'' | *[!0-9]*)
+    echo "usage: tools/fuzz.sh [--merge] [SECONDS]" >&2
+    exit 2
+    ;;
+esac
 
 dir=build/fuzz
 targets=(kvelmar_fuzz_mesh kvelmar_fuzz_draw)
@@ -36,10 +56,22 @@ for target in "${targets[@]}"; do
     echo "== $target: $seconds s =="
     mkdir "$scratch/$target"
     cp "${corpus[$target]}"/* "$scratch/$target/"
-    "$dir/tests/fuzz/$target" \
+    if ! "$dir/tests/fuzz/$target" \
         -max_total_time="$seconds" -timeout="${timeout[$target]}" -max_len=8192 \
         -dict=tests/fuzz/mesh.dict -artifact_prefix="$dir/artifacts/$target-" \
-        -print_final_stats=1 "$scratch/$target" || failed+=("$target")
+        -print_final_stats=1 "$scratch/$target"; then
+        failed+=("$target")
+        continue
+    fi
+    if [ "$merge" = 1 ]; then
+        echo "== $target: merging new inputs into ${corpus[$target]} =="
+        before=$(find "${corpus[$target]}" -type f | wc -l)
+        "$dir/tests/fuzz/$target" -merge=1 -timeout="${timeout[$target]}" -max_len=8192 \
+            -artifact_prefix="$dir/artifacts/$target-" \
+            "${corpus[$target]}" "$scratch/$target" || failed+=("$target")
+        after=$(find "${corpus[$target]}" -type f | wc -l)
+        echo "${corpus[$target]}: $((after - before)) new inputs"
+    fi
 done
 
 if [ ${#failed[@]} -gt 0 ]; then

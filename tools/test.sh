@@ -1,30 +1,45 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the whole test suite twice (an optimised build and an
-# AddressSanitizer + UBSan build), fuzzes the mesh reader for 30 s, then
+# AddressSanitizer + UBSan build), checks the real window under a virtual X
+# server (tools/check-hidpi.sh, tools/check-view-turn.sh), fuzzes the mesh
+# reader and the whole drawing path for 30 s each (tools/fuzz.sh), then
 # builds the Debian package and checks it with lintian (tools/package.sh).
 # Installs missing Debian packages first, so it works on a fresh machine.
 #
-# It passes only if, in each build, every registered test passed (a skipped
-# test is no pass) and at least one test ran per test program in tests/, so
-# a build folder cached with the tests off, or a program missing from its
-# CMakeLists.txt, fails instead of passing with nothing run.
+# It passes only if, in each build:
+#   - every test program in tests/ (tests/*/tst_*.cpp, tests/*/test_*.cpp)
+#     is registered in ctest under its own name, so a program missing from
+#     its CMakeLists.txt, or a build folder cached with the tests off, fails
+#     instead of passing with nothing run;
+#   - every registered test passed: one that ctest reports as skipped or
+#     not run fails the run;
+#   - no test skipped anything: a Qt Test function that calls QSKIP leaves
+#     its program's exit status 0, so the output of every test is searched
+#     for skips, and any skip fails the run with its reason. A test that
+#     truly cannot run somewhere says so with QSKIP, and the run fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-tools/deps.sh --package
+tools/deps.sh --package --screenshots
 
 jobs=$(nproc)
 export QT_QPA_PLATFORM=offscreen
 total=0
-
-# The fewest tests a build must run: one per test program (tests/*/tst_*.cpp
-# and tests/*/test_*.cpp). Builds register more (install_prefix, the runs in
-# a comma locale, the sanitizer check), never fewer.
-min_tests=$(find tests -name 'tst_*.cpp' -o -name 'test_*.cpp' | wc -l)
+timings=()
 
 fail() {
     echo "Kvelmar tests: FAILED: $*" >&2
     exit 1
+}
+
+# Notes how long a step took, for the summary at the end.
+took() { # label, start (in $SECONDS)
+    timings+=("$(printf '  %-30s %5d s' "$1" $((SECONDS - $2)))")
+}
+
+# The test programs in tests/, by name.
+test_programs() {
+    find tests -name 'tst_*.cpp' -o -name 'test_*.cpp' | sed 's|.*/||; s|\.cpp$||' | sort
 }
 
 run_suite() { # build-dir, extra cmake arguments...
@@ -33,41 +48,87 @@ run_suite() { # build-dir, extra cmake arguments...
     cmake -S . -B "$dir" -DKVELMAR_TESTS=ON -DKVELMAR_BENCH=OFF "$@" > "$dir.configure.log" 2>&1 ||
         { cat "$dir.configure.log"; return 1; }
     cmake --build "$dir" -j"$jobs"
-    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" | tee "$dir.ctest.log"
-    check_counts "$dir"
+    check_registered "$dir"
+    rm -f "$dir.junit.xml"
+    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" \
+        --output-junit "$PWD/$dir.junit.xml" | tee "$dir.ctest.log"
+    check_results "$dir"
 }
 
-check_counts() { # build-dir; adds its passed tests to total
-    local dir=$1 registered passed
+check_registered() { # build-dir
+    local dir=$1 registered program missing=()
+    registered=$(ctest --test-dir "$dir" -N | sed -n 's/^ *Test *#[0-9]*: \(.*\)$/\1/p')
+    [ -n "$registered" ] || fail "$dir has no tests"
+    for program in $(test_programs); do
+        grep -qxF "$program" <<< "$registered" || missing+=("$program")
+    done
+    [ ${#missing[@]} -eq 0 ] ||
+        fail "$dir: test programs in tests/ that ctest does not know by name: ${missing[*]}"
+}
+
+# Every QSKIP in the output of the build's tests, as "test: SKIP   : ...".
+skips_in() { # junit file
+    awk '/<testcase name="/ { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name) }
+         /SKIP   : / { line = $0; sub(/.*SKIP   : /, "", line); print "  " name ": " line }' "$1" |
+        sed 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/'"'"'/g; s/&amp;/\&/g'
+}
+
+check_results() { # build-dir; adds its passed tests to total
+    local dir=$1 registered passed skips
     registered=$(ctest --test-dir "$dir" -N | sed -n 's/^Total Tests: \([0-9]*\)$/\1/p')
     passed=$(grep -cE 'Test +#[0-9]+: .* Passed ' "$dir.ctest.log" || true)
-    [ "${registered:-0}" -gt 0 ] || fail "$dir has no tests"
+    [ -f "$dir.junit.xml" ] || fail "$dir: ctest wrote no $dir.junit.xml"
+    skips=$(skips_in "$dir.junit.xml")
+    if [ -n "$skips" ]; then
+        echo "$skips" >&2
+        fail "$dir: tests skipped what they should check (above)"
+    fi
     [ "$passed" -eq "$registered" ] ||
         fail "$dir: $passed of $registered tests passed; the others were skipped or did not run"
-    [ "$passed" -ge "$min_tests" ] ||
-        fail "$dir: $passed tests passed, fewer than the $min_tests test programs in tests/"
     total=$((total + passed))
+}
+
+# The window on a real (virtual) X server: the view's pixels at scale 2 and
+# in full screen, and turning the view with the mouse.
+check_window() { # kvelmar binary
+    tools/check-hidpi.sh "$1" || fail "tools/check-hidpi.sh"
+    tools/check-view-turn.sh "$1" || fail "tools/check-view-turn.sh"
 }
 
 mkdir -p build
 echo "== Optimised build =="
+start=$SECONDS
 run_suite build/release -DCMAKE_BUILD_TYPE=Release
+took "optimised build and tests" $start
+
+echo "== The window under Xvfb =="
+start=$SECONDS
+check_window build/release/bin/kvelmar
+took "window checks under Xvfb" $start
 
 echo "== AddressSanitizer + UBSan build =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
+start=$SECONDS
 run_suite build/asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS="-O1 -g" -DKVELMAR_SANITIZE=ON
+took "sanitizer build and tests" $start
 # Built only when the sanitizers are on: proof that this build has them.
 grep -qE 'Test +#[0-9]+: sanitizers_active .* Passed ' build/asan.ctest.log ||
     fail "build/asan did not pass sanitizers_active: the build is not instrumented"
 
-echo "== Fuzzing the mesh reader =="
+echo "== Fuzzing the mesh reader and the whole drawing path =="
+start=$SECONDS
 bash tools/fuzz.sh 30
+took "fuzzing, 30 s per target" $start
 
 # The package build compiles the program once more, without the tests
 # (about 3 minutes on two cores).
 echo "== Debian package =="
+start=$SECONDS
 tools/package.sh || fail "the Debian package did not build or lintian reported errors or warnings"
+took "Debian package and lintian" $start
 
-echo "Kvelmar tests: $total passed, 0 failed"
+echo "Time taken:"
+printf '%s\n' "${timings[@]}"
+echo "Kvelmar tests: $total passed, 0 failed, 0 skipped; $(test_programs | wc -l) test programs registered in each build"

@@ -6,6 +6,8 @@
 #include <charconv>
 #include <cmath>
 
+#include "gmp/realtext.h"
+
 namespace {
 
 // ---------------------------------------------------------------------------
@@ -57,15 +59,15 @@ std::string ExponentReadOut(TReadOut rounded, const std::string &separator)
 constexpr int SignificantDigits = 7; // digits a single holds reliably
 constexpr int MaxDecimals = 18;      // more decimals than this are never written
 
-// The value with "." as the separator and no grouping. to_chars never looks
-// at the C library's locale, which a front end may have set from the
-// environment; printf would follow it. Empty if the value does not fit,
+// The value with "." as the separator and no grouping. RealToChars never
+// follows the C library's locale, which a front end may have set from the
+// environment; a plain printf would. Empty if the value does not fit,
 // which no float does.
 std::string CDigits(double value, std::chars_format format, int precision)
 {
     std::array<char, 64> buffer;
     const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
+        RealToChars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
     return error == std::errc() ? std::string(buffer.data(), end) : std::string();
 }
 
@@ -94,7 +96,7 @@ int ExponentOf(const std::string &scientific)
 } // namespace
 
 // The decision is taken on the exact decimal expansion of the binary value
-// (to_chars with enough precision writes every digit of a double): the
+// (RealToChars with enough precision writes every digit of a double): the
 // read-out rounds the value the computation gave, not a shorter decimal
 // text of it. So a true tie such as 0.125 goes up to 0.13, while the double
 // nearest 0.285 (0.28499999...) gives 0.28 and the one nearest 0.445
@@ -107,8 +109,8 @@ TReadOut RoundForReadOut(double value)
     }
     constexpr int AllDigits = 767; // no double has more significant digits
     std::array<char, AllDigits + 16> text{};
-    const auto written = std::to_chars(text.data(), text.data() + text.size(), std::fabs(value),
-                                       std::chars_format::scientific, AllDigits - 1);
+    const auto written = RealToChars(text.data(), text.data() + text.size(), std::fabs(value),
+                                     std::chars_format::scientific, AllDigits - 1);
     // text is "d.ddd...e[+-]xx": mantissa digits at 0 and 2..e-1.
     const char *exponentMark = std::find(text.data(), written.ptr, 'e');
     const char *exponentText = exponentMark + 1;

@@ -3,6 +3,12 @@
 
 #include <cmath>
 
+// The tilt's cosine and sine stay in long double here (and in RestNormal):
+// no proof or exhaustive test shows that the double functions round to the
+// same values. They only place a turned camera, once a frame. Where long
+// double is not the x87's format (WebAssembly's is a 113-bit one) the
+// floats agree unless a value lies within 2^-64 of a float midpoint; the
+// module's turned scenes are compared with the native ones.
 TGMPVector RestCentre(const TWaveObject &obj)
 {
     long double x = 0;

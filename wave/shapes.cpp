@@ -169,9 +169,7 @@ void LayFlat(const TWaveObject &sheet, TFlatSheet &flat)
         for (int k = 0; k < ShapeCorners; ++k) {
             flat.Corners[i][k] = polygon.Vertices[k];
         }
-        for (int k = 0; k < UsedCorners(polygon); ++k) {
-            TGMP::RotateVector(flat.Corners[i][k], 1, 0, 0, untilt);
-        }
+        TGMP::RotateVectors(flat.Corners[i], UsedCorners(polygon), 1, 0, 0, untilt);
     }
 }
 

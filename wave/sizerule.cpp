@@ -6,6 +6,7 @@
 #include <cmath>
 #include <string>
 
+#include "gmp/realtext.h"
 #include "wave/readout.h"
 
 namespace {
@@ -21,7 +22,7 @@ float ShownSize(float size)
 {
     const std::string text = FixedText(std::clamp(size, MinSize, MaxSize), SizeDecimals);
     double value = 0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto [end, error] = RealFromChars(text.data(), text.data() + text.size(), value);
     if (text.empty() || error != std::errc() || end != text.data() + text.size())
         return MinSize;
     return static_cast<float>(value);

@@ -6,13 +6,14 @@
 #include <limits>
 #include <stdexcept>
 
+#include "gmp/extended.h"
 #include "gmp/gmp.h"
 #include "gmp/meshreader.h"
 #include "wave/shapes.h"
 
 namespace {
 
-constexpr long double LargestFloat = std::numeric_limits<float>::max();
+const TExtended LargestFloat(std::numeric_limits<float>::max());
 
 constexpr TColor Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue)
 {
@@ -126,13 +127,15 @@ void StoreRadii(TGMPObject &obj)
         TGMPPolygon &polygon = obj.Model[i];
         for (int k = 0; k < UsedCorners(polygon); ++k) {
             TGMPVector &v = polygon.Vertices[k];
-            const long double x = v.X;
-            const long double y = v.Y;
+            // In extended precision (gmp/extended.h models it exactly, so
+            // the radii are the same on every platform).
+            const TExtended x(v.X);
+            const TExtended y(v.Y);
             // A corner near the edge of the float range can lie further out
             // than a float reaches; its radius is held at the largest float,
             // since an infinite one would make the shape's sine NaN.
-            const long double radius = std::sqrt(x * x + y * y);
-            v.W = static_cast<float>(std::min(radius, LargestFloat));
+            const TExtended radius = Sqrt(x * x + y * y);
+            v.W = radius > LargestFloat ? std::numeric_limits<float>::max() : radius.ToFloat();
         }
     }
 }

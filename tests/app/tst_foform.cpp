@@ -32,12 +32,12 @@
 #include "app/errorbox.h"
 #include "app/foform.h"
 #include "app/frameloop.h"
+#include "app/fspin/fspin.h"
 #include "app/gmpview.h"
 #include "app/helpwindow.h"
 #include "app/renderjob.h"
 #include "app/speedbutton.h"
 #include "common/simrig.h"
-#include "app/fspin/fspin.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -496,9 +496,10 @@ private slots:
         QVERIFY(Item(*f, "TeljesKepernyo")->isChecked());
         const QSize client = f->screen()->geometry().size() - QSize(0, f->menuBar()->height());
         QTRY_COMPARE(f->centralWidget()->size(), client);
-        QCOMPARE(Find<QWidget>(*f, "Panel1")->geometry(),
-                 QRect(client.width() - 154, 0, 155, 406)); // one column past, as before
         const QRect view(0, 0, client.width() - 154, client.height() - 34);
+        // One column past, as before, and down to the status bar.
+        QCOMPARE(Find<QWidget>(*f, "Panel1")->geometry(),
+                 QRect(client.width() - 154, 0, 155, view.height()));
         QCOMPARE(f->View()->geometry(), view);
         QCOMPARE(Find<QStatusBar>(*f, "StatusBar1")->geometry(),
                  QRect(0, view.height(), client.width(), 34));
@@ -537,6 +538,40 @@ private slots:
         // Esc is the input's again.
         QVERIFY(!f->actions().contains(Item(*f, "TeljesKepernyoVege")));
         CheckInvariants(*f);
+    }
+
+    // In full screen the panel's column, below its controls and down to the
+    // status bar, shows the panel's own background: no block of another
+    // grey, no seam where the normal window's panel ends (row 406).
+    void fullScreenPanelColumn()
+    {
+        auto f = MakeForm();
+        f->show();
+        QVERIFY(QTest::qWaitForWindowExposed(f.get()));
+        Item(*f, "TeljesKepernyo")->trigger();
+        const QSize client = f->screen()->geometry().size() - QSize(0, f->menuBar()->height());
+        QTRY_COMPARE(f->centralWidget()->size(), client);
+        const int viewHeight = client.height() - 34;
+        QVERIFY2(viewHeight > 406 + 20, "the screen must be taller than the normal window");
+
+        const QImage shot = f->centralWidget()->grab().toImage();
+        QCOMPARE(shot.size(), client);
+        const QRgb panel = Find<QWidget>(*f, "Panel1")->palette().color(QPalette::Window).rgb();
+        // From below the read-out (the lowest control) to the status bar.
+        const int top = Label(*f, "LambdaCimke")->geometry().bottom() + 1;
+        QVERIFY(top < 406);
+        for (int y = top; y < viewHeight; ++y) {
+            for (int x = client.width() - 154; x < client.width(); ++x) {
+                if (shot.pixel(x, y) != panel)
+                    QFAIL(qPrintable(QStringLiteral("(%1, %2) is #%3, the panel #%4")
+                                         .arg(x)
+                                         .arg(y)
+                                         .arg(shot.pixel(x, y) & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                                         .arg(panel & 0xFFFFFF, 6, 16, QLatin1Char('0'))));
+            }
+        }
+        Item(*f, "TeljesKepernyo")->trigger();
+        QTRY_COMPARE(f->centralWidget()->size(), QSize(634, 440));
     }
 
     // What each command leaves, from each simulation state.

@@ -4,14 +4,19 @@
 // read-out, hints, help), and the choice is remembered across runs while
 // a language chosen for one run only is not.
 #include <QAction>
+#include <QApplication>
 #include <QDir>
+#include <QFileDialog>
 #include <QLabel>
+#include <QLibraryInfo>
 #include <QMenu>
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QTreeView>
 #include <memory>
 
 #include "app/errorbox.h"
@@ -19,6 +24,7 @@
 #include "app/helpwindow.h"
 #include "app/language.h"
 #include "app/speedbutton.h"
+#include "app/viewexporter.h"
 
 namespace {
 
@@ -57,6 +63,29 @@ class TestLanguage : public QObject
         QCoreApplication::processEvents(); // Qt posts the LanguageChange events
     }
 
+    // The column headers of the save dialog as the window opens it, read
+    // while it is shown; the dialog is then closed without a name.
+    QStringList SaveDialogColumns()
+    {
+        QStringList columns;
+        QTimer::singleShot(0, FForm.get(), [&columns] {
+            auto *dialog = qobject_cast<QFileDialog *>(QApplication::activeModalWidget());
+            if (dialog == nullptr)
+                return;
+            if (auto *details = dialog->findChild<QTreeView *>()) {
+                for (int column = 0; column < details->model()->columnCount(); ++column)
+                    columns << details->model()->headerData(column, Qt::Horizontal).toString();
+            }
+            dialog->reject();
+        });
+        const QString chosen = TViewExporter::AskWithDialog(
+            FForm.get(), {QStringLiteral("Kép mentése"), QStringLiteral("PNG (*.png)"),
+                          QStringLiteral("png"), QDir::temp().filePath("kvelmar.png")});
+        if (!chosen.isEmpty())
+            qWarning("the dialog returned %s", qPrintable(chosen));
+        return columns;
+    }
+
 private slots:
     void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
     void init()
@@ -82,6 +111,8 @@ private slots:
     void helpFollowsTheLanguage();
     void meshErrorsInEnglish_data();
     void meshErrorsInEnglish();
+    void qtTextsFollowTheLanguage();
+    void qtTranslationMissing();
 };
 
 void TestLanguage::hungarianByDefault()
@@ -304,6 +335,57 @@ void TestLanguage::meshErrorsInEnglish()
         QVERIFY2(messages[0].startsWith(expected), qPrintable(messages[0]));
     }
     SetErrorReporter(nullptr);
+}
+
+namespace {
+
+const QStringList EnglishColumns = {"Name", "Size", "Type", "Date Modified"};
+const QStringList HungarianColumns = {QString::fromUtf8("Név"), QString::fromUtf8("Méret"),
+                                      QString::fromUtf8("Típus"),
+                                      QString::fromUtf8("Módosítás dátuma")};
+
+} // namespace
+
+// Qt's own texts, such as the save dialog's columns, are Hungarian in the
+// Hungarian window, from Qt's translation, and switch with the language.
+void TestLanguage::qtTextsFollowTheLanguage()
+{
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    QVERIFY2(QFile::exists(qtFolder + "/qtbase_hu.qm"),
+             qPrintable(qtFolder + "/qtbase_hu.qm is missing: Debian's qt6-translations-l10n "
+                                   "(tools/deps.sh installs it)"));
+    QCOMPARE(SaveDialogColumns(), HungarianColumns);
+    Choose("English");
+    QCOMPARE(SaveDialogColumns(), EnglishColumns);
+    QCOMPARE(Item("Hur"), QString("String"));
+    Choose("Magyar");
+    QCOMPARE(SaveDialogColumns(), HungarianColumns);
+    QCOMPARE(Item("Hur"), QString::fromUtf8("Húr"));
+}
+
+// Without Qt's translation the window starts all the same, in Hungarian,
+// with Qt's texts in English; the language still switches both ways.
+void TestLanguage::qtTranslationMissing()
+{
+    const QTemporaryDir empty;
+    FForm.reset();
+    SetQtTranslationsFolder(empty.path());
+    InstallLanguage(TLanguage::Hungarian);
+    FForm = std::make_unique<TFoForm>(DataDir());
+    FForm->show();
+    QVERIFY(QTest::qWaitForWindowExposed(FForm.get()));
+    QCOMPARE(CurrentLanguage(), TLanguage::Hungarian);
+    QCOMPARE(Item("Hur"), QString::fromUtf8("Húr"));
+    QCOMPARE(Label("NodeText"), QString::fromUtf8("Csomópontok száma:"));
+    QCOMPARE(SaveDialogColumns(), EnglishColumns);
+    Choose("English");
+    QCOMPARE(Item("Hur"), QString("String"));
+    Choose("Magyar");
+    QCOMPARE(Item("Hur"), QString::fromUtf8("Húr"));
+    QCOMPARE(SaveDialogColumns(), EnglishColumns);
+
+    FForm.reset();
+    SetQtTranslationsFolder(QLibraryInfo::path(QLibraryInfo::TranslationsPath));
 }
 
 QTEST_MAIN(TestLanguage)

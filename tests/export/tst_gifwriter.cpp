@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include "common/ordinaryuser.h"
 #include "export/gifwriter.h"
 #include "gifdecoder.h"
 
@@ -320,9 +321,6 @@ void TestGifWriter::unwritable()
     QFETCH(QString, target);
     QFETCH(int, step);
     QFETCH(int, reason);
-    if (setup == "readonly" && geteuid() == 0)
-        QSKIP("root writes into read-only folders");
-
     QTemporaryDir folder;
     if (setup == "file") {
         QFile file(folder.filePath("file"));
@@ -335,12 +333,17 @@ void TestGifWriter::unwritable()
     }
     const QStringList before = FilesIn(folder.path());
 
-    TGifWriter gif;
-    const bool ok = gif.Begin(folder.filePath(target).toStdString()) &&
-                    gif.AddFrame(View(FrameWithColors(5))) && gif.Finish();
-    QVERIFY(!ok);
-    QCOMPARE(int(gif.Failure().Step), step);
-    QCOMPARE(gif.Failure().Errno, reason);
+    // With a user's rights: root would write into the read-only folder.
+    const std::string path = folder.filePath(target).toStdString();
+    const TOrdinaryRun run = RunAsOrdinaryUser(folder.path(), [&path] {
+        TGifWriter gif;
+        const bool ok = gif.Begin(path) && gif.AddFrame(View(FrameWithColors(5))) && gif.Finish();
+        return ok ? QByteArray("saved")
+                  : QByteArray::number(int(gif.Failure().Step)) + ' ' +
+                        QByteArray::number(gif.Failure().Errno);
+    });
+    QVERIFY2(run.Ran, qPrintable(run.Problem));
+    QCOMPARE(run.Output, QByteArray::number(step) + ' ' + QByteArray::number(reason));
     QCOMPARE(FilesIn(folder.path()), before);
     if (setup == "folder")
         QVERIFY(FilesIn(folder.filePath("folder")).isEmpty());

@@ -3,9 +3,9 @@
 // picture holds the last frame given, a GIF every frame, and a failure names
 // the file and the reason in Hungarian and leaves no file.
 #include <QtTest>
-#include <unistd.h>
 
 #include "app/imagesaver.h"
+#include "common/ordinaryuser.h"
 #include "gifdecoder.h"
 
 namespace {
@@ -174,20 +174,25 @@ void TestImageSaver::failureNamesFileAndReason()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     if (target.startsWith("readonly")) {
-        if (geteuid() == 0)
-            QSKIP("root writes into read-only folders");
         QVERIFY(QDir(folder.path()).mkdir("readonly"));
         QVERIFY(
             QFile::setPermissions(folder.filePath("readonly"), QFile::ReadOwner | QFile::ExeOwner));
     }
     const QStringList before = FilesIn(folder.path());
 
+    // With a user's rights: root would write into the read-only folder.
     const QString path = folder.filePath(target);
-    TImageSaver saver;
-    const bool ok = saver.Begin(path) && saver.AddFrame(ViewFrame(0)) && saver.Finish();
-    QVERIFY(!ok);
-    QCOMPARE(saver.Error().Message, message + QDir::toNativeSeparators(path));
-    QCOMPARE(saver.Error().Detail, detail);
+    const TOrdinaryRun run = RunAsOrdinaryUser(folder.path(), [&path] {
+        TImageSaver saver;
+        const bool ok = saver.Begin(path) && saver.AddFrame(ViewFrame(0)) && saver.Finish();
+        const QString outcome = (ok ? QStringLiteral("saved") : saver.Error().Message) +
+                                QLatin1Char('\n') + saver.Error().Detail;
+        return outcome.toUtf8();
+    });
+    QVERIFY2(run.Ran, qPrintable(run.Problem));
+    const QStringList outcome = QString::fromUtf8(run.Output).split(QLatin1Char('\n'));
+    QCOMPARE(outcome.value(0), message + QDir::toNativeSeparators(path));
+    QCOMPARE(outcome.value(1), detail);
     QCOMPARE(FilesIn(folder.path()), before);
 }
 

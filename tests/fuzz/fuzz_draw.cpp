@@ -408,7 +408,7 @@ private:
     void Present(const TDIB16bit &frame)
     {
         if (frame.GetWidth() != FWindowSize.Width || frame.GetHeight() != FWindowSize.Height) {
-            FWindowSize = {frame.GetWidth(), frame.GetHeight()};
+            FWindowSize = {frame.GetWidth(), frame.GetHeight(), 1};
             FWindow =
                 std::make_unique<std::uint16_t[]>(static_cast<std::size_t>(frame.GetWidth()) *
                                                   static_cast<std::size_t>(frame.GetHeight()));
@@ -419,9 +419,9 @@ private:
     std::unique_ptr<TGMP> FView;
     std::unique_ptr<TGMPPolygon[]> FModel; // the Model stage before a drawing
     std::unique_ptr<std::uint16_t[]> FWindow;
-    TViewSize FWindowSize{0, 0};
+    TViewSize FWindowSize{0, 0, 1};
     std::vector<std::uint8_t> FFrame;
-    TViewSize FAsked{-1, -1};
+    TViewSize FAsked{-1, -1, 1};
 };
 
 TDrawing &Drawing()

@@ -14,7 +14,8 @@
 // sure that thousands of them still come out the same.
 //
 // Run with KVELMAR_PRINT_FINGERPRINTS=1 to print the values of all cases
-// (after a deliberate change of the pictures).
+// (after a deliberate change of the pictures). Such a run compares nothing
+// and reports every case as skipped (failed where CI is set).
 #include <QTest>
 
 #include <cmath>
@@ -633,6 +634,10 @@ void TestGmpFingerprints::scene()
     const TExpected &expected = Expected[index];
     const std::uint64_t actual = Fingerprint(expected.Case);
     if (qEnvironmentVariableIntValue("KVELMAR_PRINT_FINGERPRINTS") == 1) {
+        // Printing compares nothing, so it never counts as a pass: a skip
+        // on a developer's machine, a failure on CI.
+        if (!qEnvironmentVariableIsEmpty("CI"))
+            QFAIL("KVELMAR_PRINT_FINGERPRINTS=1 on CI: the values would be printed, not compared");
         const TCase &c = expected.Case;
         std::printf("{{%s, %d, %d, %d, %d}, 0x%016llXull},\n",
                     c.Scene == skCircle      ? "skCircle"
@@ -641,7 +646,7 @@ void TestGmpFingerprints::scene()
                     : c.Scene == skSoup      ? "skSoup"
                                              : "skExtremes",
                     c.Width, c.Height, c.Mode, c.Variant, static_cast<unsigned long long>(actual));
-        return;
+        QSKIP("fingerprint printed, not compared");
     }
     QCOMPARE(QString::number(actual, 16), QString::number(expected.Value, 16));
 }

@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing a frame allocates nothing: this program replaces the global
 // allocation functions with counting ones and draws whole frames in every
-// render mode between two readings of the counter.
+// render mode between two readings of the counter. The counter itself is
+// checked first: it must see every form of new, the surface's aligned one
+// among them.
 #include <QTest>
 
 #include "common/countingnew.h"
 
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <memory>
+#include <new>
+#include <utility>
 #include <vector>
 
 #include "gmp/gmp.h"
@@ -40,6 +45,81 @@ std::unique_ptr<TGMPObject> Scene()
     return obj;
 }
 
+// Aligned above what a plain new guarantees: its new-expressions call the
+// aligned allocation functions.
+struct alignas(64) TOverAligned
+{
+    char Bytes[64];
+};
+
+// Where each allocation's address goes, so that the compiler cannot drop a
+// new and its delete as unused.
+void *volatile Sink = nullptr;
+
+template <class T> void Keep(T *p)
+{
+    Sink = p;
+}
+
+// One allocation and its release in each form.
+const std::pair<const char *, void (*)()> AllocationForms[] = {
+    {"new",
+     [] {
+         auto *p = new int;
+         Keep(p);
+         delete p;
+     }},
+    {"new[]",
+     [] {
+         auto *p = new int[4];
+         Keep(p);
+         delete[] p;
+     }},
+    {"nothrow new",
+     [] {
+         auto *p = new (std::nothrow) int;
+         Keep(p);
+         delete p;
+     }},
+    {"nothrow new[]",
+     [] {
+         auto *p = new (std::nothrow) int[4];
+         Keep(p);
+         delete[] p;
+     }},
+    {"aligned new",
+     [] {
+         auto *p = new TOverAligned;
+         Keep(p);
+         delete p;
+     }},
+    {"aligned new[]",
+     [] {
+         auto *p = new TOverAligned[2];
+         Keep(p);
+         delete[] p;
+     }},
+    {"aligned nothrow new",
+     [] {
+         auto *p = new (std::nothrow) TOverAligned;
+         Keep(p);
+         delete p;
+     }},
+    {"aligned nothrow new[]",
+     [] {
+         auto *p = new (std::nothrow) TOverAligned[2];
+         Keep(p);
+         delete[] p;
+     }},
+    {"the surface's operator new[]",
+     [] {
+         const std::align_val_t alignment{TDIB16bit::PixelAlignment};
+         void *p = ::operator new[](4096, alignment);
+         Keep(p);
+         ::operator delete[](p, alignment);
+     }},
+};
+
 } // namespace
 
 class TestGmpNoAlloc : public QObject
@@ -47,8 +127,25 @@ class TestGmpNoAlloc : public QObject
     Q_OBJECT
 
 private slots:
+    void counterSeesEveryForm_data();
+    void counterSeesEveryForm();
     void framesAllocateNothing();
 };
+
+void TestGmpNoAlloc::counterSeesEveryForm_data()
+{
+    QTest::addColumn<int>("form");
+    for (int i = 0; i < static_cast<int>(std::size(AllocationForms)); ++i)
+        QTest::newRow(AllocationForms[i].first) << i;
+}
+
+void TestGmpNoAlloc::counterSeesEveryForm()
+{
+    QFETCH(int, form);
+    const long before = CountedAllocations().load();
+    AllocationForms[form].second();
+    QCOMPARE(CountedAllocations().load() - before, 1L);
+}
 
 void TestGmpNoAlloc::framesAllocateNothing()
 {

@@ -666,6 +666,20 @@ void TestGmpPipeline::rotations()
     QCOMPARE(obj->Model[0].Vertices[3].X, v.X);
     QCOMPARE(obj->Model[0].Vertices[3].Y, v.Y);
     QCOMPARE(obj->Model[0].Vertices[3].Z, v.Z);
+
+    // RotateVectors turns the first `count` vectors as RotateVector turns
+    // each, and no other.
+    TGMPVector several[3] = {from, Vec(0.5f, -2, 3, 7), from};
+    TGMPVector second = several[1];
+    TGMP::RotateVector(second, ax, ay, az, quarter);
+    TGMP::RotateVectors(several, 2, ax, ay, az, quarter);
+    for (const auto &[got, expected] :
+         {std::pair{several[0], v}, std::pair{several[1], second}, std::pair{several[2], from}}) {
+        QCOMPARE(got.X, expected.X);
+        QCOMPARE(got.Y, expected.Y);
+        QCOMPARE(got.Z, expected.Z);
+    }
+    QCOMPARE(several[1].W, 7.0f);
 }
 
 void TestGmpPipeline::rotateObjectTouchesOnlyUsedCorners()
