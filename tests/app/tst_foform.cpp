@@ -574,7 +574,6 @@ private slots:
         QTRY_COMPARE(f->centralWidget()->size(), QSize(634, 440));
     }
 
-    // What each command leaves, from each simulation state.
     // --- Mesh files that cannot be read: the error box ----------------------------
 
     // Each error is shown with the file's path, the window opens all the
