@@ -2,11 +2,11 @@
 #include "app/cmdline.h"
 
 #include "app/imagesaver.h"
-#include "sim/orbitcamera.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -64,7 +64,7 @@ bool ParseTurn(const QString &text, double &yaw, double &pitch)
     }
     const std::optional<double> y = ParseReal(parts[0]);
     const std::optional<double> p = ParseReal(parts[1]);
-    if (!y || !p || std::fabs(*y) > MaxYaw || std::fabs(*p) > TOrbitCamera::MaxPitch) {
+    if (!y || !p || !InRange(TRequestValue::Yaw, *y) || !InRange(TRequestValue::Pitch, *p)) {
         return false;
     }
     yaw = *y;
@@ -82,7 +82,7 @@ bool ParseViewSize(const QString &text, int &width, int &height)
     const std::optional<int> w = ParseInt(parts[0]);
     const std::optional<int> h = ParseInt(parts[1]);
     auto inRange = [](const std::optional<int> &side) {
-        return side && *side >= MinViewSide && *side <= MaxViewSide;
+        return side && InRange(TRequestValue::ViewSide, *side);
     };
     if (!inRange(w) || !inRange(h)) {
         return false;
@@ -111,6 +111,13 @@ std::optional<int> ParseChoice(const QString &text, std::initializer_list<Choice
 void Refuse(QString &message, const QString &reason)
 {
     message = reason;
+}
+
+// "0 to 10", "0.02 to 1": a range as the messages and the help give it.
+QString RangeText(TRequestValue value)
+{
+    const TValueRange range = RangeOf(value);
+    return QString("%1 to %2").arg(range.Min).arg(range.Max);
 }
 
 } // namespace
@@ -146,16 +153,22 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         "display", "wireframe, filled or filled-wireframe (default wireframe).", "DISPLAY");
     const QCommandLineOption stateOption("state", "still, running or full-field (default still).",
                                          "STATE");
-    const QCommandLineOption nodesOption("nodes", "Node count of the string or the circle.", "N");
-    const QCommandLineOption nodesVOption("nodes-v", "Horizontal nodal lines of the rectangle.",
-                                          "N");
-    const QCommandLineOption nodesFOption("nodes-f", "Vertical nodal lines of the rectangle.", "N");
-    const QCommandLineOption sizeOption("size", "Size in nanometres, 0.02 to 1 (e.g. 0.5).", "S");
+    const QCommandLineOption nodesOption(
+        "nodes", "Node count of the string or the circle, " + RangeText(TRequestValue::Nodes) + ".",
+        "N");
+    const QCommandLineOption nodesVOption(
+        "nodes-v",
+        "Horizontal nodal lines of the rectangle, " + RangeText(TRequestValue::NodesV) + ".", "N");
+    const QCommandLineOption nodesFOption(
+        "nodes-f",
+        "Vertical nodal lines of the rectangle, " + RangeText(TRequestValue::NodesF) + ".", "N");
+    const QCommandLineOption sizeOption(
+        "size", "Size in nanometres, " + RangeText(TRequestValue::Size) + " (e.g. 0.5).", "S");
     const QCommandLineOption framesOption(
         "frames",
         QString("Frames to draw; a picture shows the last, a GIF all of them (default 1; for a "
                 "GIF of a running mode one period, %1).")
-            .arg(PeriodFrames),
+            .arg(FramesPerPeriod(TSpeed::Normal)),
         "K");
     const QCommandLineOption speedOption(
         "speed", "Speed of a running mode: 0.25, 0.5, 1 or 2 (default 1, 0.1 radian a frame).",
@@ -163,28 +176,24 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     const QCommandLineOption turnOption(
         "turn",
         QString("Turn the view: the camera goes YAW degrees round the object to the right "
-                "(-%1 to %1) and PITCH degrees up (-%2 to %2), e.g. 30,20 (default 0,0).")
-            .arg(MaxYaw)
-            .arg(TOrbitCamera::MaxPitch),
+                "(%1) and PITCH degrees up (%2), e.g. 30,20 (default 0,0).")
+            .arg(RangeText(TRequestValue::Yaw), RangeText(TRequestValue::Pitch)),
         "YAW,PITCH");
     const QCommandLineOption zoomOption(
         "zoom",
-        QString("Bring the camera Z times nearer to the object, %1 to %2 (default 1).")
-            .arg(TOrbitCamera::MinZoom)
-            .arg(TOrbitCamera::MaxZoom),
+        QString("Bring the camera Z times nearer to the object, %1 (default 1).")
+            .arg(RangeText(TRequestValue::Zoom)),
         "Z");
     const QCommandLineOption scaleOption(
         "scale",
-        QString("Draw at device pixel ratio S, %1 to %2 (e.g. 2: 960 x 812 pixels; default 1).")
-            .arg(MinScale)
-            .arg(MaxScale),
+        QString("Draw at device pixel ratio S, %1 (e.g. 2: 960 x 812 pixels; default 1).")
+            .arg(RangeText(TRequestValue::Scale)),
         "S");
     const QCommandLineOption viewSizeOption(
         "view-size",
-        QString("Draw a view of W x H pixels (%1 to %2 each, e.g. 1766x1026), the scene fitted "
+        QString("Draw a view of W x H pixels (%1 each, e.g. 1766x1026), the scene fitted "
                 "and centred as in full screen.")
-            .arg(MinViewSide)
-            .arg(MaxViewSide),
+            .arg(RangeText(TRequestValue::ViewSide)),
         "WxH");
     parser.addOptions({fpsOption, dataDirOption, langOption, renderOption, objectOption,
                        displayOption, stateOption, nodesOption, nodesVOption, nodesFOption,
@@ -273,6 +282,7 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         return TParseResult::Run;
     }
 
+    TSceneRequest &scene = options.Scene;
     if (parser.isSet(objectOption)) {
         const auto object =
             ParseChoice(parser.value(objectOption),
@@ -282,52 +292,51 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                                 parser.value(objectOption) + "\".");
             return TParseResult::Error;
         }
-        options.Object = static_cast<TWaveKind>(*object);
+        scene.Object = static_cast<TWaveKind>(*object);
     }
     if (parser.isSet(displayOption)) {
-        const auto display =
-            ParseChoice(parser.value(displayOption),
-                        {{"wireframe", int(TCommandLine::Display::Wireframe)},
-                         {"filled", int(TCommandLine::Display::Filled)},
-                         {"filled-wireframe", int(TCommandLine::Display::FilledWireframe)}});
+        const auto display = ParseChoice(parser.value(displayOption),
+                                         {{"wireframe", int(TDisplay::Wireframe)},
+                                          {"filled", int(TDisplay::Filled)},
+                                          {"filled-wireframe", int(TDisplay::FilledWireframe)}});
         if (!display) {
             Refuse(message, "--display takes wireframe, filled or filled-wireframe, not \"" +
                                 parser.value(displayOption) + "\".");
             return TParseResult::Error;
         }
-        options.Show = static_cast<TCommandLine::Display>(*display);
+        scene.Display = static_cast<TDisplay>(*display);
     }
     if (parser.isSet(stateOption)) {
-        const auto state = ParseChoice(parser.value(stateOption),
-                                       {{"still", int(TCommandLine::State::Still)},
-                                        {"running", int(TCommandLine::State::Running)},
-                                        {"full-field", int(TCommandLine::State::FullField)}});
+        const auto state =
+            ParseChoice(parser.value(stateOption), {{"still", int(TRunState::Still)},
+                                                    {"running", int(TRunState::Running)},
+                                                    {"full-field", int(TRunState::FullField)}});
         if (!state) {
             Refuse(message, "--state takes still, running or full-field, not \"" +
                                 parser.value(stateOption) + "\".");
             return TParseResult::Error;
         }
-        options.Run = static_cast<TCommandLine::State>(*state);
+        scene.State = static_cast<TRunState>(*state);
     }
 
-    // The string is always drawn as a wireframe (its full field filled): the
-    // filled displays are offered for the membranes only.
-    if (options.Object == wkString && options.Show != TCommandLine::Display::Wireframe) {
+    if (!OffersDisplay(scene.Object, scene.Display)) {
         Refuse(message, "--display " + parser.value(displayOption) +
                             " belongs to the membranes; the string is drawn as a wireframe.");
         return TParseResult::Error;
     }
 
+    // The counts and the size take what the window's inputs take.
     struct CountOption
     {
         const QCommandLineOption &option;
-        std::optional<int> &target;
+        int &target;
+        TRequestValue value;
         bool belongs;
     };
-    const bool square = options.Object == wkSquare;
-    const CountOption counts[] = {{nodesOption, options.Nodes, !square},
-                                  {nodesVOption, options.NodesV, square},
-                                  {nodesFOption, options.NodesF, square}};
+    const bool square = scene.Object == wkSquare;
+    const CountOption counts[] = {{nodesOption, scene.Nodes, TRequestValue::Nodes, !square},
+                                  {nodesVOption, scene.NodesV, TRequestValue::NodesV, square},
+                                  {nodesFOption, scene.NodesF, TRequestValue::NodesF, square}};
     for (const CountOption &count : counts) {
         if (!parser.isSet(count.option)) {
             continue;
@@ -338,21 +347,23 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                                            : " belongs to the square membrane."));
             return TParseResult::Error;
         }
-        count.target = ParseInt(parser.value(count.option));
-        if (!count.target) {
-            Refuse(message,
-                   name + " takes a whole number, not \"" + parser.value(count.option) + "\".");
+        const std::optional<int> value = ParseInt(parser.value(count.option));
+        if (!value || !InRange(count.value, *value)) {
+            Refuse(message, name + " takes a whole number from " + RangeText(count.value) +
+                                ", not \"" + parser.value(count.option) + "\".");
             return TParseResult::Error;
         }
+        count.target = *value;
     }
 
     if (parser.isSet(sizeOption)) {
-        options.Size = ParseFloat(parser.value(sizeOption));
-        if (!options.Size) {
-            Refuse(message,
-                   "--size takes a number such as 0.5, not \"" + parser.value(sizeOption) + "\".");
+        const std::optional<float> size = ParseFloat(parser.value(sizeOption));
+        if (!size || !InRange(TRequestValue::Size, *size)) {
+            Refuse(message, "--size takes a number from " + RangeText(TRequestValue::Size) +
+                                " such as 0.5, not \"" + parser.value(sizeOption) + "\".");
             return TParseResult::Error;
         }
+        scene.Size = *size;
     }
     if (parser.isSet(speedOption)) {
         const std::optional<TSpeed> speed = ParseSpeed(parser.value(speedOption));
@@ -361,27 +372,23 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                    "--speed takes 0.25, 0.5, 1 or 2, not \"" + parser.value(speedOption) + "\".");
             return TParseResult::Error;
         }
-        options.Speed = *speed;
+        scene.Speed = *speed;
     }
-    if (parser.isSet(turnOption) &&
-        !ParseTurn(parser.value(turnOption), options.Yaw, options.Pitch)) {
+    if (parser.isSet(turnOption) && !ParseTurn(parser.value(turnOption), scene.Yaw, scene.Pitch)) {
         Refuse(message, QString("--turn takes YAW,PITCH in degrees with a decimal point, YAW from "
-                                "-%1 to %1 and PITCH from -%2 to %2, not \"%3\".")
-                            .arg(MaxYaw)
-                            .arg(TOrbitCamera::MaxPitch)
-                            .arg(parser.value(turnOption)));
+                                "%1 and PITCH from %2, not \"%3\".")
+                            .arg(RangeText(TRequestValue::Yaw), RangeText(TRequestValue::Pitch),
+                                 parser.value(turnOption)));
         return TParseResult::Error;
     }
     if (parser.isSet(zoomOption)) {
         const std::optional<double> zoom = ParseReal(parser.value(zoomOption));
-        if (!zoom || *zoom < TOrbitCamera::MinZoom || *zoom > TOrbitCamera::MaxZoom) {
-            Refuse(message, QString("--zoom takes a number from %1 to %2 such as 1.5, not \"%3\".")
-                                .arg(TOrbitCamera::MinZoom)
-                                .arg(TOrbitCamera::MaxZoom)
-                                .arg(parser.value(zoomOption)));
+        if (!zoom || !InRange(TRequestValue::Zoom, *zoom)) {
+            Refuse(message, QString("--zoom takes a number from %1 such as 1.5, not \"%2\".")
+                                .arg(RangeText(TRequestValue::Zoom), parser.value(zoomOption)));
             return TParseResult::Error;
         }
-        options.Zoom = *zoom;
+        scene.Zoom = *zoom;
     }
     if (parser.isSet(scaleOption) && parser.isSet(viewSizeOption)) {
         Refuse(message, "--scale and --view-size do not go together: choose one.");
@@ -389,22 +396,18 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     }
     if (parser.isSet(scaleOption)) {
         const std::optional<double> scale = ParseReal(parser.value(scaleOption));
-        if (!scale || *scale < MinScale || *scale > MaxScale) {
-            Refuse(message, QString("--scale takes a number from %1 to %2 such as 1.5, not \"%3\".")
-                                .arg(MinScale)
-                                .arg(MaxScale)
-                                .arg(parser.value(scaleOption)));
+        if (!scale || !InRange(TRequestValue::Scale, *scale)) {
+            Refuse(message, QString("--scale takes a number from %1 such as 1.5, not \"%2\".")
+                                .arg(RangeText(TRequestValue::Scale), parser.value(scaleOption)));
             return TParseResult::Error;
         }
-        options.Scale = *scale;
+        scene.Scale = *scale;
     }
     if (parser.isSet(viewSizeOption) &&
-        !ParseViewSize(parser.value(viewSizeOption), options.ViewWidth, options.ViewHeight)) {
-        Refuse(message, QString("--view-size takes WxH in pixels, each from %1 to %2 such as "
-                                "1920x1080, not \"%3\".")
-                            .arg(MinViewSide)
-                            .arg(MaxViewSide)
-                            .arg(parser.value(viewSizeOption)));
+        !ParseViewSize(parser.value(viewSizeOption), scene.ViewWidth, scene.ViewHeight)) {
+        Refuse(message, QString("--view-size takes WxH in pixels, each from %1 such as "
+                                "1920x1080, not \"%2\".")
+                            .arg(RangeText(TRequestValue::ViewSide), parser.value(viewSizeOption)));
         return TParseResult::Error;
     }
 
@@ -417,8 +420,8 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
             return TParseResult::Error;
         }
         options.Frames = *frames;
-    } else if (IsAnimatedFormat(format) && options.Run == TCommandLine::State::Running) {
-        options.Frames = FramesPerTurn(static_cast<double>(PhaseStepOf(options.Speed)));
+    } else if (IsAnimatedFormat(format) && scene.State == TRunState::Running) {
+        options.Frames = FramesPerPeriod(scene.Speed);
     }
     return TParseResult::Run;
 }

@@ -4,13 +4,15 @@
 #include <QFontDatabase>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QSpinBox>
 #include <utility>
 
 #include "app/glyphs.h"
 #include "app/speedbutton.h"
-#include "fspin/fspin.h"
+#include "app/fspin/fspin.h"
 #include "sim/simulation.h"
+#include "wave/sizerule.h"
 
 namespace {
 
@@ -90,9 +92,10 @@ TControlPanel::TControlPanel(QWidget *parent) : QWidget(parent)
     // Limits what the user types (three characters, as "0.5"); values set
     // from code, such as "0.99" after a step, are never cut.
     MeretEdit->SetMaxLength(3);
-    MeretEdit->SetMaxValue(TSimulation::MaxSize);
-    MeretEdit->SetMinValue(TSimulation::MinSize);
-    MeretEdit->SetIncrement(0.01f);
+    MeretEdit->SetMaxValue(MaxSize);
+    MeretEdit->SetMinValue(MinSize);
+    MeretEdit->SetIncrement(SizeIncrement);
+    MeretEdit->SetPrecision(SizeDecimals);
     MeretEdit->SetValue(1.0f);
 
     MeretUnitLabel = CreateStaticText(QStringLiteral("nm"), 110, 167, MeretUnitRoom);
@@ -118,8 +121,7 @@ TControlPanel::TControlPanel(QWidget *parent) : QWidget(parent)
 }
 
 // The texts of the current language. The Start button's hint, the node
-// text and the read-out come from the control state; the window writes
-// those.
+// text and the read-out follow the control state; the window writes those.
 void TControlPanel::Retranslate()
 {
     HurGomb->SetHint(tr("Húr kiválasztása"));
@@ -143,15 +145,20 @@ void TControlPanel::Retranslate()
     SizeToText(FuggText, FuggTextRoom);
 }
 
-void TControlPanel::SetNodeCaption(const QString &caption)
+void TControlPanel::SetNodeLabel(TNodeLabel label)
 {
-    NodeText->setText(caption);
+    NodeText->setText(label == TNodeLabel::NodalCircles ? tr("Csomókörök száma:")
+                                                        : tr("Csomópontok száma:"));
     SizeToText(NodeText, NodeTextRoom);
 }
 
-void TControlPanel::SetWavelength(const QString &text)
+// "Hullámhossz:" and the number right after it, then " nm"; the number
+// with the locale's decimal separator.
+void TControlPanel::SetWavelength(const TReadOut &readOut)
 {
-    LambdaCimke->setText(text);
+    const std::string number = ReadOutText(readOut, QLocale().decimalPoint().toStdString());
+    LambdaCimke->setText(tr("Hullámhossz:") + QString::fromStdString(number) +
+                         QStringLiteral(" nm"));
     SizeToText(LambdaCimke, LambdaRoom);
 }
 

@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include "sim/controlstate.h"
+
 class QLabel;
 class QSpinBox;
 class TFSpinEdit;
@@ -22,9 +24,10 @@ public:
     // Sets the fixed texts and hints again in the current language.
     void Retranslate();
 
-    // Texts that change: each keeps its label sized to its room.
-    void SetNodeCaption(const QString &caption);
-    void SetWavelength(const QString &text);
+    // Texts that follow the control state, in the current language; each
+    // keeps its label sized to its room.
+    void SetNodeLabel(TNodeLabel label);
+    void SetWavelength(const TReadOut &readOut);
 
     TSpeedButton *HurGomb = nullptr;
     TSpeedButton *KorGomb = nullptr;

@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
-#include <QLocale>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
@@ -17,6 +16,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
+#include <functional>
 #include <utility>
 
 #include "app/controlpanel.h"
@@ -32,9 +32,10 @@
 #include "app/speedbutton.h"
 #include "app/viewexporter.h"
 #include "app/viewnavigator.h"
-#include "fspin/fspin.h"
+#include "app/fspin/fspin.h"
 #include "sim/framecomposer.h"
 #include "sim/simulation.h"
+#include "sim/viewgeometry.h"
 
 namespace {
 
@@ -53,22 +54,6 @@ QString HelpFileFor(TLanguage language)
 {
     return language == TLanguage::English ? QStringLiteral("kvelmar-en.hlp")
                                           : QStringLiteral("kvelmar.hlp");
-}
-
-// A caption of the simulation (UTF-8) in the current language.
-QString SimText(const std::string &text)
-{
-    return QCoreApplication::translate("TSimulation", text.c_str());
-}
-
-// The read-out: its label translated, the number as the simulation wrote it.
-QString WavelengthText(const std::string &caption)
-{
-    const QString text = QString::fromUtf8(caption);
-    const QString label = QString::fromUtf8(WavelengthLabel);
-    if (!text.startsWith(label))
-        return text;
-    return QCoreApplication::translate("TSimulation", WavelengthLabel) + text.mid(label.size());
 }
 
 std::string LocalPath(const QString &path)
@@ -104,9 +89,7 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     // The scene is fitted into the view, so a full-screen view shows it whole.
     GMP->SetFitScene(true);
     GMP->ResizeRenderer(ViewRect.size());
-    gmp.LightStrength = 0.75f;
-    gmp.SetBackColor(0); // clBlack
-    gmp.RenderMode = rmWireframe;
+    SetStartView(gmp);
 
     CreateMenus();
     Panel1 = new TControlPanel(FClient);
@@ -125,20 +108,16 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     // The window takes the size of its menu bar and client area, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
 
-    FSim = std::make_unique<TSimulation>(gmp, LocalPath(dataDir),
-                                         QLocale().decimalPoint().toStdString());
+    FSim = std::make_unique<TSimulation>(LocalPath(dataDir));
     FComposer = std::make_unique<TFrameComposer>(*FSim, gmp);
-    FSim->OnError = [this](const std::string &message, const std::string &path) {
-        ReportMeshError(message, path);
-    };
-    FSim->OnDrawNow = [this] { FComposer->RenderFrame(); };
     FExporter = std::make_unique<TViewExporter>(this, *FSim, *GMP);
     FLoop = new TFrameLoop(this);
     connect(FLoop, &TFrameLoop::Pass, this, &TFoForm::FramePass);
 
     NameControls();
     // FormCreate: the simulation's set-up, then the help file's name.
-    FSim->FormCreate();
+    FSim->Load();
+    ReportMeshErrors();
     FExeDir = FDataDir;
     FHelpFile = FExeDir + HelpFileFor(CurrentLanguage());
     RetranslateUi();
@@ -397,61 +376,54 @@ void TFoForm::ConnectHandlers()
 {
     TSimulation *sim = FSim.get();
     const TControlPanel &p = *Panel1;
-    const std::pair<QAction *, void (TSimulation::*)()> items[] = {
-        {Start, &TSimulation::StartPause},
-        {Stop, &TSimulation::StopAndReset},
-        {Merev, &TSimulation::ShowFullField},
-        {Hur, &TSimulation::HurClick},
-        {Kor, &TSimulation::KorClick},
-        {Teglalap, &TSimulation::TeglalapClick},
-        {Drotvaz, &TSimulation::DrotvazClick},
-        {Kitoltott, &TSimulation::KitoltottClick},
-        {Kitoltottdrotvaz, &TSimulation::KitoltottdrotvazClick},
-        {LeptetesElore, &TSimulation::StepForward},
-        {LeptetesVissza, &TSimulation::StepBack},
-        {Alapnezet, &TSimulation::ResetView},
+    struct TControlCommand
+    {
+        QAction *Item;
+        TSpeedButton *Button; // none for some items
+        std::function<void()> Command;
     };
-    for (const auto &[item, command] : items)
-        connect(item, &QAction::triggered, this,
-                [this, sim, command] { Run([&] { (sim->*command)(); }); });
-    const std::pair<TSpeedButton *, void (TSimulation::*)()> buttons[] = {
-        {p.StartGomb, &TSimulation::StartPause},
-        {p.StopGomb, &TSimulation::StopAndReset},
-        {p.MerevGomb, &TSimulation::ShowFullField},
-        {p.HurGomb, &TSimulation::HurGombClick},
-        {p.KorGomb, &TSimulation::KorClick},
-        {p.TeglaGomb, &TSimulation::TeglalapClick},
-        {p.DrotvazGomb, &TSimulation::DrotvazClick},
-        {p.KitoltottGomb, &TSimulation::KitoltottClick},
-        {p.KitoltottDrotvazGomb, &TSimulation::KitoltottdrotvazClick},
+    const TControlCommand commands[] = {
+        {Start, p.StartGomb, [sim] { sim->StartPause(); }},
+        {Stop, p.StopGomb, [sim] { sim->Stop(); }},
+        {Merev, p.MerevGomb, [sim] { sim->ShowFullField(); }},
+        {Hur, p.HurGomb, [sim] { sim->SelectObject(wkString); }},
+        {Kor, p.KorGomb, [sim] { sim->SelectObject(wkCircle); }},
+        {Teglalap, p.TeglaGomb, [sim] { sim->SelectObject(wkSquare); }},
+        {Drotvaz, p.DrotvazGomb, [sim] { sim->SetDisplay(TDisplay::Wireframe); }},
+        {Kitoltott, p.KitoltottGomb, [sim] { sim->SetDisplay(TDisplay::Filled); }},
+        {Kitoltottdrotvaz, p.KitoltottDrotvazGomb,
+         [sim] { sim->SetDisplay(TDisplay::FilledWireframe); }},
+        {LeptetesElore, nullptr, [sim] { sim->StepForward(); }},
+        {LeptetesVissza, nullptr, [sim] { sim->StepBack(); }},
+        {Alapnezet, nullptr, [sim] { sim->ResetView(); }},
+        {NegyedSebesseg, nullptr, [sim] { sim->SetSpeed(TSpeed::Quarter); }},
+        {FelSebesseg, nullptr, [sim] { sim->SetSpeed(TSpeed::Half); }},
+        {NormalSebesseg, nullptr, [sim] { sim->SetSpeed(TSpeed::Normal); }},
+        {DuplaSebesseg, nullptr, [sim] { sim->SetSpeed(TSpeed::Double); }},
     };
-    for (const auto &[button, command] : buttons)
-        connect(button, &TSpeedButton::Click, this,
-                [this, sim, command] { Run([&] { (sim->*command)(); }); });
+    for (const TControlCommand &c : commands) {
+        connect(c.Item, &QAction::triggered, this, [this, command = c.Command] { Run(command); });
+        if (c.Button != nullptr)
+            connect(c.Button, &TSpeedButton::Click, this,
+                    [this, command = c.Command] { Run(command); });
+    }
     connect(KepMentese, &QAction::triggered, this, [this] { FExporter->SavePicture(); });
     connect(AnimacioMentese, &QAction::triggered, this, [this] { FExporter->SaveAnimation(); });
-    const std::pair<QAction *, TSpeed> speeds[] = {
-        {NegyedSebesseg, TSpeed::Quarter},
-        {FelSebesseg, TSpeed::Half},
-        {NormalSebesseg, TSpeed::Normal},
-        {DuplaSebesseg, TSpeed::Double},
-    };
-    for (const auto &[item, speed] : speeds)
-        connect(item, &QAction::triggered, this,
-                [this, sim, speed] { Run([&] { sim->SetSpeed(speed); }); });
     connect(Kilepes, &QAction::triggered, this, &QWidget::close);
     connect(Tartalom, &QAction::triggered, this, &TFoForm::TartalomClick);
     connect(Magyar, &QAction::triggered, this, [this] { ChooseLanguage(TLanguage::Hungarian); });
     connect(English, &QAction::triggered, this, [this] { ChooseLanguage(TLanguage::English); });
 
     connect(p.MeretEdit, &QLineEdit::textChanged, this,
-            [this, sim] { Run([&] { sim->MeretEditChange(Panel1->MeretEdit->Value()); }); });
-    connect(p.NodeSpin, &QSpinBox::valueChanged, this,
-            [this, sim](int value) { Run([&] { sim->NodeSpinChange(value); }); });
-    connect(p.NodeSpinV, &QSpinBox::valueChanged, this,
-            [this, sim](int value) { Run([&] { sim->NodeSpinVChange(value); }); });
-    connect(p.NodeSpinF, &QSpinBox::valueChanged, this,
-            [this, sim](int value) { Run([&] { sim->NodeSpinFChange(value); }); });
+            [this, sim] { Run([&] { sim->SetSize(Panel1->MeretEdit->Value()); }); });
+    const std::pair<QSpinBox *, TNodeInput> counts[] = {
+        {p.NodeSpin, TNodeInput::Nodes},
+        {p.NodeSpinV, TNodeInput::NodesV},
+        {p.NodeSpinF, TNodeInput::NodesF},
+    };
+    for (const auto &[spin, input] : counts)
+        connect(spin, &QSpinBox::valueChanged, this,
+                [this, sim, input](int value) { Run([&] { sim->SetNodes(input, value); }); });
 }
 
 // The mouse and the keys on the view turn and zoom it; while the view has
@@ -473,12 +445,17 @@ void TFoForm::ConnectNavigator()
     };
 }
 
-template <typename Command> void TFoForm::Run(Command command)
+// A command that must show its result at once asks for a frame: drawn
+// here, before the controls show the state.
+template <typename Command> void TFoForm::Run(const Command &command)
 {
     if (FApplying)
         return; // a widget written from the state is no user's command
     command();
+    if (FSim->FrameWanted())
+        RenderFrame();
     ApplyControlState(FSim->State());
+    ReportMeshErrors();
 }
 
 // Shows the control state: check marks, buttons, enabling, captions, hints,
@@ -498,7 +475,7 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
     else
         for (TSpeedButton *b : {p.StartGomb, p.StopGomb, p.MerevGomb})
             b->SetDown(false);
-    if (force || state.StartCaption != FShown.StartCaption)
+    if (force || state.StartLabel != FShown.StartLabel)
         ApplyStartCaption(state);
 
     LeptetesElore->setEnabled(state.StepEnabled);
@@ -525,16 +502,16 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
     for (QWidget *w : std::initializer_list<QWidget *>{p.NodeLineText, p.VisszText, p.FuggText,
                                                        p.NodeSpinV, p.NodeSpinF})
         w->setEnabled(state.NodeLinesEnabled);
-    if (force || state.NodeCaption != FShown.NodeCaption)
-        p.SetNodeCaption(SimText(state.NodeCaption));
+    if (force || state.NodeLabel != FShown.NodeLabel)
+        p.SetNodeLabel(state.NodeLabel);
 
     if (force || state.SizeWrites != FShown.SizeWrites)
         p.MeretEdit->SetValue(state.Size);
     p.NodeSpin->setValue(state.Nodes);
     p.NodeSpinV->setValue(state.NodesV);
     p.NodeSpinF->setValue(state.NodesF);
-    if (force || state.Wavelength != FShown.Wavelength)
-        p.SetWavelength(WavelengthText(state.Wavelength));
+    if (force || state.WavelengthReadOut != FShown.WavelengthReadOut)
+        p.SetWavelength(state.WavelengthReadOut);
 
     FShown = state;
     FApplying = false;
@@ -542,7 +519,8 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
 
 void TFoForm::ApplyStartCaption(const TControlState &state)
 {
-    const QString startCaption = SimText(state.StartCaption);
+    const QString startCaption =
+        state.StartLabel == TStartLabel::Pause ? tr("Szünet") : tr("Start");
     Start->setText(startCaption);
     Panel1->StartGomb->SetHint(startCaption);
 }
@@ -551,13 +529,16 @@ void TFoForm::ApplyStartCaption(const TControlState &state)
 void TFoForm::ApplyStateTexts(const TControlState &state)
 {
     ApplyStartCaption(state);
-    Panel1->SetNodeCaption(SimText(state.NodeCaption));
-    Panel1->SetWavelength(WavelengthText(state.Wavelength));
+    Panel1->SetNodeLabel(state.NodeLabel);
+    Panel1->SetWavelength(state.WavelengthReadOut);
 }
 
-void TFoForm::ReportMeshError(const std::string &message, const std::string &path)
+// Each mesh file that could not be loaded, in the error box; the window
+// goes on.
+void TFoForm::ReportMeshErrors()
 {
-    ShowErrorBox(this, TranslatedMeshMessage(message), QFile::decodeName(path.c_str()));
+    for (const TMeshFault &fault : FSim->TakeErrors())
+        ShowErrorBox(this, MeshErrorText(fault), QFile::decodeName(fault.Path.c_str()));
 }
 
 // ---------------------------------------------------------------------------

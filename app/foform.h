@@ -30,7 +30,6 @@ class TViewNavigator;
 class TFoForm : public QMainWindow
 {
     Q_OBJECT
-    friend class TFoFormTest; // the window tests reach the widgets by name
 
 public:
     // dataDir: the folder of the mesh files and of the help file, with its
@@ -77,11 +76,11 @@ private:
     void FormClose();
 
     // Runs a command of the simulation and shows the state it leaves.
-    template <typename Command> void Run(Command command);
+    template <typename Command> void Run(const Command &command);
     void ApplyControlState(const TControlState &state, bool force = false);
     void ApplyStartCaption(const TControlState &state);
     void ApplyStateTexts(const TControlState &state);
-    void ReportMeshError(const std::string &message, const std::string &path);
+    void ReportMeshErrors();
     void FramePass();
     void TartalomClick();
     void FullScreenChanged(bool on);

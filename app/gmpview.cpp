@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/gmpview.h"
 
-#include "app/viewgeometry.h"
+#include "sim/viewgeometry.h"
 
 #include <QMouseEvent>
 #include <QPaintEvent>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kvelmar: standing waves on a string and on two membranes, in 3D.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QPixmap>
 #include <cstdio>
@@ -11,6 +12,33 @@
 #include "app/glyphs.h"
 #include "app/language.h"
 #include "app/renderjob.h"
+
+namespace {
+
+// The language --lang chooses for this run only; otherwise the menu's last
+// choice.
+void InstallChosenLanguage(const TCommandLine &options)
+{
+    InstallLanguage(options.Language.isEmpty() ? StoredLanguage()
+                                               : *LanguageFromCode(options.Language));
+}
+
+// --render: no window and no widget, Qt's image writers only; no display
+// either, unless a platform was asked for.
+int Render(char *program, const TCommandLine &options)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
+    int qtArgc = 1;
+    char *qtArgv[] = {program, nullptr};
+    QGuiApplication app(qtArgc, qtArgv);
+    InstallChosenLanguage(options);
+    return RenderToFile(options,
+                        FindDataDir(options.DataDir, QCoreApplication::applicationDirPath()));
+}
+
+} // namespace
 
 int main(int argc, char *argv[])
 {
@@ -38,9 +66,8 @@ int main(int argc, char *argv[])
         break;
     }
 
-    // A picture needs no display: draw off screen unless a platform was asked for.
-    if (options.Rendering() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) {
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (options.Rendering()) {
+        return Render(argv[0], options);
     }
     // Without a display Qt would abort with a message about its plugins;
     // say what is wrong and what works instead.
@@ -55,15 +82,9 @@ int main(int argc, char *argv[])
     QApplication::setApplicationDisplayName(QStringLiteral("Kvelmar"));
     QApplication::setWindowIcon(QIcon(QPixmap::fromImage(MakeProgramIcon())));
 
-    // --lang chooses for this run only; otherwise the menu's last choice.
-    InstallLanguage(options.Language.isEmpty() ? StoredLanguage()
-                                               : *LanguageFromCode(options.Language));
+    InstallChosenLanguage(options);
 
     const QString dataDir = FindDataDir(options.DataDir, QCoreApplication::applicationDirPath());
-    if (options.Rendering()) {
-        return RenderToFile(options, dataDir);
-    }
-
     TFoForm FoForm(dataDir);
     FoForm.SetFrameRate(options.Fps);
     FoForm.show();

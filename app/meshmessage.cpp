@@ -2,56 +2,62 @@
 #include "app/meshmessage.h"
 
 #include <QCoreApplication>
-#include <QRegularExpression>
+#include <cstring>
 
 namespace {
 
-// One message of the reader with numbers in it: its Hungarian wording as a
-// pattern whose groups are the numbers, and the same text with %1, %2 for
-// lupdate and the translation.
-struct TNumberedMessage
+// The words of the classic run-time library for a missing file and a bad
+// number, which users know from its error box; the program's own for the
+// rest. Context "TMeshReader".
+const char *TextOf(TMeshErrorCode code)
 {
-    QRegularExpression Wording;
-    const char *Text;
-};
-
-const TNumberedMessage &Numbered(int i)
-{
-    static const TNumberedMessage messages[] = {
-        {QRegularExpression(
-             QStringLiteral("^Túl sok csúcspont a hálófájlban: (-?\\d+) \\(legfeljebb (\\d+)\\)$")),
-         QT_TRANSLATE_NOOP("TMeshReader", "Túl sok csúcspont a hálófájlban: %1 (legfeljebb %2)")},
-        {QRegularExpression(QStringLiteral("^Érvénytelen csúcspontindex a hálófájlban: (-?\\d+) "
-                                           "\\(a fájlban nincs csúcspont\\)$")),
-         QT_TRANSLATE_NOOP(
-             "TMeshReader",
-             "Érvénytelen csúcspontindex a hálófájlban: %1 (a fájlban nincs csúcspont)")},
-        {QRegularExpression(QStringLiteral("^Érvénytelen csúcspontindex a hálófájlban: (-?\\d+) "
-                                           "\\(csak 0 és (\\d+) között lehet\\)$")),
-         QT_TRANSLATE_NOOP(
-             "TMeshReader",
-             "Érvénytelen csúcspontindex a hálófájlban: %1 (csak 0 és %2 között lehet)")},
-        {QRegularExpression(
-             QStringLiteral("^Túl sok sokszög a hálófájlban \\(legfeljebb (\\d+)\\)$")),
-         QT_TRANSLATE_NOOP("TMeshReader", "Túl sok sokszög a hálófájlban (legfeljebb %1)")},
-    };
-    return messages[i];
+    switch (code) {
+    case TMeshErrorCode::NotFound:
+        return QT_TRANSLATE_NOOP("TMeshReader", "File not found");
+    case TMeshErrorCode::Unreadable:
+        return QT_TRANSLATE_NOOP("TMeshReader", "A fájl nem olvasható: %1");
+    case TMeshErrorCode::InvalidNumber:
+        return QT_TRANSLATE_NOOP("TMeshReader", "Invalid numeric input");
+    case TMeshErrorCode::NotMesh:
+        return QT_TRANSLATE_NOOP("TMeshReader",
+                                 "A fájl nem 3DG1 hálófájl (az első sora nem „3DG1”)");
+    case TMeshErrorCode::TooManyVertices:
+        return QT_TRANSLATE_NOOP("TMeshReader",
+                                 "Túl sok csúcspont a hálófájlban: %1 (legfeljebb %2)");
+    case TMeshErrorCode::TooManyPolygons:
+        return QT_TRANSLATE_NOOP("TMeshReader", "Túl sok sokszög a hálófájlban (legfeljebb %1)");
+    case TMeshErrorCode::BadVertexIndex:
+        return QT_TRANSLATE_NOOP(
+            "TMeshReader",
+            "Érvénytelen csúcspontindex a hálófájlban: %1 (csak 0 és %2 között lehet)");
+    case TMeshErrorCode::NoVertices:
+        return QT_TRANSLATE_NOOP(
+            "TMeshReader",
+            "Érvénytelen csúcspontindex a hálófájlban: %1 (a fájlban nincs csúcspont)");
+    }
+    return nullptr;
 }
-constexpr int NumberedCount = 4;
 
 } // namespace
 
-QString TranslatedMeshMessage(const std::string &message)
+QString MeshErrorText(const TMeshFault &fault)
 {
-    const QString text = QString::fromUtf8(message);
-    for (int i = 0; i < NumberedCount; ++i) {
-        const QRegularExpressionMatch match = Numbered(i).Wording.match(text);
-        if (!match.hasMatch())
-            continue;
-        QString translated = QCoreApplication::translate("TMeshReader", Numbered(i).Text);
-        for (int group = 1; group <= match.lastCapturedIndex(); ++group)
-            translated = translated.arg(match.captured(group));
-        return translated;
+    const char *text = TextOf(fault.Code);
+    if (text == nullptr)
+        return QString::fromLatin1(MeshErrorCodeName(fault.Code));
+    const QString words = QCoreApplication::translate("TMeshReader", text);
+    switch (fault.Code) {
+    case TMeshErrorCode::Unreadable:
+        return words.arg(QString::fromLocal8Bit(std::strerror(fault.SystemError)));
+    case TMeshErrorCode::TooManyVertices:
+        return words.arg(fault.Value).arg(fault.Limit);
+    case TMeshErrorCode::TooManyPolygons:
+        return words.arg(fault.Limit);
+    case TMeshErrorCode::BadVertexIndex:
+        return words.arg(fault.Value).arg(fault.Limit);
+    case TMeshErrorCode::NoVertices:
+        return words.arg(fault.Value);
+    default:
+        return words;
     }
-    return QCoreApplication::translate("TMeshReader", message.c_str());
 }

@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The mesh reader's messages (plain C++, no Qt) in the window's language.
+// The mesh reader's errors in words, in the language in force: the window's
+// error box and --render's standard error both say them so.
 #pragma once
 
 #include <QString>
-#include <string>
 
-// The fixed messages are looked up as they are; those that carry numbers
-// (a count or an index past its bound) are recognised by their Hungarian
-// wording and built again from the translated pattern with the same numbers.
-// A message recognised by neither stays as the reader wrote it.
-QString TranslatedMeshMessage(const std::string &message);
+#include "gmp/meshreader.h"
+
+// The sentence for the error, with its numbers; for a file that cannot be
+// read, the operating system's reason after it. The file's path is not
+// part of it: the caller shows it beside.
+QString MeshErrorText(const TMeshFault &fault);

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Headless rendering: set up the main window as at start, do what a user
-// would (object, size, counts, display, state), draw some frames and write
-// the view's last frame as a picture, or all of them as an animated GIF.
+// Headless rendering (--render): the core's simulation set up as at start,
+// the scene request applied as a user would in the window, some frames
+// drawn, and the view's last frame written as a picture, or all of them as
+// an animated GIF. No widget: Qt's image writers only.
 #pragma once
 
 #include <QString>

@@ -11,7 +11,6 @@
 #include <QStandardPaths>
 #include <memory>
 
-#include "app/cmdline.h"
 #include "app/errorbox.h"
 #include "app/gmpview.h"
 #include "app/imagesaver.h"
@@ -95,7 +94,7 @@ TViewExporter::TResult TViewExporter::SaveAnimation()
     TBusyGuard busy(FBusy);
     // The scene as it is when the command was given: the animation starts
     // at this phase even though the window goes on while the dialog is open.
-    TSceneSnapshot snapshot(FSim, FView.Gmp(), AnimationFrames());
+    TSceneSnapshot snapshot(FSim, FView.Gmp());
     const QString path = ChooseFile(
         Translated(AnimationTitle),
         QCoreApplication::translate("TViewExporter", "GIF-animáció (*.gif)"), AnimationSuffix);
@@ -151,16 +150,9 @@ TViewExporter::TResult TViewExporter::SaveAnimation()
 // ---------------------------------------------------------------------------
 // Frames, names and folders
 
-double TViewExporter::PhaseStep() const
-{
-    // The step of the speed the animation runs at.
-    return FSim.PhaseStep();
-}
-
 int TViewExporter::AnimationFrames() const
 {
-    const bool moving = FSim.Running() && !FSim.FullField();
-    return moving ? FramesPerTurn(PhaseStep()) : 1;
+    return FramesOfScene(FSim);
 }
 
 QString TViewExporter::DefaultFileName(TWaveKind kind, const QString &suffix)

@@ -58,8 +58,6 @@ public:
     // One period at the current step for a running animation; 1 for a
     // still or full-field scene, which shows a single picture.
     int AnimationFrames() const;
-    // The phase an animated frame advances.
-    double PhaseStep() const;
 
     // The folder the dialog opens in (the one last saved to, else the
     // user's Pictures folder, else home) with "kvelmar-<object>.<suffix>".

@@ -54,10 +54,9 @@ void BM_CircleShape(benchmark::State &state, bool fullField)
 {
     auto objs = std::make_unique<TWaveObjects>();
     BuildDisc(*objs);
-    TRenderMode mode = rmSolidShade;
     double phase = 0;
     for (auto _ : state) {
-        ApplyShape(*objs, wkCircle, fullField, false, phase, mode);
+        ApplyShape(*objs, wkCircle, fullField, false, phase);
         phase += 0.1;
         benchmark::DoNotOptimize(objs->FCircleObj.Model[0].Vertices[0].Z);
     }

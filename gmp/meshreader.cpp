@@ -18,15 +18,6 @@ constexpr char CR = '\r';
 constexpr char LF = '\n';
 constexpr char CtrlZ = '\x1a';
 
-// Input/output messages, in the words of the classic run-time library that
-// users know from its error box. The messages of the bounds (too many
-// vertices or polygons, a corner outside the vertex table) are built where
-// they are raised, in Hungarian like the rest of the program's own texts.
-// The window shows these translated, in the context "TMeshReader".
-const char *const MsgFileNotFound = QT_TRANSLATE_NOOP("TMeshReader", "File not found");
-const char *const MsgReadError = QT_TRANSLATE_NOOP("TMeshReader", "File read error");
-const char *const MsgInvalidNumber = QT_TRANSLATE_NOOP("TMeshReader", "Invalid numeric input");
-
 bool IsSeparator(char c)
 {
     return static_cast<unsigned char>(c) <= 32;
@@ -112,7 +103,7 @@ public:
 
     [[noreturn]] void ThrowInvalidNumber() const
     {
-        throw MeshError(MsgInvalidNumber, FFileName, FTokenLine);
+        throw MeshError({TMeshErrorCode::InvalidNumber, FFileName, FTokenLine});
     }
 
 private:
@@ -251,9 +242,8 @@ std::vector<TMeshVertex> ReadVertices(TMeshText &text, const std::string &fileNa
     const std::int32_t count = text.ReadInteger();
     text.SkipLine();
     if (count > GMPMaxVertices)
-        throw MeshError("Túl sok csúcspont a hálófájlban: " + std::to_string(count) +
-                            " (legfeljebb " + std::to_string(GMPMaxVertices) + ")",
-                        fileName, text.TokenLine());
+        throw MeshError(
+            {TMeshErrorCode::TooManyVertices, fileName, text.TokenLine(), count, GMPMaxVertices});
     std::vector<TMeshVertex> vertices(count > 0 ? count : 0);
     for (TMeshVertex &v : vertices) {
         v.X = text.ReadReal();
@@ -268,12 +258,10 @@ void CheckCorner(std::int32_t index, std::size_t vertexCount, int line, const st
 {
     if (index >= 0 && static_cast<std::size_t>(index) < vertexCount)
         return;
-    const std::string range =
-        vertexCount == 0 ? std::string("a fájlban nincs csúcspont")
-                         : "csak 0 és " + std::to_string(vertexCount - 1) + " között lehet";
-    throw MeshError("Érvénytelen csúcspontindex a hálófájlban: " + std::to_string(index) + " (" +
-                        range + ")",
-                    fileName, line);
+    if (vertexCount == 0)
+        throw MeshError({TMeshErrorCode::NoVertices, fileName, line, index});
+    throw MeshError({TMeshErrorCode::BadVertexIndex, fileName, line, index,
+                     static_cast<std::int32_t>(vertexCount - 1)});
 }
 
 // Reads face lines to the end of the file. Every corner a face uses must name
@@ -287,9 +275,7 @@ std::vector<TMeshFace> ReadFaces(TMeshText &text, std::size_t vertexCount,
         const std::int32_t kind = text.ReadInteger();
         const int line = text.TokenLine();
         if (faces.size() == static_cast<std::size_t>(GMPMaxPolygons))
-            throw MeshError("Túl sok sokszög a hálófájlban (legfeljebb " +
-                                std::to_string(GMPMaxPolygons) + ")",
-                            fileName, line);
+            throw MeshError({TMeshErrorCode::TooManyPolygons, fileName, line, 0, GMPMaxPolygons});
         for (std::int32_t &corner : face.Corners)
             corner = text.ReadInteger();
         text.SkipLine();
@@ -324,24 +310,62 @@ struct TFileCloser
     void operator()(std::FILE *file) const { std::fclose(file); }
 };
 
-// The whole file as bytes. A directory opens on Linux but cannot be read as a
-// file; it counts as not found, like a file that does not exist.
+// A file that cannot be opened: not found when the name leads nowhere,
+// unreadable (with the system's reason) when something is there.
+MeshError OpenError(const std::string &fileName, int error)
+{
+    if (error == ENOENT || error == ENOTDIR)
+        return MeshError({TMeshErrorCode::NotFound, fileName});
+    return MeshError({TMeshErrorCode::Unreadable, fileName, 0, 0, 0, error});
+}
+
+// The whole file as bytes. A directory opens on Linux but cannot be read as
+// a file: unreadable, "Is a directory".
 std::string ReadWholeFile(const std::string &fileName)
 {
+    errno = 0;
     std::unique_ptr<std::FILE, TFileCloser> file(std::fopen(fileName.c_str(), "rb"));
     if (!file)
-        throw MeshError(MsgFileNotFound, fileName);
+        throw OpenError(fileName, errno);
     std::string bytes;
     char chunk[65536];
     std::size_t got = 0;
     while ((got = std::fread(chunk, 1, sizeof chunk, file.get())) > 0)
         bytes.append(chunk, got);
     if (std::ferror(file.get()))
-        throw MeshError(errno == EISDIR ? MsgFileNotFound : MsgReadError, fileName);
+        throw MeshError({TMeshErrorCode::Unreadable, fileName, 0, 0, 0, errno != 0 ? errno : EIO});
     return bytes;
 }
 
 } // namespace
+
+const char *MeshErrorCodeName(TMeshErrorCode code)
+{
+    switch (code) {
+    case TMeshErrorCode::NotFound:
+        return "NotFound";
+    case TMeshErrorCode::Unreadable:
+        return "Unreadable";
+    case TMeshErrorCode::InvalidNumber:
+        return "InvalidNumber";
+    case TMeshErrorCode::NotMesh:
+        return "NotMesh";
+    case TMeshErrorCode::TooManyVertices:
+        return "TooManyVertices";
+    case TMeshErrorCode::TooManyPolygons:
+        return "TooManyPolygons";
+    case TMeshErrorCode::BadVertexIndex:
+        return "BadVertexIndex";
+    case TMeshErrorCode::NoVertices:
+        return "NoVertices";
+    }
+    return "MeshError";
+}
+
+const char *MeshError::what() const noexcept
+{
+    return MeshErrorCodeName(m_fault.Code);
+}
 
 int LoadObjectFromBytes(TGMPObject &Obj, std::string_view Bytes, const std::string &FileName)
 {

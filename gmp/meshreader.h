@@ -12,35 +12,58 @@
 // end of the file reads as 0.
 #pragma once
 
-#include <stdexcept>
+#include <cstdint>
+#include <exception>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "gmp/gmptypes.h"
-#include "gmp/texts.h"
 
-// Raised when a mesh file cannot be opened or read, or breaks a bound.
-// what() is the message shown to the user ("File not found",
-// "Invalid numeric input", or a message naming the broken bound).
-class MeshError : public std::runtime_error
+// What can go wrong with a mesh file. The reader reports facts; each front
+// end says them in its own words.
+enum class TMeshErrorCode : std::uint8_t
 {
-public:
-    MeshError(const std::string &message, const std::string &path, int line = 0)
-        : std::runtime_error(message), m_path(path), m_line(line)
-    {
-    }
-    const std::string &Path() const { return m_path; }
-    int Line() const { return m_line; } // 1-based line of the problem, 0 when none
+    NotFound,        // no file of that name
+    Unreadable,      // the file is there but cannot be opened or read: SystemError says why
+    InvalidNumber,   // a number that does not parse, on Line
+    NotMesh,         // the first line is not "3DG1"
+    TooManyVertices, // the vertex count Value is above Limit (GMPMaxVertices)
+    TooManyPolygons, // more face lines than Limit (GMPMaxPolygons), the first extra on Line
+    BadVertexIndex,  // a corner names vertex Value; the vertices run from 0 to Limit
+    NoVertices,      // a corner names vertex Value, and the file has no vertices
+};
+inline constexpr int MeshErrorCodeCount = 8;
 
-private:
-    std::string m_path;
-    int m_line;
+// One error with its numbers.
+struct TMeshFault
+{
+    TMeshErrorCode Code = TMeshErrorCode::NotFound;
+    std::string Path;
+    std::int32_t Line = 0;  // 1-based line of the problem, 0 when none
+    std::int32_t Value = 0; // the vertex count or corner index at fault
+    std::int32_t Limit = 0; // the bound it broke
+    int SystemError = 0;    // the operating system's error number (errno) for Unreadable
 };
 
-// The message for a file whose first line is not "3DG1": the caller that
-// needs a mesh raises it as a MeshError.
-inline constexpr const char *MsgNotMesh =
-    QT_TRANSLATE_NOOP("TMeshReader", "A fájl nem 3DG1 hálófájl (az első sora nem „3DG1”)");
+// Raised when a mesh file cannot be opened or read, or breaks a bound.
+class MeshError : public std::exception
+{
+public:
+    explicit MeshError(TMeshFault fault) : m_fault(std::move(fault)) {}
+    const TMeshFault &Fault() const { return m_fault; }
+    TMeshErrorCode Code() const { return m_fault.Code; }
+    const std::string &Path() const { return m_fault.Path; }
+    int Line() const { return m_fault.Line; }
+    // The code's name ("NotFound", ...), for logs; never shown to the user.
+    const char *what() const noexcept override;
+
+private:
+    TMeshFault m_fault;
+};
+
+// The name of a code, as MeshError::what() gives it.
+const char *MeshErrorCodeName(TMeshErrorCode code);
 
 // Returns 1 when the file was read to its end, -2 when its first line is not
 // "3DG1", -1 when the file name cannot be used at all (empty, or holding a NUL

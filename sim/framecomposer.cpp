@@ -3,12 +3,15 @@
 
 namespace {
 
+constexpr TGMPVector LightTarget{0, 0, 0, 0};
+
 // The current object, and in the filled-wireframe display of a membrane the
-// same object once more as a black wireframe over it.
+// same object once more as a black wireframe over it, its own colour put
+// back after.
 void DrawCurrentObject(TGMP &view, TWaveObject &current, const TFrameScene &scene)
 {
     view.DrawObject(current);
-    if (scene.FilledWire && scene.Kind != wkString) {
+    if (HasOverlay(scene)) {
         TGMP::SetObjectColor(current, 0);
         view.RenderMode = rmWireframe;
         view.DrawObject(current);
@@ -19,57 +22,50 @@ void DrawCurrentObject(TGMP &view, TWaveObject &current, const TFrameScene &scen
 
 } // namespace
 
-TFrameScene SceneOf(const TSimulation &sim)
-{
-    return {sim.Kind(),       sim.FullField(), sim.Running(), sim.FilledWire(),
-            sim.SavedColor(), sim.Phase(),     sim.SeesBack()};
-}
-
 void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene)
 {
+    view.FCamPos = scene.CameraPosition;
+    view.FCamRot = scene.CameraRotation;
+    view.SetLight(scene.Light, LightTarget);
+    const TRenderMode viewMode = view.RenderMode;
     TWaveObject &current = objs.Upper(scene.Kind);
     view.ClearFrame();
-    if (scene.FullField) {
-        ApplyShape(objs, scene.Kind, true, scene.FilledWire, scene.Phase, view.RenderMode);
-        // The lower sheet lies under the upper one, unless seen from behind.
-        TWaveObject *lower = objs.LowerOf(scene.Kind);
-        if (lower != nullptr && !scene.LowerOnTop)
-            view.DrawObject(*lower);
-        DrawCurrentObject(view, current, scene);
-        if (lower != nullptr && scene.LowerOnTop)
-            view.DrawObject(*lower);
-        return;
-    }
-    if (scene.Running)
-        ApplyShape(objs, scene.Kind, false, scene.FilledWire, scene.Phase, view.RenderMode);
+    if (scene.FullField || scene.Running)
+        ApplyShape(objs, scene.Kind, scene.FullField, scene.FilledWire, scene.Phase);
     // Paused or stopped: the shape as last deformed or loaded.
+    view.RenderMode = ObjectMode(scene);
+    // In the full field the lower sheet lies under the upper one, unless
+    // seen from behind.
+    TWaveObject *lower = scene.FullField ? objs.LowerOf(scene.Kind) : nullptr;
+    if (lower != nullptr && !scene.LowerOnTop)
+        view.DrawObject(*lower);
     DrawCurrentObject(view, current, scene);
+    if (lower != nullptr && scene.LowerOnTop)
+        view.DrawObject(*lower);
+    view.RenderMode = viewMode;
 }
 
 void TFrameComposer::RenderFrame()
 {
     if (FSim.Current() == nullptr)
         return; // nothing to draw before an object is current
-    // The camera follows the view's turn and zoom around the object.
-    FSim.PlaceCamera();
-    // A frame follows from the settings it starts with (drawing may change
-    // some, as the overlay leaves the filled mode): the next frame equals
-    // this one only if it starts from the same.
-    const TViewSettings startSettings = ViewSettings();
-    DrawFrame(FView, FSim.Objects(), SceneOf(FSim));
-    if (FSim.Running() && !FSim.FullField())
-        FSim.AdvancePhase();
+    // The frame follows from what the simulation showed before it was taken;
+    // taking it may change the mode the next one starts in, which then
+    // counts as a change.
+    const std::uint64_t version = FSim.Version();
+    const TViewSettings settings = ViewSettings();
+    DrawFrame(FView, FSim.Objects(), FSim.TakeFrame());
     FView.Flip();
-    FDrawnVersion = FSim.Version();
-    FDrawnSettings = startSettings;
+    FDrawnVersion = version;
+    FDrawnSettings = settings;
     FDrawnOnce = true;
     FForced = false;
 }
 
 TFrameComposer::TViewSettings TFrameComposer::ViewSettings() const
 {
-    return {FView.RenderMode, FView.FCamPos,  FView.FCamRot,     FView.LightStrength,
-            FView.Width(),    FView.Height(), FView.BackColor(), FView.EnableForegroundBitmap()};
+    return {FView.LightStrength, FView.Width(), FView.Height(), FView.BackColor(),
+            FView.EnableForegroundBitmap()};
 }
 
 // A still or full-field scene draws the same frame again as long as nothing
@@ -78,15 +74,5 @@ TFrameComposer::TViewSettings TFrameComposer::ViewSettings() const
 bool TFrameComposer::FrameChanged() const
 {
     return !FDrawnOnce || FForced || FSim.Running() || FSim.Version() != FDrawnVersion ||
-           !Same(ViewSettings(), FDrawnSettings);
-}
-
-bool TFrameComposer::Same(const TViewSettings &a, const TViewSettings &b)
-{
-    auto sameVector = [](const TGMPVector &u, const TGMPVector &v) {
-        return u.X == v.X && u.Y == v.Y && u.Z == v.Z && u.W == v.W;
-    };
-    return a.Mode == b.Mode && sameVector(a.CamPos, b.CamPos) && sameVector(a.CamRot, b.CamRot) &&
-           a.LightStrength == b.LightStrength && a.Width == b.Width && a.Height == b.Height &&
-           a.BackColor == b.BackColor && a.Foreground == b.Foreground;
+           !(ViewSettings() == FDrawnSettings);
 }

@@ -133,15 +133,11 @@ TGMPVector TOrbitCamera::CameraPosition(const TGMPVector &centre) const
 
 // The start camera looks along −z, unturned: the turned camera's angles
 // are those of the turn alone.
-void TOrbitCamera::Apply(TGMP &view, const TGMPVector &centre) const
+TCameraPose TOrbitCamera::Pose(const TGMPVector &centre) const
 {
-    if (AtStart()) {
-        view.FCamPos = FStartPosition;
-        view.FCamRot = FStartRotation;
-        return;
-    }
-    view.FCamPos = CameraPosition(centre);
-    view.FCamRot = CameraAngles(Orientation(FYaw, FPitch));
+    if (AtStart())
+        return {FStartPosition, FStartRotation};
+    return {CameraPosition(centre), CameraAngles(Orientation(FYaw, FPitch))};
 }
 
 bool TOrbitCamera::SeesBackOf(const TGMPVector &normal, const TGMPVector &centre) const

@@ -2,14 +2,22 @@
 // The view's camera as the user turns and zooms it: it goes round the middle
 // of the object, left and right about the vertical axis and up and down
 // about the horizontal one, and nearer or farther. The turn and the zoom
-// are kept here and laid into the 3D view's camera before each frame.
+// are kept here; each frame's scene takes the camera they give.
 //
-// With no turn and no zoom the view gets back the start camera exactly as
+// With no turn and no zoom the scene gets back the start camera exactly as
 // it was set, not a value worked out again, so the start view stays the
 // same to the last bit.
 #pragma once
 
-#include "gmp/gmp.h"
+#include "gmp/gmptypes.h"
+
+// Where the camera is and how it is turned (radians about x, then y, then
+// z), as the 3D view takes them.
+struct TCameraPose
+{
+    TGMPVector Position{};
+    TGMPVector Rotation{};
+};
 
 class TOrbitCamera
 {
@@ -40,11 +48,10 @@ public:
     void ZoomBy(int steps);
     void Reset();
 
-    // Places the view's camera for the object whose middle is `centre`:
-    // the start camera turned about the centre and moved towards it by the
-    // zoom, looking the way the turn looks. The start view: the start
-    // camera itself.
-    void Apply(TGMP &view, const TGMPVector &centre) const;
+    // The camera for the object whose middle is `centre`: the start camera
+    // turned about the centre and moved towards it by the zoom, looking the
+    // way the turn looks. The start view: the start camera itself.
+    TCameraPose Pose(const TGMPVector &centre) const;
 
     // Whether the camera has gone round past the edge of a sheet whose face
     // at rest points along `normal` (world space), so that it sees the side

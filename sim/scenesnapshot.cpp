@@ -1,17 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "sim/scenesnapshot.h"
 
-#include <algorithm>
+int FramesOfScene(const TSimulation &sim)
+{
+    const bool moving = sim.Running() && !sim.FullField();
+    return moving ? FramesPerPeriod(sim.Speed()) : 1;
+}
 
-TSceneSnapshot::TSceneSnapshot(const TSimulation &sim, const TGMP &view, int periodFrames)
-    : FObjs(std::make_unique<TWaveObjects>(sim.Objects())), FScene(SceneOf(sim))
+TSceneSnapshot::TSceneSnapshot(const TSimulation &sim, const TGMP &view)
+    : FObjs(std::make_unique<TWaveObjects>(sim.Objects())), FScene(sim.Scene())
 {
     FView.CopySettingsFrom(view);
     FView.BeforeFlip = view.BeforeFlip;
     if (sim.Current() == nullptr)
         return; // nothing to draw before an object is current
-    const bool moving = FScene.Running && !FScene.FullField;
-    const int frames = moving ? std::max(periodFrames, 1) : 1;
+    const int frames = FramesOfScene(sim);
     // The phases are taken now, with the simulation's step as it is now.
     FPhases.reserve(static_cast<std::size_t>(frames));
     double phase = FScene.Phase;
@@ -21,6 +24,7 @@ TSceneSnapshot::TSceneSnapshot(const TSimulation &sim, const TGMP &view, int per
     }
 }
 
+// Each frame starts in the mode the one before left, as in the window.
 bool TSceneSnapshot::DrawNext()
 {
     if (FDrawn >= FrameCount())
@@ -28,6 +32,7 @@ bool TSceneSnapshot::DrawNext()
     FScene.Phase = FPhases[static_cast<std::size_t>(FDrawn)];
     DrawFrame(FView, *FObjs, FScene);
     FView.Flip();
+    FScene.Mode = ModeAfterFrame(FScene);
     ++FDrawn;
     return true;
 }

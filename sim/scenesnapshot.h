@@ -12,14 +12,19 @@
 #include "sim/framecomposer.h"
 #include "sim/simulation.h"
 
+// The frames of the scene the simulation shows: one period of a running
+// animation (FramesPerPeriod at its speed), one frame of a still or
+// full-field scene.
+int FramesOfScene(const TSimulation &sim);
+
 class TSceneSnapshot
 {
 public:
-    // Copies the wave objects, the scene and the view's settings. A running
-    // animation gives `periodFrames` frames, the first at the current phase
+    // Copies the wave objects, the scene and the view's settings. It gives
+    // FramesOfScene frames: a running animation's first at the current phase
     // and each one step of the simulation further; a still or full-field
-    // scene gives the one frame it shows.
-    TSceneSnapshot(const TSimulation &sim, const TGMP &view, int periodFrames);
+    // scene's one frame.
+    TSceneSnapshot(const TSimulation &sim, const TGMP &view);
 
     int FrameCount() const { return static_cast<int>(FPhases.size()); }
     int FramesDrawn() const { return FDrawn; }

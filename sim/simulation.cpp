@@ -5,33 +5,35 @@
 #include <cmath>
 #include <utility>
 
-#include "gmp/meshreader.h"
-#include "gmp/texts.h"
+#include "gmp/extended.h"
 
 namespace {
 
-// The window shows these translated, in the context "TSimulation".
-const char *const StartCaption = QT_TRANSLATE_NOOP("TSimulation", "Start");
-const char *const PauseCaption = QT_TRANSLATE_NOOP("TSimulation", "Szünet");
-const char *const NodeCountCaption = QT_TRANSLATE_NOOP("TSimulation", "Csomópontok száma:");
-const char *const NodeCircleCaption = QT_TRANSLATE_NOOP("TSimulation", "Csomókörök száma:");
-
 // Where the light comes from for the string and the circle, and for the
-// square membrane; it always points at the origin.
+// square membrane; it always points at the origin. The string's is also
+// the 3D view's own until an object is chosen.
 constexpr TGMPVector RoundLight{100, -150, 50, 0};
 constexpr TGMPVector SquareLight{100, 0, 50, 0};
-constexpr TGMPVector LightTarget{0, 0, 0, 0};
+
+// The camera at start: above the middle, looking along -z.
+constexpr TGMPVector StartCamera{0.0f, 5.0f, 3.5f, 0.0f};
+
+TRenderMode ModeOf(TDisplay display)
+{
+    return display == TDisplay::Wireframe ? rmWireframe : rmSolidShade;
+}
+
+bool IsKnownDisplay(TDisplay display)
+{
+    return display == TDisplay::Wireframe || display == TDisplay::Filled ||
+           display == TDisplay::FilledWireframe;
+}
 
 } // namespace
 
-TSimulation::TSimulation(TGMP &view, std::string dataDir, std::string decimalSeparator)
-    : FView(view), FDataDir(std::move(dataDir)), FDecimalSeparator(std::move(decimalSeparator)),
-      FObjs(std::make_unique<TWaveObjects>())
+TSimulation::TSimulation(std::string dataDir)
+    : FDataDir(std::move(dataDir)), FObjs(std::make_unique<TWaveObjects>()), FLight(RoundLight)
 {
-    // The controls as the window's layout creates them, before set-up.
-    FState.StartCaption = StartCaption;
-    FState.NodeCaption = NodeCountCaption;
-    FState.Wavelength = std::string(WavelengthLabel) + " 0   nm";
 }
 
 TSimulation::~TSimulation() = default;
@@ -39,30 +41,24 @@ TSimulation::~TSimulation() = default;
 // ---------------------------------------------------------------------------
 // Set-up
 
-void TSimulation::FormCreate()
+void TSimulation::Load()
 {
-    FRunning = false;
-    FFilledWire = false;
-    LoadAtStart(&InitStringObject, wkString);
-    LoadAtStart(&InitCircleObject, wkCircle);
-    LoadAtStart(&InitSquareObject, wkSquare);
-    FView.FCamPos.X = 0.0f;
-    FView.FCamPos.Y = 5.0f;
-    FView.FCamPos.Z = 3.5f;
-    FCamera.SetStart(FView.FCamPos, FView.FCamRot);
-    SelectObject(FObjs->FStringObj);
-    UpdateWavelength();
-    FHandlersLive = true;
     const TChange change(*this);
+    FRunning = false;
+    LoadAtStart(wkString);
+    LoadAtStart(wkCircle);
+    LoadAtStart(wkSquare);
+    FCamera.SetStart(StartCamera, {});
+    MakeCurrent(FObjs->FStringObj);
 }
 
 // A mesh file that cannot be read is reported, and set-up goes on: the
 // object keeps no polygons but gets its starting parameters, so it can be
 // selected and shows nothing, and the other objects are unharmed.
-void TSimulation::LoadAtStart(void (*init)(TWaveObjects &, const std::string &), TWaveKind kind)
+void TSimulation::LoadAtStart(TWaveKind kind)
 {
     try {
-        init(*FObjs, FDataDir);
+        InitObject(*FObjs, kind, FDataDir);
     } catch (const MeshError &error) {
         Report(error);
         SetStartParameters(*FObjs, kind);
@@ -71,14 +67,12 @@ void TSimulation::LoadAtStart(void (*init)(TWaveObjects &, const std::string &),
 
 void TSimulation::Report(const MeshError &error)
 {
-    if (OnError)
-        OnError(error.what(), error.Path());
+    FErrors.push_back(error.Fault());
 }
 
-void TSimulation::DrawNow()
+std::vector<TMeshFault> TSimulation::TakeErrors()
 {
-    if (OnDrawNow)
-        OnDrawNow();
+    return std::exchange(FErrors, {});
 }
 
 // ---------------------------------------------------------------------------
@@ -92,18 +86,22 @@ void TSimulation::StartPause()
     FState.DownButton = TSimItem::Start;
     if (!FRunning) {
         FRunning = true;
-        FState.StartCaption = PauseCaption;
+        FState.StartLabel = TStartLabel::Pause;
     } else {
         FRunning = false;
-        FState.StartCaption = StartCaption;
+        FState.StartLabel = TStartLabel::Start;
         FState.DownButton = TSimItem::None;
     }
     UpdateStepEnabled();
 }
 
-// Stops and reloads the current object from its file. A reload that fails
-// is reported; the object stays as it was and the inputs are not touched.
-void TSimulation::StopAndReset()
+// Stops and reloads the current object from its file. The order is kept on
+// purpose. The state and, for the string, the wireframe display come
+// first, so that a reload that fails leaves them set, and is reported with
+// the object and the inputs as they were. The inputs are shown after the
+// reload: the object is then back at its starting size and depth, so
+// showing its size moves nothing.
+void TSimulation::Stop()
 {
     const TChange change(*this);
     FRunning = false;
@@ -112,34 +110,16 @@ void TSimulation::StopAndReset()
     FState.DownButton = TSimItem::Stop;
     FShowsDrawnPhase = false; // back at rest
     UpdateStepEnabled();
+    if (FKind == wkString) {
+        // Back to the wireframe display, item and button, so that neither
+        // promises the filled look the frames no longer have.
+        FState.Display = TDisplay::Wireframe;
+        FDrawMode = rmWireframe;
+    }
     try {
-        switch (FKind) {
-        case wkString:
-            // Back to the wireframe display, item and button, so that
-            // neither promises the filled look the frames no longer have.
-            FView.RenderMode = rmWireframe;
-            FState.Display = TDisplay::Wireframe;
-            FFilledWire = false;
-            InitStringObject(*FObjs, FDataDir);
-            WriteSpin(FState.Nodes, FObjs->FStringObj.Nodes, MaxNodes,
-                      &TSimulation::NodeSpinChange);
-            WriteSizeInput(static_cast<float>(FObjs->FStringObj.Size));
-            break;
-        case wkCircle:
-            InitCircleObject(*FObjs, FDataDir);
-            WriteSpin(FState.Nodes, FObjs->FCircleObj.Nodes, MaxNodes,
-                      &TSimulation::NodeSpinChange);
-            WriteSizeInput(static_cast<float>(FObjs->FCircleObj.Size));
-            break;
-        case wkSquare:
-            InitSquareObject(*FObjs, FDataDir);
-            WriteSpin(FState.NodesV, FObjs->FSquareObj.Nodes, MaxNodeLines,
-                      &TSimulation::NodeSpinVChange);
-            WriteSpin(FState.NodesF, FObjs->FSquareObj.Nodes2, MaxNodeLines,
-                      &TSimulation::NodeSpinFChange);
-            WriteSizeInput(static_cast<float>(FObjs->FSquareObj.Size));
-            break;
-        }
+        InitObject(*FObjs, FKind, FDataDir);
+        if (ShowInputs(*FCurrent))
+            UpdateWavelength();
     } catch (const MeshError &error) {
         Report(error);
     }
@@ -154,7 +134,7 @@ void TSimulation::ShowFullField()
     FFullField = true;
     FShowsDrawnPhase = false; // the envelope
     UpdateStepEnabled();
-    DrawNow();
+    FFrameWanted = true;
 }
 
 // Stepping belongs to a paused animation: Start pressed, then pressed again.
@@ -162,6 +142,181 @@ void TSimulation::UpdateStepEnabled()
 {
     FState.StepEnabled = FState.CheckedItem == TSimItem::Start && !FRunning && !FFullField;
 }
+
+// ---------------------------------------------------------------------------
+// Objects and displays
+
+// The current object, its kind and colour come first: showing the object's
+// size in the input applies the shown value to the current object.
+void TSimulation::SelectObject(TWaveKind kind)
+{
+    if (!IsKnownKind(kind))
+        return;
+    const TChange change(*this);
+    FState.NodeCountEnabled = kind != wkSquare;
+    FState.NodeLinesEnabled = kind == wkSquare;
+    MakeCurrent(FObjs->Upper(kind));
+    FState.Object = kind;
+    switch (kind) {
+    case wkString:
+        FState.NodeLabel = TNodeLabel::Nodes;
+        // A standing string is drawn as a wireframe only; a running one
+        // keeps the display it has.
+        if (!FRunning)
+            ShowWireframe();
+        break;
+    case wkCircle:
+        FState.FilledEnabled = true;
+        FState.NodeLabel = TNodeLabel::NodalCircles;
+        break;
+    case wkSquare:
+        FState.FilledEnabled = true;
+        break; // its count input is disabled: the text stays as it was
+    }
+    FLight = kind == wkSquare ? SquareLight : RoundLight;
+}
+
+// The wireframe display with the filled ones disabled, as the wireframe
+// command sets it, without its frame.
+void TSimulation::ShowWireframe()
+{
+    FState.FilledEnabled = false;
+    FState.Display = TDisplay::Wireframe;
+    FDrawMode = rmWireframe;
+}
+
+void TSimulation::SetDisplay(TDisplay display)
+{
+    if (!IsKnownDisplay(display) || (display != TDisplay::Wireframe && !FState.FilledEnabled))
+        return;
+    const TChange change(*this);
+    FState.Display = display;
+    FDrawMode = ModeOf(display);
+    FFrameWanted = true;
+}
+
+// ---------------------------------------------------------------------------
+// Objects, inputs and the read-out
+
+void TSimulation::MakeCurrent(TWaveObject &obj)
+{
+    FCurrent = &obj;
+    FKind = obj.Kind;
+    FSavedColor = obj.Color;
+    ShowInputs(obj);
+    UpdateWavelength();
+}
+
+// Shows the object's size and counts in the inputs (the rectangle's two
+// counts, or the node count); the other inputs keep what they show.
+// Returns whether an input's value changed.
+bool TSimulation::ShowInputs(TWaveObject &obj)
+{
+    bool changed = ShowSize(obj);
+    if (obj.Nodes2 < 0) {
+        changed |= ShowCount(FState.Nodes, obj.Nodes, MaxNodes);
+    } else {
+        changed |= ShowCount(FState.NodesV, obj.Nodes, MaxNodeLines);
+        changed |= ShowCount(FState.NodesF, obj.Nodes2, MaxNodeLines);
+    }
+    return changed;
+}
+
+// The size input shows the object's size by the size rule (within the
+// range, two decimals). When that changes the input's value, or replaces
+// the user's own entry, the current object takes the shown value: an object
+// that kept a size typed outside the range is brought into it. When the
+// input already showed that value as written, nothing moves.
+bool TSimulation::ShowSize(const TWaveObject &obj)
+{
+    const float size = static_cast<float>(obj.Size);
+    if (!std::isfinite(size))
+        return false; // the input cannot show it and keeps what it shows
+    const float shown = ShownSize(size);
+    if (shown == FState.Size && !FSizeIsEntry)
+        return false;
+    FState.Size = shown;
+    FSizeIsEntry = false;
+    ++FState.SizeWrites;
+    ResizeCurrent(shown);
+    return true;
+}
+
+bool TSimulation::ShowCount(int &shown, int count, int maximum)
+{
+    const int value = std::clamp(count, 0, maximum);
+    if (value == shown)
+        return false;
+    shown = value;
+    return true;
+}
+
+// The size rule moves the object; while nothing animates the new depth is
+// shown at once.
+void TSimulation::ResizeCurrent(float size)
+{
+    ApplySize(*FObjs, FKind, size);
+    if (!FRunning)
+        FFrameWanted = true;
+}
+
+void TSimulation::SetSize(float size)
+{
+    if (!std::isfinite(size))
+        return;
+    const TChange change(*this);
+    FState.Size = size;
+    FSizeIsEntry = true;
+    ResizeCurrent(size);
+    UpdateWavelength();
+}
+
+void TSimulation::SetNodes(TNodeInput input, int count)
+{
+    const TChange change(*this);
+    switch (input) {
+    case TNodeInput::Nodes:
+        count = std::clamp(count, 0, MaxNodes);
+        FState.Nodes = count;
+        if (FKind == wkString) {
+            FObjs->FStringObj.Nodes = count;
+        } else if (FKind == wkCircle) {
+            FObjs->FCircleObj.Nodes = count;
+            FObjs->FCircleLower.Nodes = count;
+        } else {
+            return; // the square membrane has its own two inputs
+        }
+        break;
+    case TNodeInput::NodesV:
+        count = std::clamp(count, 0, MaxNodeLines);
+        FState.NodesV = count;
+        if (FKind != wkSquare)
+            return;
+        FObjs->FSquareObj.Nodes = count;
+        FObjs->FSquareLower.Nodes = count;
+        break;
+    case TNodeInput::NodesF:
+        count = std::clamp(count, 0, MaxNodeLines);
+        FState.NodesF = count;
+        if (FKind != wkSquare)
+            return;
+        FObjs->FSquareObj.Nodes2 = count;
+        FObjs->FSquareLower.Nodes2 = count;
+        break;
+    default:
+        return;
+    }
+    UpdateWavelength();
+}
+
+void TSimulation::UpdateWavelength()
+{
+    FState.Wavelength = Wavelength(*FObjs, FKind);
+    FState.WavelengthReadOut = RoundForReadOut(FState.Wavelength);
+}
+
+// ---------------------------------------------------------------------------
+// Speed and stepping
 
 long double TSimulation::ExtendedStep() const
 {
@@ -171,13 +326,6 @@ long double TSimulation::ExtendedStep() const
 double TSimulation::PhaseStep() const
 {
     return static_cast<double>(ExtendedStep());
-}
-
-void TSimulation::AdvancePhase()
-{
-    FDrawnPhase = FPhase;
-    FShowsDrawnPhase = true;
-    FPhase = NextPhase(FPhase);
 }
 
 // The phase one animated frame after `phase`: the step at the current speed
@@ -190,6 +338,9 @@ double TSimulation::NextPhase(double phase) const
 
 void TSimulation::SetSpeed(TSpeed speed)
 {
+    if (speed != TSpeed::Quarter && speed != TSpeed::Half && speed != TSpeed::Normal &&
+        speed != TSpeed::Double)
+        return;
     const TChange change(*this);
     FState.Speed = speed;
 }
@@ -217,15 +368,19 @@ void TSimulation::StepBack()
     ShowShapeAt((TExtended(shown) - ExtendedPhaseStepOf(FState.Speed)).ToDouble());
 }
 
-// A paused frame draws the shape as last deformed: lay the shape at the
-// phase into the object, and draw it at once.
+// A paused frame shows the shape as last deformed: lay the shape at the
+// phase into the object, as the running animation's frame at that phase
+// does (the moving string is drawn as a wireframe), and show it at once.
 void TSimulation::ShowShapeAt(double phase)
 {
     const TChange change(*this);
-    FPhase = phase;
-    ApplyShape(*FObjs, FKind, false, FFilledWire, FPhase, FView.RenderMode);
-    AdvancePhase();
-    DrawNow();
+    ApplyShape(*FObjs, FKind, false, FilledWire(), phase);
+    if (FKind == wkString)
+        FDrawMode = rmWireframe;
+    FDrawnPhase = phase;
+    FShowsDrawnPhase = true;
+    FPhase = NextPhase(phase);
+    FFrameWanted = true;
 }
 
 // ---------------------------------------------------------------------------
@@ -255,13 +410,8 @@ void TSimulation::ResetView()
     FCamera.Reset();
 }
 
-void TSimulation::PlaceCamera()
-{
-    if (FCurrent == nullptr)
-        return;
-    FCamera.Apply(FView, RestCentre(*FCurrent));
-}
-
+// Whether the camera has gone round to the back of the current object: a
+// full field then draws the upper sheet first, the lower over it.
 bool TSimulation::SeesBack() const
 {
     return FCurrent != nullptr && !FCamera.AtStart() &&
@@ -269,228 +419,45 @@ bool TSimulation::SeesBack() const
 }
 
 // ---------------------------------------------------------------------------
-// Object commands
+// Frames
 
-void TSimulation::HurClick()
+TFrameScene TSimulation::Scene() const
 {
-    SelectString(false);
-}
-
-// The same as HurClick with the wireframe display set before the light;
-// nothing is drawn in between, so both end in the same state.
-void TSimulation::HurGombClick()
-{
-    SelectString(true);
-}
-
-void TSimulation::SelectString(bool wireframeBeforeLight)
-{
-    const TChange change(*this);
-    FState.NodeCountEnabled = true;
-    FState.NodeLinesEnabled = false;
-    SelectObject(FObjs->FStringObj);
-    FState.Object = wkString;
-    FState.NodeCaption = NodeCountCaption;
-    if (wireframeBeforeLight && !FRunning)
-        SelectWireframeWithoutFrame();
-    FView.SetLight(RoundLight, LightTarget);
-    if (!wireframeBeforeLight && !FRunning)
-        SelectWireframeWithoutFrame();
-}
-
-void TSimulation::KorClick()
-{
-    const TChange change(*this);
-    FState.NodeCountEnabled = true;
-    FState.NodeLinesEnabled = false;
-    SelectObject(FObjs->FCircleObj);
-    FState.Object = wkCircle;
-    EnableFilledModes(true);
-    FState.NodeCaption = NodeCircleCaption;
-    FView.SetLight(RoundLight, LightTarget);
-}
-
-void TSimulation::TeglalapClick()
-{
-    const TChange change(*this);
-    FState.NodeCountEnabled = false;
-    FState.NodeLinesEnabled = true;
-    SelectObject(FObjs->FSquareObj);
-    FState.Object = wkSquare;
-    EnableFilledModes(true);
-    FView.SetLight(SquareLight, LightTarget);
-}
-
-void TSimulation::EnableFilledModes(bool enable)
-{
-    FState.FilledEnabled = enable;
-}
-
-// The string cannot be shown filled while it stands still: the wireframe
-// display, as the wireframe command sets it, without its immediate frame.
-void TSimulation::SelectWireframeWithoutFrame()
-{
-    EnableFilledModes(false);
-    FState.Display = TDisplay::Wireframe;
-    FView.RenderMode = rmWireframe;
-    FFilledWire = false;
-}
-
-// ---------------------------------------------------------------------------
-// Display commands: each draws its frame at once.
-
-void TSimulation::SetDisplay(TDisplay display, TRenderMode mode, bool filledWire)
-{
-    const TChange change(*this);
-    FView.RenderMode = mode;
-    FState.Display = display;
-    FFilledWire = filledWire;
-    DrawNow();
-}
-
-void TSimulation::DrotvazClick()
-{
-    SetDisplay(TDisplay::Wireframe, rmWireframe, false);
-}
-
-void TSimulation::KitoltottClick()
-{
-    SetDisplay(TDisplay::Filled, rmSolidShade, false);
-}
-
-void TSimulation::KitoltottdrotvazClick()
-{
-    SetDisplay(TDisplay::FilledWireframe, rmSolidShade, true);
-}
-
-// ---------------------------------------------------------------------------
-// Objects, inputs and the read-out
-
-// Makes obj current and shows its values in the inputs. The current object,
-// its kind and colour are set first: writing an input runs its handler at
-// once (the size input's draws a frame while nothing animates), and the
-// handlers work on the current object. Then the size, then the counts.
-void TSimulation::SelectObject(TWaveObject &obj)
-{
-    FCurrent = &obj;
-    FKind = obj.Kind;
-    FSavedColor = obj.Color;
-    WriteSizeInput(static_cast<float>(obj.Size));
-    if (obj.Nodes2 < 0) {
-        WriteSpin(FState.Nodes, obj.Nodes, MaxNodes, &TSimulation::NodeSpinChange);
-    } else {
-        WriteSpin(FState.NodesV, obj.Nodes, MaxNodeLines, &TSimulation::NodeSpinVChange);
-        WriteSpin(FState.NodesF, obj.Nodes2, MaxNodeLines, &TSimulation::NodeSpinFChange);
+    TFrameScene scene;
+    scene.Kind = FKind;
+    scene.FullField = FFullField;
+    scene.Running = FRunning;
+    scene.FilledWire = FilledWire();
+    scene.Mode = FDrawMode;
+    scene.SavedColor = FSavedColor;
+    scene.Phase = FPhase;
+    scene.LowerOnTop = SeesBack();
+    if (FCurrent != nullptr) {
+        // The camera goes round the object's middle at rest.
+        const TCameraPose pose = FCamera.Pose(RestCentre(*FCurrent));
+        scene.CameraPosition = pose.Position;
+        scene.CameraRotation = pose.Rotation;
     }
-    UpdateWavelength();
+    scene.Light = FLight;
+    return scene;
 }
 
-// The size input holds values of at most two decimals within its range;
-// a value written from code is clamped to the range. Its handler runs when
-// the text changes: after the user typed (never in the written form) or
-// when the value differs.
-void TSimulation::WriteSizeInput(float size)
+// The simulation's clock moves here, once per frame of a running animation,
+// after the frame's scene is taken at the phase it shows.
+TFrameScene TSimulation::TakeFrame()
 {
-    if (!std::isfinite(size))
-        return; // the input cannot show it and keeps its text
-    const float shown = std::clamp(size, MinSize, MaxSize);
-    if (shown == FState.Size && !FSizeTyped)
-        return;
-    FState.Size = shown;
-    FSizeTyped = false;
-    ++FState.SizeWrites;
-    if (FHandlersLive)
-        SizeChanged(shown);
-}
-
-void TSimulation::WriteSpin(int &shown, int value, int maximum, void (TSimulation::*handler)(int))
-{
-    const int clamped = std::clamp(value, 0, maximum);
-    if (clamped == shown)
-        return;
-    shown = clamped;
-    if (FHandlersLive)
-        (this->*handler)(clamped);
-}
-
-void TSimulation::WriteSize(float size)
-{
-    WriteSizeInput(size);
-}
-
-void TSimulation::WriteNodes(int nodes)
-{
-    WriteSpin(FState.Nodes, nodes, MaxNodes, &TSimulation::NodeSpinChange);
-}
-
-void TSimulation::WriteNodesV(int nodes)
-{
-    WriteSpin(FState.NodesV, nodes, MaxNodeLines, &TSimulation::NodeSpinVChange);
-}
-
-void TSimulation::WriteNodesF(int nodes)
-{
-    WriteSpin(FState.NodesF, nodes, MaxNodeLines, &TSimulation::NodeSpinFChange);
-}
-
-void TSimulation::MeretEditChange(float size)
-{
-    FState.Size = size;
-    FSizeTyped = true;
-    SizeChanged(size);
-}
-
-void TSimulation::SizeChanged(float size)
-{
-    const TChange change(*this);
-    ApplySize(*FObjs, FKind, size);
-    if (!FRunning)
-        DrawNow(); // show the new depth while nothing animates
-    UpdateWavelength();
-}
-
-void TSimulation::NodeSpinChange(int nodes)
-{
-    const TChange change(*this);
-    FState.Nodes = nodes;
-    switch (FKind) {
-    case wkString:
-        FObjs->FStringObj.Nodes = nodes;
-        UpdateWavelength();
-        break;
-    case wkCircle:
-        FObjs->FCircleObj.Nodes = nodes;
-        FObjs->FCircleLower.Nodes = nodes;
-        UpdateWavelength();
-        break;
-    case wkSquare:
-        break; // the square membrane has its own two inputs
+    const TFrameScene scene = Scene();
+    FFrameWanted = false;
+    if (FRunning && !FFullField) {
+        FDrawnPhase = FPhase;
+        FShowsDrawnPhase = true;
+        FPhase = NextPhase(FPhase);
+        ++FVersion;
     }
-}
-
-void TSimulation::NodeSpinVChange(int nodes)
-{
-    const TChange change(*this);
-    FState.NodesV = nodes;
-    if (FKind != wkSquare)
-        return;
-    FObjs->FSquareObj.Nodes = nodes;
-    FObjs->FSquareLower.Nodes = nodes;
-    UpdateWavelength();
-}
-
-void TSimulation::NodeSpinFChange(int nodes)
-{
-    const TChange change(*this);
-    FState.NodesF = nodes;
-    if (FKind != wkSquare)
-        return;
-    FObjs->FSquareObj.Nodes2 = nodes;
-    FObjs->FSquareLower.Nodes2 = nodes;
-    UpdateWavelength();
-}
-
-void TSimulation::UpdateWavelength()
-{
-    FState.Wavelength = WavelengthCaption(Wavelength(*FObjs, FKind), FDecimalSeparator);
+    const TRenderMode after = ModeAfterFrame(scene);
+    if (after != FDrawMode) {
+        FDrawMode = after;
+        ++FVersion;
+    }
+    return scene;
 }

@@ -1,77 +1,68 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The simulation behind the main window, with no user interface: the five
-// wave objects, the state (current object, running, full field, filled
-// wireframe, the time phase, the display), the commands of the menus and
-// speed buttons, and the inputs' change handlers. After each of them,
-// State() says what every control must show.
+// The simulation, with no user interface: the five wave objects, the state
+// (current object, running, full field, the display, the time phase, the
+// speed, the view's turn), the commands in the program's own terms, and the
+// inputs' values. After each command State() says what every control must
+// show, and Scene() what the next frame shows.
 //
-// The inputs are modelled here, not read from widgets: a command that
-// writes an input runs that input's change handler at once, and only when
-// the value changes, as an input's change signal would; the order of these
-// writes matters and is kept in one place (SelectObject).
+// A front end (the window, --render, the browser edition) maps each of its
+// controls to one command, applies State() to its controls, and draws
+// frames: each pass of its frame loop while the frame would change, and one
+// at once after a command that asks for it (FrameWanted). Plain values in
+// and out; nothing calls back.
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
-#include "gmp/gmp.h"
+#include "gmp/meshreader.h"
 #include "sim/controlstate.h"
+#include "sim/framescene.h"
 #include "sim/orbitcamera.h"
 #include "wave/wave.h"
 
 class TSimulation
 {
 public:
-    // view: the 3D view the simulation sets up (camera, light, render
-    // mode); dataDir: the folder of the mesh files, with its trailing '/';
-    // decimalSeparator: the locale's, UTF-8, for the wavelength read-out.
-    TSimulation(TGMP &view, std::string dataDir, std::string decimalSeparator);
+    // dataDir: the folder of the mesh files, with its trailing '/'.
+    explicit TSimulation(std::string dataDir);
     ~TSimulation();
 
-    // Called with a mesh file's error (message, path) whenever one cannot
-    // be loaded; the simulation goes on.
-    std::function<void(const std::string &message, const std::string &path)> OnError;
-    // Called where a command draws a frame at once (the display and
-    // full-field commands, the size input while nothing animates).
-    std::function<void()> OnDrawNow;
+    // Loads the three objects, sets the start camera and makes the string
+    // current: the state at start. A mesh file that cannot be read is
+    // reported (TakeErrors) and the simulation goes on without it.
+    void Load();
 
-    // Loads the three objects, sets the camera and makes the string current.
-    // The inputs' handlers run only from here on.
-    void FormCreate();
+    // --- Commands -----------------------------------------------------------
 
-    // Commands
+    // Start, and pause: toggles the animation. Leaves the full field.
     void StartPause();
-    void StopAndReset();
+    // Stops and reloads the current object from its file, at rest.
+    void Stop();
+    // Shows the full wave field, the envelopes; stops the animation.
     void ShowFullField();
-    void HurClick();
-    void HurGombClick();
-    void KorClick();
-    void TeglalapClick();
-    void DrotvazClick();
-    void KitoltottClick();
-    void KitoltottdrotvazClick();
+    // Makes the object current and shows its size and counts in the inputs.
+    void SelectObject(TWaveKind kind);
+    // The display; a filled one only while State().FilledEnabled (the still
+    // string is drawn as a wireframe only).
+    void SetDisplay(TDisplay display);
 
-    // The inputs' change handlers, with the value the input now holds.
-    void MeretEditChange(float size);
-    void NodeSpinChange(int nodes);
-    void NodeSpinVChange(int nodes);
-    void NodeSpinFChange(int nodes);
-
-    // An input written from outside as a program writes it: clamped to the
-    // input's range, and its handler runs only when the value changes.
-    // size is the value the size input holds once written.
-    void WriteSize(float size);
-    void WriteNodes(int nodes);
-    void WriteNodesV(int nodes);
-    void WriteNodesF(int nodes);
+    // The size as the user enters it in the size input, typed or stepped:
+    // it reaches the current object as it is, also outside the input's
+    // range while it is being typed (the input holds it to the range when
+    // the simulation next writes it). The object's depth follows it.
+    void SetSize(float size);
+    // A count as the user sets it: held to the input's range, it reaches
+    // the object the input belongs to if that object is current.
+    void SetNodes(TNodeInput input, int count);
 
     // The speed: how far the phase grows per animated frame. The phase is
     // kept, so the picture does not jump.
     void SetSpeed(TSpeed speed);
     // One frame forward or back while the animation is paused: the shape at
-    // the phase one step after (before) the frame shown, drawn at once, as
+    // the phase one step after (before) the frame shown, shown at once, as
     // a running animation draws that frame. Nothing while not paused.
     void StepForward();
     void StepBack();
@@ -83,24 +74,37 @@ public:
     void ZoomView(int steps);
     void SetView(double yaw, double pitch, double zoom);
     void ResetView();
-    // Lays the view's turn into the 3D view's camera for the current
-    // object: called before each frame. The light stays with the objects.
-    void PlaceCamera();
-    // Whether the camera has gone round to the back of the current object:
-    // a full field then draws the upper sheet first, the lower over it.
-    bool SeesBack() const;
 
-    // One animated frame's step of the time phase.
-    void AdvancePhase();
-    // The phase one animated frame after `phase`, as AdvancePhase steps it.
+    // --- Frames ---------------------------------------------------------------
+
+    // A command asked to show its result at once (a display, the full
+    // field, the size while nothing animates, a step): draw a frame now.
+    bool FrameWanted() const { return FFrameWanted; }
+    // What the next frame shows.
+    TFrameScene Scene() const;
+    // The next frame's scene, taken for drawing: a running animation's
+    // clock moves on one step past it, and the mode it leaves behind
+    // becomes the next frame's.
+    TFrameScene TakeFrame();
+    // Grows with every change of what a frame shows: commands, inputs,
+    // reloads, frames taken of a running animation.
+    std::uint64_t Version() const { return FVersion; }
+
+    // The phase one animated frame after `phase`, at the current speed.
     double NextPhase(double phase) const;
     // The step at the current speed, in radians (0.1 at normal speed).
     double PhaseStep() const;
 
+    // The mesh files that could not be loaded since the last call, in order.
+    // A front end asks after Load and after each command (only Stop reloads).
+    std::vector<TMeshFault> TakeErrors();
+
+    // --- State ----------------------------------------------------------------
+
     const TControlState &State() const { return FState; }
     bool Running() const { return FRunning; }
     bool FullField() const { return FFullField; }
-    bool FilledWire() const { return FFilledWire; }
+    bool FilledWire() const { return FState.Display == TDisplay::FilledWireframe; }
     TWaveKind Kind() const { return FKind; }
     TWaveObject *Current() const { return FCurrent; }
     TWaveObjects &Objects() { return *FObjs; }
@@ -109,24 +113,15 @@ public:
     double Phase() const { return FPhase; }
     TSpeed Speed() const { return FState.Speed; }
     const TOrbitCamera &Camera() const { return FCamera; }
-    TGMP &View() { return FView; }
-    // Grows with every change of what a frame shows: commands, inputs,
-    // reloads. The frame composer compares it with the frame it drew.
-    std::uint64_t Version() const { return FVersion; }
+    // The mode the next frame starts drawing in (TFrameScene::Mode).
+    TRenderMode DrawMode() const { return FDrawMode; }
 
-    // The inputs' ranges.
-    static constexpr float MinSize = 0.02f;
-    static constexpr float MaxSize = 1.0f;
+    // The count inputs' ranges, from 0; the size's is the size rule's.
     static constexpr int MaxNodes = 10;
     static constexpr int MaxNodeLines = 5;
 
 private:
-    void LoadAtStart(void (*init)(TWaveObjects &, const std::string &), TWaveKind kind);
-    void Report(const MeshError &error);
-    void DrawNow();
-    // Marks what a frame shows as changed when a command or input handler
-    // ends: a frame drawn in its middle (the size input's) does not yet
-    // show all of it, such as the light an object command sets last.
+    // Marks what a frame shows as changed when a command ends.
     struct TChange
     {
         explicit TChange(TSimulation &sim) : Sim(sim) {}
@@ -134,38 +129,37 @@ private:
         TSimulation &Sim;
     };
 
-    void SelectObject(TWaveObject &obj);
-    void SelectString(bool wireframeBeforeLight);
+    void LoadAtStart(TWaveKind kind);
+    void Report(const MeshError &error);
+    void MakeCurrent(TWaveObject &obj);
+    bool ShowInputs(TWaveObject &obj);
+    bool ShowSize(const TWaveObject &obj);
+    static bool ShowCount(int &shown, int count, int maximum);
+    void ResizeCurrent(float size);
+    void ShowWireframe();
     void UpdateWavelength();
-    void EnableFilledModes(bool enable);
-    void SelectWireframeWithoutFrame();
-    void SetDisplay(TDisplay display, TRenderMode mode, bool filledWire);
     void UpdateStepEnabled();
     void ShowShapeAt(double phase);
+    bool SeesBack() const;
     long double ExtendedStep() const;
 
-    // Input writes: each runs its handler when the value changes.
-    void WriteSizeInput(float size);
-    void SizeChanged(float size);
-    void WriteSpin(int &shown, int value, int maximum, void (TSimulation::*handler)(int));
-
-    TGMP &FView;
     std::string FDataDir;
-    std::string FDecimalSeparator;
     std::unique_ptr<TWaveObjects> FObjs; // the five wave objects, zero-filled
 
     bool FRunning = false;
-    bool FFilledWire = false;
     bool FFullField = false;
     TWaveObject *FCurrent = nullptr;
     TWaveKind FKind = wkString;
     TColor FSavedColor = 0;
+    TRenderMode FDrawMode = rmWireframe; // see TFrameScene::Mode
+    TGMPVector FLight;                   // where the light comes from
     double FPhase = 0;             // radians; + the speed's step per animated frame, never reset
     double FDrawnPhase = 0;        // the phase of the last shape the animation or a step drew
     bool FShowsDrawnPhase = false; // the frames show that shape: not since Stop or full field
     TOrbitCamera FCamera;
-    bool FHandlersLive = false; // the inputs' handlers run after set-up
-    bool FSizeTyped = false;    // the size input holds typed text, not the written form
+    bool FSizeIsEntry = false; // the size input holds the user's entry, not a written value
+    bool FFrameWanted = false;
     std::uint64_t FVersion = 0;
     TControlState FState;
+    std::vector<TMeshFault> FErrors;
 };

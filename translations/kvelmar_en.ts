@@ -47,6 +47,18 @@
         <source>Függőlegesen:</source>
         <translation>Vertical:</translation>
     </message>
+    <message>
+        <source>Csomókörök száma:</source>
+        <translation>Nodal circles:</translation>
+    </message>
+    <message>
+        <source>Csomópontok száma:</source>
+        <translation>Number of nodes:</translation>
+    </message>
+    <message>
+        <source>Hullámhossz:</source>
+        <translation>Wavelength:</translation>
+    </message>
 </context>
 <context>
     <name>TFoForm</name>
@@ -170,6 +182,14 @@
         <source>Teljes képernyő vége</source>
         <translation>Leave full screen</translation>
     </message>
+    <message>
+        <source>Szünet</source>
+        <translation>Pause</translation>
+    </message>
+    <message>
+        <source>Start</source>
+        <translation>Start</translation>
+    </message>
 </context>
 <context>
     <name>THelpWindow</name>
@@ -272,10 +292,6 @@
         <translation>File not found</translation>
     </message>
     <message>
-        <source>File read error</source>
-        <translation>File read error</translation>
-    </message>
-    <message>
         <source>Invalid numeric input</source>
         <translation>Invalid numeric input</translation>
     </message>
@@ -299,28 +315,9 @@
         <source>Túl sok sokszög a hálófájlban (legfeljebb %1)</source>
         <translation>Too many polygons in the mesh file (at most %1)</translation>
     </message>
-</context>
-<context>
-    <name>TSimulation</name>
     <message>
-        <source>Start</source>
-        <translation>Start</translation>
-    </message>
-    <message>
-        <source>Szünet</source>
-        <translation>Pause</translation>
-    </message>
-    <message>
-        <source>Csomópontok száma:</source>
-        <translation>Number of nodes:</translation>
-    </message>
-    <message>
-        <source>Csomókörök száma:</source>
-        <translation>Nodal circles:</translation>
-    </message>
-    <message>
-        <source>Hullámhossz:</source>
-        <translation>Wavelength:</translation>
+        <source>A fájl nem olvasható: %1</source>
+        <translation>The file cannot be read: %1</translation>
     </message>
 </context>
 <context>

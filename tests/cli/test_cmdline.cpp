@@ -22,28 +22,30 @@ QString Parsed(const TCommandLine &options)
         set << "lang=" + options.Language;
     if (options.RenderFile != defaults.RenderFile)
         set << "render=" + options.RenderFile;
-    if (options.Object != defaults.Object)
-        set << QString("object=%1").arg(int(options.Object));
-    if (options.Show != defaults.Show)
-        set << QString("display=%1").arg(int(options.Show));
-    if (options.Run != defaults.Run)
-        set << QString("state=%1").arg(int(options.Run));
-    if (options.Nodes)
-        set << QString("nodes=%1").arg(*options.Nodes);
-    if (options.NodesV)
-        set << QString("nodes-v=%1").arg(*options.NodesV);
-    if (options.NodesF)
-        set << QString("nodes-f=%1").arg(*options.NodesF);
-    if (options.Size)
-        set << QString("size=%1").arg(*options.Size);
+    const TSceneRequest &scene = options.Scene;
+    const TSceneRequest &start = defaults.Scene;
+    if (scene.Object != start.Object)
+        set << QString("object=%1").arg(int(scene.Object));
+    if (scene.Display != start.Display)
+        set << QString("display=%1").arg(int(scene.Display));
+    if (scene.State != start.State)
+        set << QString("state=%1").arg(int(scene.State));
+    if (scene.Nodes != start.Nodes)
+        set << QString("nodes=%1").arg(scene.Nodes);
+    if (scene.NodesV != start.NodesV)
+        set << QString("nodes-v=%1").arg(scene.NodesV);
+    if (scene.NodesF != start.NodesF)
+        set << QString("nodes-f=%1").arg(scene.NodesF);
+    if (scene.Size != start.Size)
+        set << QString("size=%1").arg(scene.Size);
     if (options.Frames != defaults.Frames)
         set << QString("frames=%1").arg(options.Frames);
-    if (options.Speed != defaults.Speed)
-        set << QString("speed=%1").arg(SpeedFactor(options.Speed));
-    if (options.Yaw != defaults.Yaw || options.Pitch != defaults.Pitch)
-        set << QString("turn=%1,%2").arg(options.Yaw).arg(options.Pitch);
-    if (options.Zoom != defaults.Zoom)
-        set << QString("zoom=%1").arg(options.Zoom);
+    if (scene.Speed != start.Speed)
+        set << QString("speed=%1").arg(SpeedFactor(scene.Speed));
+    if (scene.Yaw != start.Yaw || scene.Pitch != start.Pitch)
+        set << QString("turn=%1,%2").arg(scene.Yaw).arg(scene.Pitch);
+    if (scene.Zoom != start.Zoom)
+        set << QString("zoom=%1").arg(scene.Zoom);
     return set.join(' ');
 }
 
@@ -59,6 +61,8 @@ private slots:
     void renderValues();
     void defaultFrames_data();
     void defaultFrames();
+    void ranges_data();
+    void ranges();
 };
 
 void TestCommandLine::results_data()
@@ -204,11 +208,15 @@ void TestCommandLine::renderDefaults()
     QCOMPARE(ParseCommandLine({"kvelmar", "--render", "out.png"}, options, message),
              TParseResult::Run);
     QVERIFY(options.Rendering());
-    QCOMPARE(options.Object, wkString);
-    QCOMPARE(options.Show, TCommandLine::Display::Wireframe);
-    QCOMPARE(options.Run, TCommandLine::State::Still);
+    const TSceneRequest start;
+    QCOMPARE(options.Scene.Object, wkString);
+    QCOMPARE(options.Scene.Display, TDisplay::Wireframe);
+    QCOMPARE(options.Scene.State, TRunState::Still);
     QCOMPARE(options.Frames, 1);
-    QVERIFY(!options.Nodes && !options.NodesV && !options.NodesF && !options.Size);
+    QCOMPARE(options.Scene.Nodes, start.Nodes);
+    QCOMPARE(options.Scene.NodesV, start.NodesV);
+    QCOMPARE(options.Scene.NodesF, start.NodesF);
+    QCOMPARE(options.Scene.Size, 1.0f);
 }
 
 void TestCommandLine::renderValues()
@@ -217,16 +225,16 @@ void TestCommandLine::renderValues()
     QString message;
     QCOMPARE(ParseCommandLine({"kvelmar", "--render", "out.png", "--object", "square", "--display",
                                "filled-wireframe", "--state", "full-field", "--nodes-v", "2",
-                               "--nodes-f", "7", "--size", "0.5", "--frames", "12", "--data-dir",
+                               "--nodes-f", "5", "--size", "0.5", "--frames", "12", "--data-dir",
                                "/opt/meshes"},
                               options, message),
              TParseResult::Run);
-    QCOMPARE(options.Object, wkSquare);
-    QCOMPARE(options.Show, TCommandLine::Display::FilledWireframe);
-    QCOMPARE(options.Run, TCommandLine::State::FullField);
-    QCOMPARE(*options.NodesV, 2);
-    QCOMPARE(*options.NodesF, 7); // the input clamps it later, as it does for a typed value
-    QCOMPARE(*options.Size, 0.5f);
+    QCOMPARE(options.Scene.Object, wkSquare);
+    QCOMPARE(options.Scene.Display, TDisplay::FilledWireframe);
+    QCOMPARE(options.Scene.State, TRunState::FullField);
+    QCOMPARE(options.Scene.NodesV, 2);
+    QCOMPARE(options.Scene.NodesF, 5);
+    QCOMPARE(options.Scene.Size, 0.5f);
     QCOMPARE(options.Frames, 12);
     QCOMPARE(options.DataDir, QString("/opt/meshes"));
 }
@@ -259,6 +267,52 @@ void TestCommandLine::defaultFrames()
     QCOMPARE(ParseCommandLine(QStringList{"kvelmar", "--render"} + args, options, message),
              TParseResult::Run);
     QCOMPARE(options.Frames, frames);
+}
+
+// The counts and the size take what the window's inputs take, the frame
+// rate and the frames their own limits: the edges are taken, one past them
+// is refused with a message that names the option and the range.
+void TestCommandLine::ranges_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("taken");
+    QTest::addColumn<QString>("range"); // in the message of a refusal
+
+    const QStringList png = {"--render", "a.png"};
+    const QStringList square = png + QStringList{"--object", "square"};
+    auto rows = [](const QStringList &base, const char *option, const QString &range,
+                   std::initializer_list<std::pair<const char *, bool>> values) {
+        for (const auto &[value, taken] : values)
+            QTest::addRow("%s %s", option, value)
+                << base + QStringList{option, value} << taken << range;
+    };
+    rows(png, "--nodes", "0 to 10", {{"0", true}, {"10", true}, {"11", false}, {"-1", false}});
+    for (const char *lines : {"--nodes-v", "--nodes-f"})
+        rows(square, lines, "0 to 5", {{"0", true}, {"5", true}, {"6", false}, {"-1", false}});
+    rows(png, "--size", "0.02 to 1",
+         {{"0.02", true}, {"0.019", false}, {"1", true}, {"1.001", false}, {"5", false}});
+    rows({}, "--fps", "0 to 1000", {{"0", true}, {"1000", true}, {"1001", false}, {"-1", false}});
+    rows(png, "--frames", "1 to 1000000",
+         {{"1", true}, {"1000000", true}, {"1000001", false}, {"0", false}});
+}
+
+void TestCommandLine::ranges()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, taken);
+    QFETCH(QString, range);
+    TCommandLine options;
+    QString message;
+    const TParseResult result = ParseCommandLine(QStringList{"kvelmar"} + args, options, message);
+    if (taken) {
+        QCOMPARE(result, TParseResult::Run);
+        return;
+    }
+    QCOMPARE(result, TParseResult::Error);
+    const QString option = args[args.size() - 2];
+    QVERIFY2(message.startsWith(option + " ") && message.contains(range) &&
+                 message.contains('"' + args.last() + '"'),
+             qPrintable(message));
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -4,7 +4,9 @@
 // status tells success, a failed load or write (1) and a refused option (2).
 #include <QtTest>
 
+#include <cerrno>
 #include <clocale>
+#include <cstring>
 #include <string>
 
 #include "gifdecoder.h"
@@ -64,6 +66,10 @@ private slots:
     void runningAdvancesPhase();
     void missingMeshWritesNothing();
     void notMeshWritesNothing();
+    void unreadableMeshSaysWhy_data();
+    void unreadableMeshSaysWhy();
+    void meshErrorsInTheChosenLanguage_data();
+    void meshErrorsInTheChosenLanguage();
     void lineEndsDrawTheSame_data();
     void lineEndsDrawTheSame();
     void unwritableFile();
@@ -78,6 +84,9 @@ private slots:
     void scaleAndViewSize();
     void refusedOptions_data();
     void refusedOptions();
+    void outOfRangeNamesTheRange_data();
+    void outOfRangeNamesTheRange();
+    void sizeTakesTwoDecimals();
     void helpAndVersion();
 
 private:
@@ -188,6 +197,80 @@ void TestRender::notMeshWritesNothing()
     const Run run = Kvelmar({"--render", file, "--data-dir", data.path()});
     QCOMPARE(run.exitCode, 1);
     QVERIFY2(run.errors.contains("3DG1") && run.errors.contains(data.filePath("Kör.kep")),
+             qPrintable(run.errors));
+    QVERIFY(!QFile::exists(file));
+}
+
+// A mesh file that is there but cannot be read is no missing file: the
+// error says it cannot be read, and why. A folder in its place cannot be
+// read by anyone, root included.
+void TestRender::unreadableMeshSaysWhy_data()
+{
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("words");
+    QTest::newRow("hu") << "hu" << QString::fromUtf8("A fájl nem olvasható: ");
+    QTest::newRow("en") << "en"
+                        << "The file cannot be read: ";
+}
+
+void TestRender::unreadableMeshSaysWhy()
+{
+    QFETCH(QString, language);
+    QFETCH(QString, words);
+    QTemporaryDir data;
+    CopyMeshes(data, "\r\n");
+    QVERIFY(QFile::remove(data.filePath("Kör.kep")));
+    QVERIFY(QDir(data.path()).mkdir("Kör.kep"));
+
+    const QString file = FDir.filePath("unreadable-" + language + ".png");
+    const Run run = Kvelmar({"--render", file, "--data-dir", data.path(), "--lang", language});
+    QCOMPARE(run.exitCode, 1);
+    const QString expected = "kvelmar: " + words + QString::fromLocal8Bit(std::strerror(EISDIR)) +
+                             ": " + data.filePath("Kör.kep");
+    QVERIFY2(run.errors.contains(expected), qPrintable(run.errors));
+    QVERIFY(!run.errors.contains("File not found"));
+    QVERIFY(!QFile::exists(file));
+}
+
+// The mesh reader's errors are said in the language --lang chooses, as the
+// window says them.
+void TestRender::meshErrorsInTheChosenLanguage_data()
+{
+    QTest::addColumn<QByteArray>("contents"); // of Tegla.kep
+    QTest::addColumn<QString>("language");
+    QTest::addColumn<QString>("words");
+    const QByteArray notMesh = "3DG2\r\n0\r\n";
+    const QByteArray manyVertices = "3DG1\r\n99999999\r\n";
+    QTest::newRow("not 3DG1, en")
+        << notMesh << "en"
+        << QString::fromUtf8("The file is not a 3DG1 mesh file (its first line is not “3DG1”)");
+    QTest::newRow("not 3DG1, hu") << notMesh << "hu"
+                                  << QString::fromUtf8(
+                                         "A fájl nem 3DG1 hálófájl (az első sora nem „3DG1”)");
+    QTest::newRow("vertex count, en")
+        << manyVertices << "en"
+        << "Too many vertices in the mesh file: 99999999 (at most 32001)";
+    QTest::newRow("vertex count, hu")
+        << manyVertices << "hu"
+        << QString::fromUtf8("Túl sok csúcspont a hálófájlban: 99999999 (legfeljebb 32001)");
+}
+
+void TestRender::meshErrorsInTheChosenLanguage()
+{
+    QFETCH(QByteArray, contents);
+    QFETCH(QString, language);
+    QFETCH(QString, words);
+    QTemporaryDir data;
+    CopyMeshes(data, "\r\n");
+    QFile square(data.filePath("Tegla.kep"));
+    QVERIFY(square.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    square.write(contents);
+    square.close();
+
+    const QString file = FDir.filePath("language-" + language + ".png");
+    const Run run = Kvelmar({"--render", file, "--data-dir", data.path(), "--lang", language});
+    QCOMPARE(run.exitCode, 1);
+    QVERIFY2(run.errors.contains("kvelmar: " + words + ": " + data.filePath("Tegla.kep")),
              qPrintable(run.errors));
     QVERIFY(!QFile::exists(file));
 }
@@ -463,6 +546,66 @@ void TestRender::refusedOptions()
     const Run run = Kvelmar(args);
     QCOMPARE(run.exitCode, 2);
     QVERIFY(run.errors.contains("kvelmar:"));
+}
+
+// Counts, sizes, frame rates and frame counts outside what the window
+// takes are refused, not clamped in silence: the message names the option
+// and its range, the exit status is 2 and no file is written.
+void TestRender::outOfRangeNamesTheRange_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("words");
+    const QStringList square = {"--object", "square"};
+    auto row = [](const char *name, const QStringList &args, const char *words) {
+        QTest::newRow(name) << args << QString(words);
+    };
+    row("nodes 11", {"--nodes", "11"}, "--nodes takes a whole number from 0 to 10, not \"11\"");
+    row("nodes -1", {"--nodes", "-1"}, "--nodes takes a whole number from 0 to 10, not \"-1\"");
+    row("nodes 99", {"--nodes", "99"}, "--nodes takes a whole number from 0 to 10, not \"99\"");
+    row("nodes-v 6", square + QStringList{"--nodes-v", "6"},
+        "--nodes-v takes a whole number from 0 to 5");
+    row("nodes-v 11", square + QStringList{"--nodes-v", "11"},
+        "--nodes-v takes a whole number from 0 to 5");
+    row("nodes-f -1", square + QStringList{"--nodes-f", "-1"},
+        "--nodes-f takes a whole number from 0 to 5");
+    row("nodes-f -3", square + QStringList{"--nodes-f", "-3"},
+        "--nodes-f takes a whole number from 0 to 5");
+    row("size 0.019", {"--size", "0.019"}, "--size takes a number from 0.02 to 1");
+    row("size 1.001", {"--size", "1.001"}, "--size takes a number from 0.02 to 1");
+    row("size 5", {"--size", "5"}, "--size takes a number from 0.02 to 1");
+    row("frames 0", {"--frames", "0"}, "--frames takes a whole number from 1 to 1000000");
+    row("frames 1000001", {"--frames", "1000001"},
+        "--frames takes a whole number from 1 to 1000000");
+}
+
+void TestRender::outOfRangeNamesTheRange()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, words);
+    const QString file = FDir.filePath("out-of-range.png");
+    const Run run = Kvelmar(QStringList{"--render", file} + args);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains("kvelmar: " + words), qPrintable(run.errors));
+    QVERIFY(!QFile::exists(file));
+}
+
+// Within the range a size is taken as the window's input takes it, with
+// two decimals: 0.555 draws as 0.56.
+void TestRender::sizeTakesTwoDecimals()
+{
+    auto render = [this](const QString &size) {
+        const QString file = FDir.filePath("size-" + size + ".png");
+        const Run run = Kvelmar(
+            {"--render", file, "--object", "square", "--display", "filled", "--size", size});
+        if (run.exitCode != 0)
+            qWarning("%s", qPrintable(run.errors));
+        return QImage(file);
+    };
+    const QImage rounded = render("0.555");
+    QVERIFY(!rounded.isNull());
+    QCOMPARE(rounded, render("0.56"));
+    QVERIFY(rounded != render("0.55"));
+    QCOMPARE(render("0.02"), render("0.0201"));
 }
 
 void TestRender::helpAndVersion()

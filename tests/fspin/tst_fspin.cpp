@@ -6,8 +6,8 @@
 // and with one whose decimal separator is "," (KVELMAR_C_DECIMAL_POINT names
 // the separator that locale must give). The text must follow Qt's locale
 // alone, whatever the C library's says.
-#include "fspin/fspin.h"
-#include "fspin/fspinbutton.h"
+#include "app/fspin/fspin.h"
+#include "app/fspin/fspinbutton.h"
 
 #include <QApplication>
 #include <QClipboard>

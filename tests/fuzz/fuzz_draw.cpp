@@ -248,13 +248,12 @@ void ShapeWave(TWaveObjects &objs, TWaveKind kind, const TScene &s)
         lower->Nodes2 = upper.Nodes2;
     }
     ApplySize(objs, kind, s.Size);
-    Check(!WavelengthCaption(Wavelength(objs, kind), ",").empty());
+    Check(!ReadOutText(RoundForReadOut(Wavelength(objs, kind)), ",").empty());
 
     const bool finite = std::isfinite(s.Phase);
     double phase = s.Phase;
-    TRenderMode stringMode = rmWireframe; // the scene's mode stays the fuzzer's
     for (int pass = 0; pass < s.ShapePasses; ++pass) {
-        ApplyShape(objs, kind, s.FullField, s.FilledWire, phase, stringMode);
+        ApplyShape(objs, kind, s.FullField, s.FilledWire, phase);
         if (finite) {
             CheckFinite(upper);
             if (lower)

@@ -34,7 +34,7 @@
 #include "app/foform.h"
 #include "app/gmpview.h"
 #include "app/speedbutton.h"
-#include "fspin/fspin.h"
+#include "app/fspin/fspin.h"
 #include "sim/simulation.h"
 
 // Frames asked for in each stretch; the sanitizer build asks for fewer.

@@ -2,10 +2,13 @@
 // The 3DG1 mesh reader: the reading rules, the results, the errors, and that
 // it writes nothing but corner X, Y, Z, VertexCount and Count - and nothing
 // at all when it rejects a file.
+#include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
 #include <array>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <initializer_list>
@@ -116,25 +119,30 @@ private slots:
     }
 
     // Each row is a whole file. result 0 means LoadObject must throw a
-    // MeshError whose message contains `error`, raised for line `line`.
+    // MeshError of code `error` (a TMeshErrorCode) for line `line`, with the
+    // numbers `value` and `limit`.
     void readingRules_data()
     {
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<int>("result");
         QTest::addColumn<FaceList>("faces");
-        QTest::addColumn<QString>("error");
+        QTest::addColumn<int>("error");
         QTest::addColumn<int>("line");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("limit");
 
         const FaceList quad{MakeFace({A, B, C, D})};
         const FaceList none;
         auto ok = [](const char *name, const QByteArray &bytes, const FaceList &faces) {
-            QTest::newRow(name) << bytes << 1 << faces << QString() << 0;
+            QTest::newRow(name) << bytes << 1 << faces << -1 << 0 << 0 << 0;
         };
         auto rejected = [&](const char *name, const QByteArray &bytes) {
-            QTest::newRow(name) << bytes << -2 << none << QString() << 0;
+            QTest::newRow(name) << bytes << -2 << none << -1 << 0 << 0 << 0;
         };
-        auto fails = [&](const char *name, const QByteArray &bytes, const char *error, int line) {
-            QTest::newRow(name) << bytes << 0 << none << QString::fromUtf8(error) << line;
+        using Code = TMeshErrorCode;
+        auto fails = [&](const char *name, const QByteArray &bytes, Code error, int line,
+                         int value = 0, int limit = 0) {
+            QTest::newRow(name) << bytes << 0 << none << int(error) << line << value << limit;
         };
 
         // Line ends: CR, CR LF and a lone LF each end a line; the same mesh
@@ -196,29 +204,28 @@ private slots:
            {MakeFace({{3, 0.5f, -0.125f}, {3, 0.5f, -0.125f}, {3, 0.5f, -0.125f}})});
         ok("too small for a single reads as 0", "3DG1\r\n1\r\n1e-99 1e-9999 0\r\n3 0 0 0 0\r\n",
            {MakeFace({{0, 0, 0}, {0, 0, 0}, {0, 0, 0}})});
-        fails("decimal comma", "3DG1\r\n1\r\n1,5 0 0\r\n", "Invalid numeric input", 3);
-        fails("exponent without digits", "3DG1\r\n1\r\n1e 0 0\r\n", "Invalid numeric input", 3);
-        fails("lone point", "3DG1\r\n1\r\n0 . 0\r\n", "Invalid numeric input", 3);
-        fails("inf", "3DG1\r\n1\r\n0 0 inf\r\n", "Invalid numeric input", 3);
-        fails("nan", "3DG1\r\n1\r\n0 nan 0\r\n", "Invalid numeric input", 3);
-        fails("hexadecimal real", "3DG1\r\n1\r\n0x1p3 0 0\r\n", "Invalid numeric input", 3);
-        fails("too large for a single", "3DG1\r\n1\r\n1e39 0 0\r\n", "Invalid numeric input", 3);
-        fails("far too large", "3DG1\r\n1\r\n1e99999999999999999999 0 0\r\n",
-              "Invalid numeric input", 3);
+        fails("decimal comma", "3DG1\r\n1\r\n1,5 0 0\r\n", Code::InvalidNumber, 3);
+        fails("exponent without digits", "3DG1\r\n1\r\n1e 0 0\r\n", Code::InvalidNumber, 3);
+        fails("lone point", "3DG1\r\n1\r\n0 . 0\r\n", Code::InvalidNumber, 3);
+        fails("inf", "3DG1\r\n1\r\n0 0 inf\r\n", Code::InvalidNumber, 3);
+        fails("nan", "3DG1\r\n1\r\n0 nan 0\r\n", Code::InvalidNumber, 3);
+        fails("hexadecimal real", "3DG1\r\n1\r\n0x1p3 0 0\r\n", Code::InvalidNumber, 3);
+        fails("too large for a single", "3DG1\r\n1\r\n1e39 0 0\r\n", Code::InvalidNumber, 3);
+        fails("far too large", "3DG1\r\n1\r\n1e99999999999999999999 0 0\r\n", Code::InvalidNumber,
+              3);
 
         // Integers: decimal with an optional sign.
         ok("signed integers", "3DG1\r\n+1\r\n1 2 3\r\n+3 -0 +0 0 -7\r\n",
            {MakeFace({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}})});
-        fails("real where an integer belongs", SquareHead + "4 0 1 2 3.0\r\n",
-              "Invalid numeric input", 7);
-        fails("letters in a face", SquareHead + "4 0 1 2 3\r\n4 0 x 2 3\r\n",
-              "Invalid numeric input", 8);
-        fails("two signs", SquareHead + "4 0 1 +-2 3\r\n", "Invalid numeric input", 7);
-        fails("integer overflow", SquareHead + "4 0 1 2 99999999999\r\n", "Invalid numeric input",
+        fails("real where an integer belongs", SquareHead + "4 0 1 2 3.0\r\n", Code::InvalidNumber,
               7);
-        fails("bad vertex count", "3DG1\r\nfour\r\n", "Invalid numeric input", 2);
+        fails("letters in a face", SquareHead + "4 0 1 2 3\r\n4 0 x 2 3\r\n", Code::InvalidNumber,
+              8);
+        fails("two signs", SquareHead + "4 0 1 +-2 3\r\n", Code::InvalidNumber, 7);
+        fails("integer overflow", SquareHead + "4 0 1 2 99999999999\r\n", Code::InvalidNumber, 7);
+        fails("bad vertex count", "3DG1\r\nfour\r\n", Code::InvalidNumber, 2);
         fails("error after faces were read", SquareHead + "4 0 1 2 3\r\n4 0 1 2 3\r\n4 ?\r\n",
-              "Invalid numeric input", 9);
+              Code::InvalidNumber, 9);
 
         // Face kinds: n = 4 is a quadrilateral, anything else a triangle
         // whose fifth number is ignored (and so not checked).
@@ -238,16 +245,16 @@ private slots:
         // Bounds: the object holds 8001 polygons, the vertex table 32001
         // vertices, and every used corner must name a vertex read.
         ok("32001 vertices", "3DG1\r\n32001\r\n", none);
-        fails("32002 vertices", "3DG1\r\n32002\r\n", "csúcspont", 2);
-        fails("index N", SquareHead + "4 0 1 2 3\r\n3 0 4 1 0\r\n", "csúcspontindex", 8);
-        fails("negative index", SquareHead + "3 -1 1 2 0\r\n", "csúcspontindex", 7);
-        fails("fourth corner of a quadrilateral", SquareHead + "4 0 1 2 4\r\n", "csúcspontindex",
-              7);
-        fails("trailing blank line without vertices", "3DG1\r\n0\r\n\r\n", "csúcspontindex", 3);
-        fails("face cut short without vertices", "3DG1\r\n0\r\n3", "csúcspontindex", 3);
+        fails("32002 vertices", "3DG1\r\n32002\r\n", Code::TooManyVertices, 2, 32002, 32001);
+        fails("index N", SquareHead + "4 0 1 2 3\r\n3 0 4 1 0\r\n", Code::BadVertexIndex, 8, 4, 3);
+        fails("negative index", SquareHead + "3 -1 1 2 0\r\n", Code::BadVertexIndex, 7, -1, 3);
+        fails("fourth corner of a quadrilateral", SquareHead + "4 0 1 2 4\r\n",
+              Code::BadVertexIndex, 7, 4, 3);
+        fails("trailing blank line without vertices", "3DG1\r\n0\r\n\r\n", Code::NoVertices, 3);
+        fails("face cut short without vertices", "3DG1\r\n0\r\n3", Code::NoVertices, 3);
         ok("8001 polygons", ManyFaces(8001),
            FaceList(8001, MakeFace({{1, 2, 3}, {1, 2, 3}, {1, 2, 3}})));
-        fails("8002 polygons", ManyFaces(8002), "sokszög", 8005);
+        fails("8002 polygons", ManyFaces(8002), Code::TooManyPolygons, 8005, 0, 8001);
     }
 
     void readingRules()
@@ -255,8 +262,10 @@ private slots:
         QFETCH(QByteArray, bytes);
         QFETCH(int, result);
         QFETCH(FaceList, faces);
-        QFETCH(QString, error);
+        QFETCH(int, error);
         QFETCH(int, line);
+        QFETCH(int, value);
+        QFETCH(int, limit);
 
         const std::string path = WriteFile("rules.kep", bytes);
         auto obj = MakeMarkedObject();
@@ -267,8 +276,10 @@ private slots:
                 LoadObject(*obj, path);
                 QFAIL("no MeshError");
             } catch (const MeshError &e) {
-                QVERIFY2(QString::fromUtf8(e.what()).contains(error), e.what());
+                QCOMPARE(int(e.Code()), error);
                 QCOMPARE(e.Line(), line);
+                QCOMPARE(e.Fault().Value, value);
+                QCOMPARE(e.Fault().Limit, limit);
                 QCOMPARE(e.Path(), path);
             }
             QVERIFY(SameBytes(*obj, *unchanged));
@@ -297,19 +308,40 @@ private slots:
         QVERIFY(SameBytes(*obj, *expected));
     }
 
+    // A name that leads nowhere is not found; a file that is there but
+    // cannot be read is unreadable, with the system's reason. A directory
+    // cannot be read as a file by anyone, root included; a file without
+    // read permission only by those who are not root.
     void fileErrors_data()
     {
         QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("result"); // 0: throws "File not found"
-        QTest::newRow("missing file") << FDir.filePath("nincs.kep") << 0;
-        QTest::newRow("directory") << FDir.path() << 0;
-        QTest::newRow("empty name") << QString() << -1;
+        QTest::addColumn<int>("result"); // 0: throws
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("systemError");
+        const int notFound = int(TMeshErrorCode::NotFound);
+        const int unreadable = int(TMeshErrorCode::Unreadable);
+        QTest::newRow("missing file") << FDir.filePath("nincs.kep") << 0 << notFound << 0;
+        QTest::newRow("missing folder") << FDir.filePath("nincs/Hur.kep") << 0 << notFound << 0;
+        QTest::newRow("a file as a folder")
+            << QString::fromStdString(WriteFile("file.kep", "3DG1\r\n0\r\n")) + "/Hur.kep" << 0
+            << notFound << 0;
+        QTest::newRow("directory") << FDir.path() << 0 << unreadable << EISDIR;
+        const std::string locked = WriteFile("locked.kep", SquareHead + "4 0 1 2 3\r\n");
+        QVERIFY(QFile::setPermissions(QString::fromStdString(locked), QFileDevice::Permissions()));
+        if (std::FILE *probe = std::fopen(locked.c_str(), "rb"))
+            std::fclose(probe); // root reads it all the same: the directory row stands for it
+        else
+            QTest::newRow("no read permission")
+                << QString::fromStdString(locked) << 0 << unreadable << EACCES;
+        QTest::newRow("empty name") << QString() << -1 << 0 << 0;
     }
 
     void fileErrors()
     {
         QFETCH(QString, name);
         QFETCH(int, result);
+        QFETCH(int, code);
+        QFETCH(int, systemError);
         auto obj = MakeMarkedObject();
         const auto unchanged = std::make_unique<TGMPObject>(*obj);
         const std::string path = name.toStdString();
@@ -318,7 +350,8 @@ private slots:
                 LoadObject(*obj, path);
                 QFAIL("no MeshError");
             } catch (const MeshError &e) {
-                QCOMPARE(QString::fromUtf8(e.what()), QStringLiteral("File not found"));
+                QCOMPARE(int(e.Code()), code);
+                QCOMPARE(e.Fault().SystemError, systemError);
                 QCOMPARE(e.Path(), path);
                 QCOMPARE(e.Line(), 0);
             }

@@ -8,7 +8,7 @@
 #include <cmath>
 #include <random>
 
-#include "sim/controlstate.h"
+#include "sim/speed.h"
 
 class TestPhase : public QObject
 {

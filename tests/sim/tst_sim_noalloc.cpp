@@ -25,23 +25,17 @@ private slots:
         std::uint64_t presented = 0;
         view->Present = [&presented](const TDIB16bit &) { ++presented; };
         const std::string dir = qEnvironmentVariable("KVELMAR_MESH_DIR").toStdString() + "/";
-        auto sim = std::make_unique<TSimulation>(*view, dir, ".");
+        auto sim = std::make_unique<TSimulation>(dir);
         TFrameComposer composer(*sim, *view);
-        sim->OnDrawNow = [&composer] { composer.RenderFrame(); };
-        sim->FormCreate();
+        sim->Load();
         QVERIFY(sim->Objects().FCircleObj.Count > 0);
 
-        using TCommand = void (TSimulation::*)();
-        const TCommand objects[] = {&TSimulation::HurClick, &TSimulation::KorClick,
-                                    &TSimulation::TeglalapClick};
-        const TCommand displays[] = {&TSimulation::DrotvazClick, &TSimulation::KitoltottClick,
-                                     &TSimulation::KitoltottdrotvazClick};
-        for (TCommand object : objects) {
-            for (TCommand display : displays) {
+        for (TWaveKind object : {wkString, wkCircle, wkSquare}) {
+            for (TDisplay display :
+                 {TDisplay::Wireframe, TDisplay::Filled, TDisplay::FilledWireframe}) {
                 for (int state = 0; state < 3; ++state) {
-                    (sim.get()->*object)();
-                    if (sim->State().FilledEnabled)
-                        (sim.get()->*display)();
+                    sim->SelectObject(object);
+                    sim->SetDisplay(display);
                     if (state == 1 && !sim->Running())
                         sim->StartPause();
                     if (state == 2)

@@ -1,7 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation with no window: what each sequence of commands and input
-// changes leaves in the state and in the controls' state, the phase rule,
-// and frames that never drift however long the simulation has run.
+// changes leaves in the state and in the controls' state, the mode frames
+// are drawn in, the frames the commands ask for at once, the phase rule,
+// and frames that never drift however long the simulation has run. The
+// sequences name the window's controls; the window tests check only that
+// each control sends its command and that the window shows the state.
 #include <QtTest>
 
 #include <cmath>
@@ -9,123 +12,53 @@
 #include <memory>
 #include <numbers>
 
+#include "common/simrig.h"
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
 #include "sim/simulation.h"
 
 namespace {
 
+using TRig = TSimRig;
+
 std::string MeshDir()
 {
-    return qEnvironmentVariable("KVELMAR_MESH_DIR").toStdString() + "/";
+    return RigMeshDir();
 }
 
-TSpeed SpeedOf(double factor)
-{
-    for (TSpeed speed : {TSpeed::Quarter, TSpeed::Half, TSpeed::Normal, TSpeed::Double})
-        if (SpeedFactor(speed) == factor)
-            return speed;
-    qFatal("no speed %g", factor);
-}
+const QString CircleFile = QString::fromUtf8("K\xC3\xB6r.kep");
 
-// A simulation with its view and composer, set up as at start.
-struct TRig
+// A copy of the mesh files that a test may spoil.
+struct TDataCopy
 {
-    TGMP View;
-    TSimulation Sim;
-    TFrameComposer Composer;
-    std::vector<std::uint16_t> Frame; // the last frame presented
-    int DrawnNow = 0;
-    QStringList Errors;
-
-    explicit TRig(const std::string &dir = MeshDir()) : Sim(View, dir, "."), Composer(Sim, View)
+    QTemporaryDir Dir;
+    TDataCopy()
     {
-        View.Resize(480, 406);
-        View.LightStrength = 0.75f;
-        View.SetBackColor(0);
-        View.RenderMode = rmWireframe;
-        View.Present = [this](const TDIB16bit &frame) {
-            Frame.assign(std::size_t(frame.GetWidth()) * frame.GetHeight(), 0);
-            frame.Blit(Frame.data(), frame.GetWidth() * 2);
-        };
-        Sim.OnDrawNow = [this] {
-            ++DrawnNow;
-            Composer.RenderFrame();
-        };
-        Sim.OnError = [this](const std::string &message, const std::string &path) {
-            Errors << QString::fromStdString(message + "|" + path);
-        };
-        Sim.FormCreate();
+        for (const QString &name :
+             {QStringLiteral("Hur.kep"), CircleFile, QStringLiteral("Tegla.kep")})
+            QFile::copy(QString::fromStdString(MeshDir()) + name, Dir.filePath(name));
     }
-
-    // Runs a sequence such as "Kor Start nodes=2 size=0.5": commands by the
-    // names of their menu items, inputs written by the user.
-    void Do(const QString &sequence)
+    std::string Path() const { return Dir.path().toStdString() + "/"; }
+    void Write(const QString &name, const QByteArray &contents)
     {
-        for (const QString &step : sequence.split(' ', Qt::SkipEmptyParts)) {
-            const QStringList parts = step.split('=');
-            const QString name = parts[0];
-            if (parts.size() == 2) {
-                const double value = parts[1].toDouble();
-                if (name == "size")
-                    Sim.MeretEditChange(float(value));
-                else if (name == "nodes")
-                    Sim.NodeSpinChange(int(value));
-                else if (name == "v")
-                    Sim.NodeSpinVChange(int(value));
-                else if (name == "f")
-                    Sim.NodeSpinFChange(int(value));
-                else if (name == "speed")
-                    Sim.SetSpeed(SpeedOf(value));
-                else if (name == "yaw")
-                    Sim.TurnView(value, 0);
-                else if (name == "pitch")
-                    Sim.TurnView(0, value);
-                else if (name == "zoom")
-                    Sim.ZoomView(int(value));
-                else
-                    QFAIL(qPrintable("unknown input " + step));
-                continue;
-            }
-            if (name == "Start")
-                Sim.StartPause();
-            else if (name == "Stop")
-                Sim.StopAndReset();
-            else if (name == "Merev")
-                Sim.ShowFullField();
-            else if (name == "Hur")
-                Sim.HurClick();
-            else if (name == "HurGomb")
-                Sim.HurGombClick();
-            else if (name == "Kor")
-                Sim.KorClick();
-            else if (name == "Tegla")
-                Sim.TeglalapClick();
-            else if (name == "Drot")
-                Sim.DrotvazClick();
-            else if (name == "Kit")
-                Sim.KitoltottClick();
-            else if (name == "KitDrot")
-                Sim.KitoltottdrotvazClick();
-            else if (name == "Fwd")
-                Sim.StepForward();
-            else if (name == "Back")
-                Sim.StepBack();
-            else if (name == "Alap")
-                Sim.ResetView();
-            else if (name == "frame")
-                Composer.RenderFrame();
-            else
-                QFAIL(qPrintable("unknown step " + step));
-        }
+        QFile::remove(Dir.filePath(name));
+        QFile file(Dir.filePath(name));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(contents);
     }
 };
+
+QString ReadOut(const TControlState &state)
+{
+    return QString::fromStdString(ReadOutText(state.WavelengthReadOut, "."));
+}
 
 } // namespace
 
 Q_DECLARE_METATYPE(TSimItem)
 Q_DECLARE_METATYPE(TDisplay)
 Q_DECLARE_METATYPE(TWaveKind)
+Q_DECLARE_METATYPE(TRenderMode)
 
 class TestSimulation : public QObject
 {
@@ -146,23 +79,30 @@ private slots:
         QVERIFY(!rig.Sim.Running() && !rig.Sim.FullField() && !rig.Sim.FilledWire());
         QCOMPARE(rig.Sim.Current(), &rig.Sim.Objects().FStringObj);
         QCOMPARE(rig.Sim.Phase(), 0.0);
-        QCOMPARE(rig.View.FCamPos.Y, 5.0f);
-        QCOMPARE(rig.View.FCamPos.Z, 3.5f);
+        QVERIFY(rig.Sim.Objects().FStringObj.Count > 0 && rig.Sim.Objects().FCircleObj.Count > 0 &&
+                rig.Sim.Objects().FSquareObj.Count > 0);
+        const TFrameScene scene = rig.Sim.Scene();
+        QCOMPARE(scene.CameraPosition.Y, 5.0f);
+        QCOMPARE(scene.CameraPosition.Z, 3.5f);
+        QCOMPARE(scene.Mode, rmWireframe);
         QCOMPARE(s.CheckedItem, TSimItem::None);
         QCOMPARE(s.DownButton, TSimItem::None);
         QCOMPARE(s.Object, wkString);
         QCOMPARE(s.Display, TDisplay::Wireframe);
         QVERIFY(!s.FilledEnabled && s.NodeCountEnabled && !s.NodeLinesEnabled);
-        QCOMPARE(QString::fromStdString(s.StartCaption), QString("Start"));
-        QCOMPARE(QString::fromStdString(s.NodeCaption), QString("Csomópontok száma:"));
-        QCOMPARE(QString::fromStdString(s.Wavelength), QString("Hullámhossz:2.00 nm"));
+        QCOMPARE(s.StartLabel, TStartLabel::Start);
+        QCOMPARE(s.NodeLabel, TNodeLabel::Nodes);
+        QCOMPARE(s.Wavelength, 2.0);
+        QCOMPARE(ReadOut(s), QString("2.00"));
         QCOMPARE(s.Size, 1.0f);
-        QCOMPARE(rig.DrawnNow, 0); // set-up runs no input handler
+        QVERIFY(!rig.Sim.FrameWanted()); // set-up runs no input handler
+        QCOMPARE(rig.FramesAtOnce, 0);
     }
 
     // What each sequence of commands leaves: the flags, the groups' check
     // marks and buttons, the enabling of the filled displays and the Start
-    // caption.
+    // caption. From each simulation state, each of Start, Stop and the full
+    // field; the objects and displays while still and while running.
     void commandTable_data()
     {
         QTest::addColumn<QString>("sequence");
@@ -172,36 +112,54 @@ private slots:
         QTest::addColumn<TDisplay>("display");
         QTest::addColumn<bool>("filledEnabled");
         QTest::addColumn<QString>("flags"); // R running, F full field, W filled wire
-        QTest::addColumn<QString>("caption");
+        QTest::addColumn<bool>("pause");    // the Start caption says "Szünet"
 
         using I = TSimItem;
         using D = TDisplay;
         auto row = [](const char *seq, I checked, I down, TWaveKind object, D display, bool filled,
-                      const char *flags, const char *caption) {
+                      const char *flags, bool pause) {
             QTest::newRow(seq) << QString(seq) << checked << down << object << display << filled
-                               << QString(flags) << QString::fromUtf8(caption);
+                               << QString(flags) << pause;
         };
-        row("Start", I::Start, I::Start, wkString, D::Wireframe, false, "R", "Szünet");
-        row("Start Start", I::Start, I::None, wkString, D::Wireframe, false, "", "Start");
-        row("Start Stop", I::Stop, I::Stop, wkString, D::Wireframe, false, "", "Szünet");
-        row("Stop", I::Stop, I::Stop, wkString, D::Wireframe, false, "", "Start");
-        row("Merev", I::FullField, I::FullField, wkString, D::Wireframe, false, "F", "Start");
-        row("Start Merev", I::FullField, I::FullField, wkString, D::Wireframe, false, "F",
-            "Szünet");
-        row("Merev Start", I::Start, I::Start, wkString, D::Wireframe, false, "R", "Szünet");
-        row("Kor", I::None, I::None, wkCircle, D::Wireframe, true, "", "Start");
-        row("Kor KitDrot", I::None, I::None, wkCircle, D::FilledWireframe, true, "W", "Start");
-        row("Kor Kit Tegla", I::None, I::None, wkSquare, D::Filled, true, "", "Start");
-        row("Kor KitDrot Hur", I::None, I::None, wkString, D::Wireframe, false, "", "Start");
-        row("Kor KitDrot HurGomb", I::None, I::None, wkString, D::Wireframe, false, "", "Start");
+        // Start, Stop and the full field from still, running and full field.
+        row("Start", I::Start, I::Start, wkString, D::Wireframe, false, "R", true);
+        row("Stop", I::Stop, I::Stop, wkString, D::Wireframe, false, "", false);
+        row("Merev", I::FullField, I::FullField, wkString, D::Wireframe, false, "F", false);
+        row("Start Start", I::Start, I::None, wkString, D::Wireframe, false, "", false);
+        row("Start Stop", I::Stop, I::Stop, wkString, D::Wireframe, false, "", true);
+        row("Start Merev", I::FullField, I::FullField, wkString, D::Wireframe, false, "F", true);
+        row("Merev Start", I::Start, I::Start, wkString, D::Wireframe, false, "R", true);
+        row("Merev Stop", I::Stop, I::Stop, wkString, D::Wireframe, false, "", false);
+        row("Merev Merev", I::FullField, I::FullField, wkString, D::Wireframe, false, "F", false);
+        // Start pressed three times: running, paused, running again.
+        row("Start Start Start", I::Start, I::Start, wkString, D::Wireframe, false, "R", true);
+        // Start then Stop keeps "Szünet"; the next Start runs and keeps it.
+        row("Start Stop Start", I::Start, I::Start, wkString, D::Wireframe, false, "R", true);
+        // Objects and displays.
+        row("Kor", I::None, I::None, wkCircle, D::Wireframe, true, "", false);
+        row("Kor KitDrot", I::None, I::None, wkCircle, D::FilledWireframe, true, "W", false);
+        row("Kor Kit Tegla", I::None, I::None, wkSquare, D::Filled, true, "", false);
+        row("Kor KitDrot Hur", I::None, I::None, wkString, D::Wireframe, false, "", false);
+        row("Tegla KitDrot Kit Kor Hur", I::None, I::None, wkString, D::Wireframe, false, "",
+            false);
+        row("Start Tegla KitDrot Kit Kor Hur", I::Start, I::Start, wkString, D::Filled, true, "R",
+            true);
+        row("Start Tegla KitDrot Kit Kor Hur Drot", I::Start, I::Start, wkString, D::Wireframe,
+            true, "R", true);
         // A running string keeps the filled displays.
         row("Kor KitDrot Start Hur", I::Start, I::Start, wkString, D::FilledWireframe, true, "RW",
-            "Szünet");
+            true);
         // Stop on the string returns to the wireframe but leaves the
         // filled displays enabled.
-        row("Start Kor Kit Hur Stop", I::Stop, I::Stop, wkString, D::Wireframe, true, "", "Szünet");
+        row("Start Kor Kit Hur Stop", I::Stop, I::Stop, wkString, D::Wireframe, true, "", true);
+        row("Kor KitDrot Start Hur Stop", I::Stop, I::Stop, wkString, D::Wireframe, true, "", true);
         row("Tegla KitDrot Merev Drot", I::FullField, I::FullField, wkSquare, D::Wireframe, true,
-            "F", "Start");
+            "F", false);
+        // The still string offers no filled display: the command is refused.
+        row("Kit", I::None, I::None, wkString, D::Wireframe, false, "", false);
+        row("Merev KitDrot", I::FullField, I::FullField, wkString, D::Wireframe, false, "F", false);
+        // Choosing the display already chosen changes nothing.
+        row("Kor Kit Kit", I::None, I::None, wkCircle, D::Filled, true, "", false);
     }
     void commandTable()
     {
@@ -212,7 +170,7 @@ private slots:
         QFETCH(TDisplay, display);
         QFETCH(bool, filledEnabled);
         QFETCH(QString, flags);
-        QFETCH(QString, caption);
+        QFETCH(bool, pause);
 
         TRig rig;
         rig.Do(sequence);
@@ -227,16 +185,153 @@ private slots:
         QCOMPARE(rig.Sim.Running(), flags.contains('R'));
         QCOMPARE(rig.Sim.FullField(), flags.contains('F'));
         QCOMPARE(rig.Sim.FilledWire(), flags.contains('W'));
-        QCOMPARE(QString::fromStdString(s.StartCaption), caption);
+        QCOMPARE(s.StartLabel, pause ? TStartLabel::Pause : TStartLabel::Start);
         QCOMPARE(s.NodeCountEnabled, object != wkSquare);
         QCOMPARE(s.NodeLinesEnabled, object == wkSquare);
         if (object != wkSquare) // the square keeps the caption it found
-            QCOMPARE(QString::fromStdString(s.NodeCaption),
-                     QString(object == wkCircle ? "Csomókörök száma:" : "Csomópontok száma:"));
-        // The view's mode follows the display (the string's own when shaped).
+            QCOMPARE(s.NodeLabel,
+                     object == wkCircle ? TNodeLabel::NodalCircles : TNodeLabel::Nodes);
+        QVERIFY(!(rig.Sim.Running() && rig.Sim.FullField()));
+        // A membrane is drawn in the display's mode.
         if (object != wkString)
-            QCOMPARE(rig.View.RenderMode,
+            QCOMPARE(rig.Sim.DrawMode(),
                      display == TDisplay::Wireframe ? rmWireframe : rmSolidShade);
+    }
+
+    // The mode a frame starts drawing in. The string's envelope is drawn
+    // filled and its moving shape as a wireframe, the black overlay leaves
+    // the filled mode, and a mode so left stays with the next frames, and
+    // with a membrane chosen after it, until a display command or Stop on
+    // the string sets it again.
+    void drawModeTable_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<TRenderMode>("mode");
+        QTest::newRow("start") << "" << rmWireframe;
+        QTest::newRow("string envelope") << "Merev frame" << rmSolidShade;
+        QTest::newRow("stop on the string after the envelope") << "Merev frame Stop" << rmWireframe;
+        QTest::newRow("the circle after the string's envelope")
+            << "Merev frame Kor" << rmSolidShade;
+        QTest::newRow("string running") << "Kor KitDrot Start Hur frame" << rmWireframe;
+        QTest::newRow("membrane after the running string")
+            << "Kor KitDrot Start Hur frame Kor" << rmWireframe;
+        QTest::newRow("its overlay leaves the filled mode")
+            << "Kor KitDrot Start Hur frame Kor frame" << rmSolidShade;
+        QTest::newRow("a paused string shown filled")
+            << "Kor Start Hur frame Start Kit" << rmSolidShade;
+        QTest::newRow("a step on the string")
+            << "Kor Kit Start Hur frame Start Kit Fwd" << rmWireframe;
+        QTest::newRow("filled wireframe, string, then the circle")
+            << "Kor KitDrot Hur Kor frame" << rmWireframe;
+    }
+    void drawModeTable()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(TRenderMode, mode);
+        TRig rig;
+        rig.Do(sequence);
+        QCOMPARE(rig.Sim.DrawMode(), mode);
+        QCOMPARE(rig.Sim.Scene().Mode, mode);
+        // The composer leaves the view's own mode as it found it.
+        QCOMPARE(rig.View.RenderMode, rmWireframe);
+    }
+
+    // The commands that show their result at once ask for a frame: the
+    // full field, each display command, the size while nothing animates
+    // (also when an object is selected and the input shows another size),
+    // a step. Every other command leaves drawing to the frame loop.
+    void framesAtOnce_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("same display twice") << "Drot Drot" << 2;
+        QTest::newRow("full field") << "Merev" << 1;
+        QTest::newRow("size") << "size=0.5" << 1;
+        QTest::newRow("size while running") << "Start size=0.5" << 0;
+        QTest::newRow("object with another size") << "size=0.5 Kor" << 2;
+        QTest::newRow("object, counts") << "Kor nodes=3 Tegla v=1 f=2 Hur" << 0;
+        QTest::newRow("stop") << "Start Stop" << 0;
+        QTest::newRow("speed and view") << "speed=2 yaw=10 zoom=1 Alap" << 0;
+        QTest::newRow("steps") << "Start frame Start Fwd Back" << 2;
+        QTest::newRow("display while running") << "Kor Start Kit" << 1;
+    }
+    void framesAtOnce()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(int, frames);
+        TRig rig;
+        rig.Do(sequence);
+        QCOMPARE(rig.FramesAtOnce, frames);
+    }
+
+    // The phase: a running frame adds a step after drawing, a frame asked for
+    // while running (a display command) too; still frames, pauses, the full
+    // field and Stop leave it.
+    void phaseTable_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<double>("phase");
+        QTest::newRow("three frames") << "Start frame frame frame" << 0.3;
+        QTest::newRow("paused") << "Start frame frame frame Start frame" << 0.3;
+        QTest::newRow("running again") << "Start frame frame frame Start frame Start frame" << 0.4;
+        QTest::newRow("display commands while running")
+            << "Kor Start Drot Kit KitDrot KitDrot" << 0.4;
+        QTest::newRow("full field keeps it") << "Kor Start Drot Kit KitDrot KitDrot Merev" << 0.4;
+        QTest::newRow("stop keeps it") << "Start frame frame Stop frame" << 0.2;
+        QTest::newRow("size while running draws nothing") << "Kor Start size=0.49" << 0.0;
+    }
+    void phaseTable()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(double, phase);
+        TRig rig;
+        rig.Do(sequence);
+        QVERIFY2(std::abs(rig.Sim.Phase() - phase) < 1e-12,
+                 qPrintable(QString::number(rig.Sim.Phase(), 'g', 17)));
+    }
+
+    // Values no control can give (a front end's bug, a garbled address) are
+    // refused: the state stays as it was.
+    void valuesOutsideTheEnumsAreRefused()
+    {
+        TRig rig;
+        rig.Do("Kor KitDrot");
+        const TControlState before = rig.Sim.State();
+        rig.Sim.SelectObject(TWaveKind(3));
+        rig.Sim.SetDisplay(TDisplay(7));
+        rig.Sim.SetSpeed(TSpeed(9));
+        rig.Sim.SetNodes(TNodeInput(5), 2);
+        rig.Sim.SetSize(std::nanf(""));
+        QCOMPARE(rig.Sim.State(), before);
+        QCOMPARE(rig.Sim.Kind(), wkCircle);
+        QCOMPARE(rig.Sim.Objects().FCircleObj.Size, 1.0);
+    }
+
+    // The light comes from where the object's command puts it.
+    void lightFollowsTheObject_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<float>("y");
+        QTest::newRow("start") << "" << -150.0f;
+        QTest::newRow("square") << "Tegla" << 0.0f;
+        QTest::newRow("circle") << "Tegla Kor" << -150.0f;
+        QTest::newRow("string") << "Tegla Hur" << -150.0f;
+        QTest::newRow("square while running") << "Start Tegla" << 0.0f;
+    }
+    void lightFollowsTheObject()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(float, y);
+        TRig rig;
+        rig.Do(sequence + " frame");
+        const TGMPVector light = rig.Sim.Scene().Light;
+        QCOMPARE(light.X, 100.0f);
+        QCOMPARE(light.Y, y);
+        QCOMPARE(light.Z, 50.0f);
+        TGMP expected;
+        expected.SetLight(light, {0, 0, 0, 0});
+        QVERIFY(std::memcmp(&rig.View.FLightDir, &expected.FLightDir, sizeof expected.FLightDir) ==
+                0);
     }
 
     // The inputs: which object a value reaches, what selecting an object
@@ -250,20 +345,34 @@ private slots:
         QTest::addColumn<int>("squareF");
         QTest::addColumn<float>("shownSize");
         QTest::addColumn<int>("shownNodes");
+        QTest::addColumn<QString>("readOut");
 
-        QTest::newRow("string count") << "nodes=3" << 3 << 0 << 0 << 0 << 1.0f << 3;
-        QTest::newRow("circle count") << "Kor nodes=2" << 0 << 2 << 0 << 0 << 1.0f << 2;
+        QTest::newRow("string count") << "nodes=3" << 3 << 0 << 0 << 0 << 1.0f << 3 << "0.50";
+        QTest::newRow("circle count") << "Kor nodes=2" << 0 << 2 << 0 << 0 << 1.0f << 2 << "0.67";
         QTest::newRow("selecting writes the object's count")
-            << "nodes=3 Kor" << 3 << 0 << 0 << 0 << 1.0f << 0;
-        QTest::newRow("square lines") << "Tegla v=2 f=1" << 0 << 0 << 2 << 1 << 1.0f << 0;
-        QTest::newRow("node spin ignored on the square")
-            << "Tegla nodes=4" << 0 << 0 << 0 << 0 << 1.0f << 4;
+            << "nodes=3 Kor" << 3 << 0 << 0 << 0 << 1.0f << 0 << "2.00";
+        QTest::newRow("square lines") << "Tegla v=2 f=1" << 0 << 0 << 2 << 1 << 1.0f << 0 << "0.40";
+        QTest::newRow("square lines 1, 1")
+            << "Tegla v=1 f=1" << 0 << 0 << 1 << 1 << 1.0f << 0 << "0.45";
+        QTest::newRow("node count ignored by the square")
+            << "Tegla nodes=4" << 0 << 0 << 0 << 0 << 1.0f << 4 << "0.89";
+        QTest::newRow("lines ignored by the string and the circle")
+            << "v=3 Kor f=2" << 0 << 0 << 0 << 0 << 1.0f << 0 << "2.00";
+        QTest::newRow("the square's inputs keep what they show")
+            << "Tegla v=1 Kor" << 0 << 0 << 1 << 0 << 1.0f << 0 << "2.00";
         QTest::newRow("stop reloads the square")
-            << "Tegla v=2 f=1 size=0.5 Stop" << 0 << 0 << 0 << 0 << 1.0f << 0;
+            << "Tegla v=2 f=3 size=0.3 Merev Stop" << 0 << 0 << 0 << 0 << 1.0f << 0 << "0.89";
         QTest::newRow("size stays with its object")
-            << "size=0.5 Kor" << 0 << 0 << 0 << 0 << 1.0f << 0;
+            << "size=0.5 Kor" << 0 << 0 << 0 << 0 << 1.0f << 0 << "2.00";
         QTest::newRow("size comes back with its object")
-            << "size=0.5 Kor Hur" << 0 << 0 << 0 << 0 << 0.5f << 0;
+            << "size=0.5 Kor Hur" << 0 << 0 << 0 << 0 << 0.5f << 0 << "1.00";
+        QTest::newRow("each object keeps its own")
+            << "nodes=3 size=0.5 Tegla v=1 f=1 nodes=7 Kor nodes=2 Hur" << 3 << 2 << 1 << 1 << 0.5f
+            << 3 << "0.25";
+        QTest::newRow("counts held to the range")
+            << "nodes=99 Tegla v=-1 f=6" << 10 << 0 << 0 << 5 << 1.0f << 10 << "0.17";
+        QTest::newRow("string 0.5, 7 nodes: 0.125")
+            << "size=0.5 nodes=7" << 7 << 0 << 0 << 0 << 0.5f << 7 << "0.13";
     }
     void inputTable()
     {
@@ -274,6 +383,7 @@ private slots:
         QFETCH(int, squareF);
         QFETCH(float, shownSize);
         QFETCH(int, shownNodes);
+        QFETCH(QString, readOut);
 
         TRig rig;
         rig.Do(sequence);
@@ -284,29 +394,69 @@ private slots:
         QCOMPARE(objs.FSquareObj.Nodes, squareV);
         QCOMPARE(objs.FSquareLower.Nodes, squareV);
         QCOMPARE(objs.FSquareObj.Nodes2, squareF);
+        QCOMPARE(objs.FSquareLower.Nodes2, squareF);
         QCOMPARE(rig.Sim.State().Size, shownSize);
         QCOMPARE(rig.Sim.State().Nodes, shownNodes);
+        QCOMPARE(ReadOut(rig.Sim.State()), readOut);
     }
 
-    // The size input draws at once while nothing animates, and a written
-    // value is clamped to the input's range.
-    void sizeInput()
+    // The size moves the object (and its lower sheet) away or back; the
+    // depth follows the size whatever the order of objects and Stop.
+    void sizeTable_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<float>("stringZ");
+        QTest::addColumn<float>("circleZ");
+        QTest::addColumn<float>("squareZ");
+        QTest::newRow("start") << "" << -150.0f << 0.0f << -45.0f;
+        QTest::newRow("half size")
+            << "size=0.5 Kor size=0.5 Tegla size=0.5" << -250.0f << -5.0f << -95.0f;
+        QTest::newRow("and back") << "size=0.5 Kor size=0.5 Tegla size=0.5 size=1 Kor size=1 Hur "
+                                     "size=1"
+                                  << -150.0f << 0.0f << -45.0f;
+        QTest::newRow("selecting moves nothing")
+            << "size=0.5 Tegla Kor Hur" << -250.0f << 0.0f << -45.0f;
+        QTest::newRow("stop puts the square back")
+            << "Tegla size=0.3 Merev Stop" << -150.0f << 0.0f << -45.0f;
+        // A size typed outside the range reaches the object; when the input
+        // next shows it held to the range, the object follows.
+        QTest::newRow("typed 5, then written back")
+            << "size=5 Kor size=0.5 Hur" << -150.0f << -5.0f << -45.0f;
+        QTest::newRow("typed 5 kept while the input shows 1 as written")
+            << "size=5 Kor size=1 Kor Hur" << 650.0f << 0.0f << -45.0f;
+        QTest::newRow("typed 5, the typed 1 replaced by the written one")
+            << "size=5 Kor size=1 Hur" << -150.0f << 0.0f << -45.0f;
+    }
+    void sizeTable()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(float, stringZ);
+        QFETCH(float, circleZ);
+        QFETCH(float, squareZ);
+        TRig rig;
+        rig.Do(sequence);
+        const TWaveObjects &objs = rig.Sim.Objects();
+        QVERIFY(std::abs(objs.FStringObj.Position.Z - stringZ) < 1e-3);
+        QVERIFY(std::abs(objs.FCircleObj.Position.Z - circleZ) < 1e-3);
+        QCOMPARE(objs.FCircleLower.Position.Z, objs.FCircleObj.Position.Z);
+        QVERIFY(std::abs(objs.FSquareObj.Position.Z - squareZ) < 1e-3);
+        QCOMPARE(objs.FSquareLower.Position.Z, objs.FSquareObj.Position.Z);
+        QCOMPARE(objs.FSquareLower.Size, objs.FSquareObj.Size);
+    }
+
+    // Stop returns the object to rest, reloaded from its file.
+    void stopReturnsToRest()
     {
         TRig rig;
-        const float z = rig.Sim.Objects().FStringObj.Position.Z;
-        rig.Do("size=0.5");
-        QCOMPARE(rig.DrawnNow, 1);
-        QCOMPARE(rig.Sim.Objects().FStringObj.Position.Z, z - 100.0f);
-        rig.Do("Start size=0.8");
-        QCOMPARE(rig.DrawnNow, 1); // running: the next frame shows it
-        rig.Sim.WriteSize(7.0f);
-        QCOMPARE(rig.Sim.State().Size, 1.0f);
-        QCOMPARE(rig.Sim.Objects().FStringObj.Size, 1.0);
-        const std::uint32_t writes = rig.Sim.State().SizeWrites;
-        rig.Sim.WriteSize(1.0f); // unchanged: no write, no handler
-        QCOMPARE(rig.Sim.State().SizeWrites, writes);
-        rig.Sim.WriteNodes(99);
-        QCOMPARE(rig.Sim.Objects().FStringObj.Nodes, TSimulation::MaxNodes);
+        auto rest = std::make_unique<TWaveObjects>();
+        InitStringObject(*rest, MeshDir());
+        rig.Do("nodes=2 Start frame frame");
+        const TWaveObject &string = rig.Sim.Objects().FStringObj;
+        QVERIFY(string.Model[3].Vertices[0].Y != rest->FStringObj.Model[3].Vertices[0].Y);
+        rig.Do("Stop");
+        for (int i = 0; i < string.Count; ++i)
+            QCOMPARE(string.Model[i].Vertices[0].Y, rest->FStringObj.Model[i].Vertices[0].Y);
+        QCOMPARE(rig.Sim.State().Nodes, 0);
     }
 
     // Each animated frame adds a tenth at extended precision: after three
@@ -357,16 +507,207 @@ private slots:
         }
     }
 
-    // A mesh that cannot be read is reported with its path, set-up goes on.
-    void loadErrorIsReported()
+    // Commands, inputs and frames at random: the invariants hold after
+    // every step.
+    void randomSequencesKeepTheInvariants()
     {
-        QTemporaryDir empty;
-        TRig rig(empty.path().toStdString() + "/");
-        QCOMPARE(rig.Errors.size(), 3);
-        QVERIFY(rig.Errors[0].startsWith("File not found|"));
+        TRig rig;
+        QRandomGenerator random(20240611);
+        const QStringList steps = {"Start", "Stop",    "Merev", "Hur",  "Kor",   "Tegla", "Drot",
+                                   "Kit",   "KitDrot", "Fwd",   "Back", "frame", "Alap"};
+        for (int k = 0; k < 1500; ++k) {
+            const int choice = random.bounded(steps.size() + 5);
+            if (choice < steps.size())
+                rig.Do(steps[choice]);
+            else if (choice == steps.size())
+                rig.Do(QString("size=%1").arg(random.bounded(-20, 130) / 100.0));
+            else if (choice == steps.size() + 1)
+                rig.Do(QString("nodes=%1").arg(random.bounded(-2, 13)));
+            else if (choice == steps.size() + 2)
+                rig.Do(QString("v=%1").arg(random.bounded(-1, 7)));
+            else if (choice == steps.size() + 3)
+                rig.Do(QString("f=%1").arg(random.bounded(-1, 7)));
+            else
+                rig.Do(QString("yaw=%1").arg(random.bounded(-90, 90)));
+            const TSimulation &sim = rig.Sim;
+            const TControlState &s = sim.State();
+            QVERIFY(!(sim.Running() && sim.FullField()));
+            QCOMPARE(sim.Kind(), sim.Current()->Kind);
+            QCOMPARE(s.Object, sim.Kind());
+            QCOMPARE(sim.FilledWire(), s.Display == TDisplay::FilledWireframe);
+            QCOMPARE(s.StepEnabled,
+                     s.CheckedItem == TSimItem::Start && !sim.Running() && !sim.FullField());
+            QVERIFY(s.Display == TDisplay::Wireframe || s.FilledEnabled);
+            QVERIFY(s.Nodes >= 0 && s.Nodes <= TSimulation::MaxNodes);
+            QVERIFY(s.NodesV >= 0 && s.NodesV <= TSimulation::MaxNodeLines);
+            QVERIFY(s.NodesF >= 0 && s.NodesF <= TSimulation::MaxNodeLines);
+            // A lower sheet keeps its upper sheet's size, counts and depth.
+            for (TWaveKind kind : {wkCircle, wkSquare}) {
+                const TWaveObject &upper = sim.Objects().Upper(kind);
+                const TWaveObject &lower = *rig.Sim.Objects().LowerOf(kind);
+                QCOMPARE(lower.Size, upper.Size);
+                QCOMPARE(lower.Nodes, upper.Nodes);
+                QCOMPARE(lower.Nodes2, upper.Nodes2);
+                QCOMPARE(lower.Position.Z, upper.Position.Z);
+            }
+            if (QTest::currentTestFailed()) {
+                qWarning("failed after step %d (choice %d)", k, choice);
+                return;
+            }
+        }
+        QVERIFY(rig.Errors.isEmpty());
+    }
+
+    // --- What a frame shows ---------------------------------------------------
+
+    // Where both sheets of the full field cover a pixel, the frame shows the
+    // upper one from the front and the lower one from behind or below.
+    void sheetsInTheFullField_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("lowerWins");
+        QTest::newRow("circle, from the front") << "Kor Kit nodes=1" << int(wkCircle) << false;
+        QTest::newRow("square, from the front") << "Tegla Kit v=1" << int(wkSquare) << false;
+        QTest::newRow("circle, round the back")
+            << "Kor Kit nodes=1 yaw=180" << int(wkCircle) << true;
+        QTest::newRow("square, from below") << "Tegla Kit v=1 pitch=-60" << int(wkSquare) << true;
+    }
+    void sheetsInTheFullField()
+    {
+        QFETCH(QString, scene);
+        QFETCH(int, kind);
+        QFETCH(bool, lowerWins);
+        TRig rig;
+        rig.Do(scene + " Merev frame");
+        QCOMPARE(rig.Sim.Scene().LowerOnTop, lowerWins);
+        const std::vector<std::uint16_t> both = rig.Frame;
+        auto without = [&rig](TWaveObject &hidden) {
+            const int count = hidden.Count;
+            hidden.Count = 0;
+            rig.Do("frame");
+            hidden.Count = count;
+            return rig.Frame;
+        };
+        TWaveObject &upperSheet = rig.Sim.Objects().Upper(TWaveKind(kind));
+        TWaveObject &lowerSheet = *rig.Sim.Objects().LowerOf(TWaveKind(kind));
+        const std::vector<std::uint16_t> upper = without(lowerSheet);
+        const std::vector<std::uint16_t> lower = without(upperSheet);
+        // The shapes are laid in afresh for every frame and the tilt's
+        // rounding moves a few edge pixels between frames: allow for those.
+        int overlap = 0, wins = 0;
+        for (std::size_t i = 0; i < both.size(); ++i) {
+            if (upper[i] != 0 && lower[i] != 0 && upper[i] != lower[i]) {
+                ++overlap;
+                wins += both[i] == (lowerWins ? lower[i] : upper[i]);
+            }
+        }
+        QVERIFY2(overlap > 100, qPrintable(QString::number(overlap)));
+        QVERIFY2(wins > overlap * 98 / 100, qPrintable(QString("%1 of %2").arg(wins).arg(overlap)));
+    }
+
+    // The black wireframe goes over a filled membrane only: the string keeps
+    // its colour and gets none, and every object keeps its own colour.
+    void blackOverlayOnMembraneOnly()
+    {
+        TRig rig;
+        rig.Do("Kor Kit");
+        const int filled = rig.LitPixels();
+        rig.Do("KitDrot");
+        QVERIFY(rig.LitPixels() < filled); // black lines over the filled disc
+        QCOMPARE(rig.Sim.Objects().FCircleObj.Color, rig.Sim.SavedColor());
+
+        rig.Do("Start Hur Start Kit");
+        const std::vector<std::uint16_t> plain = rig.Frame;
+        rig.Do("KitDrot");
+        QVERIFY(rig.Frame == plain);
+        QCOMPARE(rig.Sim.Objects().FStringObj.Color, rig.Sim.SavedColor());
+    }
+
+    // The string chosen while running keeps the filled displays; paused and
+    // shown filled, it is drawn filled.
+    void stringShownFilledAfterAPause()
+    {
+        TRig rig;
+        rig.Do("Kor Start Hur Start frame");
+        const int wireframe = rig.LitPixels();
+        rig.Do("Kit");
+        QVERIFY(rig.LitPixels() > wireframe);
+    }
+
+    // --- Mesh files that cannot be read -----------------------------------------
+
+    // Set-up goes on without the object: it has no polygons but its starting
+    // values, can be selected, animated and shown (nothing is drawn), and
+    // Stop meets the same error again and is reported.
+    void startWithoutAMeshFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QByteArray>("contents"); // empty: no file
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("code");
+        QTest::newRow("string missing") << "Hur.kep" << QByteArray() << int(wkString) << "NotFound";
+        QTest::newRow("circle missing")
+            << CircleFile << QByteArray() << int(wkCircle) << "NotFound";
+        QTest::newRow("square missing")
+            << "Tegla.kep" << QByteArray() << int(wkSquare) << "NotFound";
+        QTest::newRow("square not 3DG1")
+            << "Tegla.kep" << QByteArray("3DG2\r\n3\r\n0 0 0\r\n1 0 0\r\n0 1 0\r\n3 0 1 2 0\r\n")
+            << int(wkSquare) << "NotMesh";
+    }
+    void startWithoutAMeshFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QByteArray, contents);
+        QFETCH(int, kind);
+        QFETCH(QString, code);
+        TDataCopy data;
+        if (contents.isEmpty())
+            QVERIFY(QFile::remove(data.Dir.filePath(file)));
+        else
+            data.Write(file, contents);
+        TRig rig(data.Path());
+        QCOMPARE(rig.Errors, QStringList(code + "|" + QString::fromStdString(data.Path()) + file));
         QCOMPARE(rig.Sim.Current(), &rig.Sim.Objects().FStringObj);
-        rig.Do("Kor Stop");
-        QCOMPARE(rig.Errors.size(), 4);
+        const TWaveObject &broken = rig.Sim.Objects().Upper(TWaveKind(kind));
+        QCOMPARE(broken.Count, 0);
+        QCOMPARE(int(broken.Kind), kind);
+        QCOMPARE(broken.Size, 1.0);
+        if (TWaveObject *lower = rig.Sim.Objects().LowerOf(TWaveKind(kind)))
+            QCOMPARE(lower->Color, kind == wkCircle ? TColor(164) : TColor(164) << 16);
+        for (int k = wkString; k <= wkSquare; ++k)
+            if (k != kind)
+                QVERIFY(rig.Sim.Objects().Upper(TWaveKind(k)).Count > 0);
+
+        const char *select[] = {"Hur", "Kor", "Tegla"};
+        rig.Do(QString(select[kind]) + " Merev Start frame");
+        QCOMPARE(rig.LitPixels(), 0);
+        rig.Do("Stop");
+        QCOMPARE(rig.Errors.size(), 2);
+        QVERIFY(!rig.Sim.Running() && rig.Sim.State().CheckedItem == TSimItem::Stop);
+        rig.Do("frame");
+    }
+
+    // A reload that fails leaves the object and the inputs as they were;
+    // the state Stop sets is set.
+    void stopReloadFailureLeavesObject()
+    {
+        TDataCopy data;
+        TRig rig(data.Path());
+        rig.Do("Kor nodes=2 Start frame");
+        data.Write(CircleFile, "3DG1\r\n2\r\n0 0 0\r\nzero 0 0\r\n");
+        const auto before = std::make_unique<TWaveObject>(rig.Sim.Objects().FCircleObj);
+        rig.Do("Stop");
+        QCOMPARE(rig.Errors,
+                 QStringList("InvalidNumber|" + QString::fromStdString(data.Path()) + CircleFile));
+        QVERIFY(!rig.Sim.Running());
+        QCOMPARE(rig.Sim.State().CheckedItem, TSimItem::Stop);
+        QCOMPARE(rig.Sim.State().DownButton, TSimItem::Stop);
+        QCOMPARE(rig.Sim.State().Nodes, 2); // the inputs were not updated
+        QCOMPARE(rig.Sim.Objects().FCircleObj.Nodes, 2);
+        QCOMPARE(rig.Sim.Objects().FCircleObj.Count, before->Count);
+        QCOMPARE(rig.Sim.Objects().FCircleObj.Model[0].Vertices[0].Z,
+                 before->Model[0].Vertices[0].Z);
     }
 
     // The frame composer knows when a frame could differ from the last.
@@ -386,6 +727,13 @@ private slots:
         QVERIFY(!rig.Composer.FrameChanged());
         rig.Composer.MarkChanged();
         QVERIFY(rig.Composer.FrameChanged());
+        // A frame that leaves another mode for the next is drawn once more;
+        // then the scene settles.
+        rig.Do("Kor KitDrot Start Hur frame Start Kor frame");
+        QCOMPARE(rig.Sim.DrawMode(), rmSolidShade);
+        QVERIFY(rig.Composer.FrameChanged());
+        rig.Do("frame");
+        QVERIFY(!rig.Composer.FrameChanged());
     }
     // --- Speed ----------------------------------------------------------------
 
@@ -413,7 +761,7 @@ private slots:
         QCOMPARE(rig.Sim.State().Speed, TSpeed::Normal);
         QCOMPARE(rig.Sim.PhaseStep(), 0.1);
         rig.Do(QString("speed=%1 Start frame frame frame").arg(factor));
-        QCOMPARE(rig.Sim.State().Speed, SpeedOf(factor));
+        QCOMPARE(rig.Sim.State().Speed, RigSpeedOf(factor));
         QCOMPARE(rig.Sim.PhaseStep(), step);
         QVERIFY2(rig.Sim.Phase() == afterThree,
                  qPrintable(QString::number(rig.Sim.Phase(), 'g', 17)));
@@ -481,12 +829,12 @@ private slots:
         // Disabled, a step does nothing at all.
         const double phase = rig.Sim.Phase();
         const std::uint64_t version = rig.Sim.Version();
-        const int drawn = rig.DrawnNow;
+        const int drawn = rig.FramesAtOnce;
         const std::vector<std::uint16_t> frame = rig.Frame;
         rig.Do("Fwd Back");
         QVERIFY(rig.Sim.Phase() == phase);
         QCOMPARE(rig.Sim.Version(), version);
-        QCOMPARE(rig.DrawnNow, drawn);
+        QCOMPARE(rig.FramesAtOnce, drawn);
         rig.Do("frame");
         QVERIFY(rig.Frame == frame || rig.Sim.Running());
     }
@@ -516,9 +864,9 @@ private slots:
         stepped->Do("Start frame"); // paused on frame 5
         QVERIFY(stepped->Frame == running(5)->Frame);
 
-        const int drawn = stepped->DrawnNow;
+        const int drawn = stepped->FramesAtOnce;
         stepped->Do("Fwd");
-        QCOMPARE(stepped->DrawnNow, drawn + 1);
+        QCOMPARE(stepped->FramesAtOnce, drawn + 1);
         const auto six = running(6);
         QVERIFY(stepped->Frame == six->Frame);
         QVERIFY(stepped->Sim.Phase() == six->Sim.Phase());
@@ -526,7 +874,7 @@ private slots:
         QVERIFY(stepped->Frame == six->Frame);
 
         stepped->Do("Back Back");
-        QCOMPARE(stepped->DrawnNow, drawn + 3);
+        QCOMPARE(stepped->FramesAtOnce, drawn + 3);
         const auto four = running(4);
         QVERIFY(stepped->Frame == four->Frame);
         QVERIFY(std::abs(stepped->Sim.Phase() - four->Sim.Phase()) < 1e-15);
@@ -579,6 +927,8 @@ private slots:
         const std::vector<std::uint16_t> start = rig.Frame;
         const TGMPVector position = rig.View.FCamPos;
         const TGMPVector rotation = rig.View.FCamRot;
+        const TGMPVector scenePosition = rig.Sim.Scene().CameraPosition;
+        QVERIFY(std::memcmp(&position, &scenePosition, sizeof position) == 0);
 
         rig.Do("yaw=30 pitch=-12.5 zoom=3 frame");
         QVERIFY(rig.Frame != start);
@@ -608,47 +958,6 @@ private slots:
         QVERIFY(turned.Frame == direct.Frame);
     }
 
-    // Seen from behind, the lower sheet of the full field is the nearer one:
-    // where both sheets cover a pixel, the frame shows the lower one. (From
-    // the front the upper one wins; the window tests check that.)
-    void lowerSheetOverTheUpperFromBehind_data()
-    {
-        QTest::addColumn<QString>("scene");
-        QTest::addColumn<int>("kind");
-        QTest::newRow("circle, round the back") << "Kor Kit nodes=1 yaw=180" << int(wkCircle);
-        QTest::newRow("square, from below") << "Tegla Kit v=1 pitch=-60" << int(wkSquare);
-    }
-    void lowerSheetOverTheUpperFromBehind()
-    {
-        QFETCH(QString, scene);
-        QFETCH(int, kind);
-        TRig rig;
-        rig.Do(scene + " Merev frame");
-        QVERIFY(rig.Sim.SeesBack());
-        const std::vector<std::uint16_t> both = rig.Frame;
-        auto without = [&rig](TWaveObject &hidden) {
-            const int count = hidden.Count;
-            hidden.Count = 0;
-            rig.Do("frame");
-            hidden.Count = count;
-            return rig.Frame;
-        };
-        TWaveObject &upperSheet = rig.Sim.Objects().Upper(TWaveKind(kind));
-        TWaveObject &lowerSheet = *rig.Sim.Objects().LowerOf(TWaveKind(kind));
-        const std::vector<std::uint16_t> upper = without(lowerSheet);
-        const std::vector<std::uint16_t> lower = without(upperSheet);
-        int overlap = 0, lowerWins = 0;
-        for (std::size_t i = 0; i < both.size(); ++i) {
-            if (upper[i] != 0 && lower[i] != 0 && upper[i] != lower[i]) {
-                ++overlap;
-                lowerWins += both[i] == lower[i];
-            }
-        }
-        QVERIFY2(overlap > 100, qPrintable(QString::number(overlap)));
-        QVERIFY2(lowerWins > overlap * 98 / 100,
-                 qPrintable(QString("%1 of %2").arg(lowerWins).arg(overlap)));
-    }
-
     // The camera goes round the middle of the object: the middle stays where
     // it was on the screen (nearer by the zoom), the horizon stays level and
     // the view upright, and the camera goes the way the angles say.
@@ -674,7 +983,9 @@ private slots:
         camera.SetStart(start, {});
         const TGMPVector centre{0, 4, -51.928f, 0};
         camera.Set(yaw, pitch, zoom);
-        camera.Apply(view, centre);
+        const TCameraPose pose = camera.Pose(centre);
+        view.FCamPos = pose.Position;
+        view.FCamRot = pose.Rotation;
 
         auto probe = std::make_unique<TGMPObject>();
         probe->Count = 1;

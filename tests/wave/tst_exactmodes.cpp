@@ -64,8 +64,7 @@ std::vector<TDiscCorner> ClassicDisc(std::int32_t nodes)
 {
     auto objs = ShippedObjects();
     objs->FCircleObj.Nodes = nodes;
-    TRenderMode mode = rmSolidShade;
-    ApplyShape(*objs, wkCircle, false, false, 0, mode);
+    ApplyShape(*objs, wkCircle, false, false, 0);
     std::vector<TDiscCorner> disc;
     for (const TGMPVector &v : FlatCorners(objs->FCircleObj))
         disc.push_back({v.X, v.Y, v.W, std::atan2(v.Y, v.X), v.Z / objs->FCircleObj.Amplitude});

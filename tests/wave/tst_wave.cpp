@@ -210,7 +210,10 @@ private slots:
     void wavelength();
     void format_data();
     void format();
-    void caption();
+    void sizeRule_data();
+    void sizeRule();
+    void fixedText_data();
+    void fixedText();
 
     void shippedMeshes();
 
@@ -416,7 +419,8 @@ void TestWave::notMeshFile()
         }
         QFAIL("no error for a file that is not 3DG1");
     } catch (const MeshError &error) {
-        QCOMPARE(QString::fromUtf8(error.what()), QString::fromUtf8(MsgNotMesh));
+        QCOMPARE(error.Code(), TMeshErrorCode::NotMesh);
+        QCOMPARE(error.Line(), 1);
         QCOMPARE(error.Path(), DirOf(dir) + fileName);
     }
     const TWaveObject &upper = m_objs->Upper(kind);
@@ -469,10 +473,8 @@ void TestWave::stringShape()
     str.Model[StringTriangle].Vertices[3] = {50, 123, 0, 0}; // left alone by the reader
     InitStringObject(*m_objs, DirOf(m_dir));
     str.Nodes = nodes;
-    TRenderMode mode = fullField ? rmWireframe : rmSolidShade;
-    ApplyShape(*m_objs, wkString, fullField, false, phase, mode);
+    ApplyShape(*m_objs, wkString, fullField, false, phase);
 
-    QCOMPARE(mode, fullField ? rmSolidShade : rmWireframe);
     const TGMPVector &v = str.Model[polygon].Vertices[corner];
     QVERIFY2(IsClose(v.Y, y, 1e-5), qPrintable(QString::number(v.Y)));
     QCOMPARE(v.Z, 0.0f); // only y is written
@@ -511,10 +513,8 @@ void TestWave::circleShape()
     InitCircleObject(*m_objs, DirOf(m_dir));
     m_objs->FCircleObj.Nodes = nodes;
     m_objs->FCircleLower.Nodes = nodes;
-    TRenderMode mode = rmSolid;
-    ApplyShape(*m_objs, wkCircle, fullField, false, phase, mode);
+    ApplyShape(*m_objs, wkCircle, fullField, false, phase);
 
-    QCOMPARE(mode, rmSolid); // only the string sets the render mode
     const TGMPVector v = Flat(m_objs->FCircleObj, 0, corner);
     QVERIFY2(IsClose(v.Z, z, 1e-6), qPrintable(QString::number(v.Z)));
 }
@@ -556,10 +556,8 @@ void TestWave::squareShape()
     InitSquareObject(*m_objs, DirOf(m_dir));
     m_objs->FSquareObj.Nodes = nodes;
     m_objs->FSquareObj.Nodes2 = nodes2;
-    TRenderMode mode = rmSolid;
-    ApplyShape(*m_objs, wkSquare, fullField, false, phase, mode);
+    ApplyShape(*m_objs, wkSquare, fullField, false, phase);
 
-    QCOMPARE(mode, rmSolid);
     const auto [polygon, corner] = GridCorner(ix, iy);
     const TGMPVector v = Flat(m_objs->FSquareObj, polygon, corner);
     QVERIFY(IsClose(v.X, GridX[ix], 0));
@@ -593,9 +591,8 @@ void TestWave::lowerSheet()
     InitAll(*m_objs, DirOf(m_dir));
     TWaveObject &upper = m_objs->Upper(kind);
     TWaveObject &lower = *m_objs->LowerOf(kind);
-    TRenderMode mode = rmSolidShade;
     for (int pass = 0; pass < 10; ++pass) {
-        ApplyShape(*m_objs, kind, fullField, filledWire, 0.1 * pass, mode);
+        ApplyShape(*m_objs, kind, fullField, filledWire, 0.1 * pass);
     }
 
     const bool written = fullField && !filledWire;
@@ -630,8 +627,7 @@ void TestWave::lowerSheetOwnMode()
     lower.Nodes = 2;
     lower.Nodes2 = 1;
     lower.Amplitude = 2 * upper.Amplitude;
-    TRenderMode mode = rmSolidShade;
-    ApplyShape(*m_objs, kind, true, false, 0, mode);
+    ApplyShape(*m_objs, kind, true, false, 0);
 
     for (int i = 0; i < upper.Count; ++i) {
         for (int k = 0; k < upper.Model[i].VertexCount; ++k) {
@@ -659,9 +655,8 @@ void TestWave::radiiSurviveManyPasses()
 {
     InitCircleObject(*m_objs, DirOf(m_dir));
     auto before = std::make_unique<TWaveObjects>(*m_objs);
-    TRenderMode mode = rmSolidShade;
     for (int pass = 0; pass < 1000; ++pass) {
-        ApplyShape(*m_objs, wkCircle, pass % 2 == 0, false, 0.1 * pass, mode);
+        ApplyShape(*m_objs, wkCircle, pass % 2 == 0, false, 0.1 * pass);
     }
     for (const TWaveObject *sheet : {&m_objs->FCircleObj, &m_objs->FCircleLower}) {
         const TWaveObject &old =
@@ -693,7 +688,6 @@ void TestWave::cachedShapeEqualsFullComputation()
     QVERIFY2(!meshDir.isEmpty(), "KVELMAR_MESH_DIR names no folder");
     InitAll(*m_objs, meshDir.toStdString() + "/");
     auto fresh = std::make_unique<TWaveObjects>(*m_objs);
-    TRenderMode mode = rmSolidShade;
     for (int pass = 0; pass < 40; ++pass) {
         if (pass % 10 == 5) { // the user changes the counts
             for (TWaveObjects *objs : {m_objs.get(), fresh.get()}) {
@@ -708,9 +702,9 @@ void TestWave::cachedShapeEqualsFullComputation()
         const bool fullField = pass % 3 == 0;
         const bool filledWire = pass % 4 == 0;
         const double phase = 0.1 * pass;
-        ApplyShape(*m_objs, kind, fullField, filledWire, phase, mode);
+        ApplyShape(*m_objs, kind, fullField, filledWire, phase);
         ForgetShapeCaches(*fresh);
-        ApplyShape(*fresh, kind, fullField, filledWire, phase, mode);
+        ApplyShape(*fresh, kind, fullField, filledWire, phase);
         for (const bool lower : {false, true}) {
             if (lower && kind == wkString)
                 continue;
@@ -750,15 +744,14 @@ void TestWave::noDriftAfterManyPasses()
     m_objs->LowerOf(kind)->Nodes = 1;
     auto fresh = std::make_unique<TWaveObjects>(*m_objs);
 
-    TRenderMode mode = rmSolidShade;
     for (int pass = 0; pass < 100000; ++pass) {
-        ApplyShape(*m_objs, kind, pass % 3 == 0, pass % 7 == 0, 0.1 * pass, mode);
+        ApplyShape(*m_objs, kind, pass % 3 == 0, pass % 7 == 0, 0.1 * pass);
     }
     // The full field first: it writes both sheets, so the lower sheet's
     // history is the same for both from then on.
     for (const bool fullField : {true, false}) {
-        ApplyShape(*m_objs, kind, fullField, false, 0.7, mode);
-        ApplyShape(*fresh, kind, fullField, false, 0.7, mode);
+        ApplyShape(*m_objs, kind, fullField, false, 0.7);
+        ApplyShape(*fresh, kind, fullField, false, 0.7);
         for (const bool lower : {false, true}) {
             const TWaveObject &ran = lower ? *m_objs->LowerOf(kind) : m_objs->Upper(kind);
             const TWaveObject &set = lower ? *fresh->LowerOf(kind) : fresh->Upper(kind);
@@ -798,9 +791,8 @@ void TestWave::outOfRangeCountsStayFinite()
             lower->Nodes = upper.Nodes;
             lower->Nodes2 = upper.Nodes2;
         }
-        TRenderMode mode = rmWireframe;
         for (bool fullField : {true, false}) {
-            ApplyShape(*m_objs, kind, fullField, false, 0.3, mode);
+            ApplyShape(*m_objs, kind, fullField, false, 0.3);
             for (const TWaveObject *sheet : {&upper, m_objs->LowerOf(kind)}) {
                 for (int i = 0; sheet && i < sheet->Count; ++i) {
                     for (const TGMPVector &v : sheet->Model[i].Vertices) {
@@ -841,9 +833,8 @@ void TestWave::cornersNearFloatLimitStayFinite()
     }
     QCOMPARE(m_objs->Upper(kind).Count, 2);
 
-    TRenderMode mode = rmWireframe;
     for (int pass = 0; pass < 4; ++pass) {
-        ApplyShape(*m_objs, kind, pass % 2 == 0, false, 0.1 * pass, mode);
+        ApplyShape(*m_objs, kind, pass % 2 == 0, false, 0.1 * pass);
         for (const TWaveObject *sheet : {&m_objs->Upper(kind), m_objs->LowerOf(kind)}) {
             for (int i = 0; i < sheet->Count; ++i) {
                 for (const TGMPVector &v : sheet->Model[i].Vertices) {
@@ -863,12 +854,10 @@ void TestWave::unknownKindChangesNothing()
     std::memcpy(static_cast<void *>(before.get()), m_objs.get(), sizeof(TWaveObjects));
     const auto unknown = static_cast<TWaveKind>(3);
 
-    TRenderMode mode = rmSolid;
-    ApplyShape(*m_objs, unknown, true, false, 0, mode);
-    ApplyShape(*m_objs, unknown, false, false, 0, mode);
+    ApplyShape(*m_objs, unknown, true, false, 0);
+    ApplyShape(*m_objs, unknown, false, false, 0);
     ApplySize(*m_objs, unknown, 0.5f);
 
-    QCOMPARE(mode, rmSolid);
     QCOMPARE(std::memcmp(before.get(), m_objs.get(), sizeof(TWaveObjects)), 0);
     QCOMPARE(DepthFactor(unknown), 0.0);
     QVERIFY(!std::isfinite(Wavelength(*m_objs, unknown)));
@@ -965,7 +954,7 @@ void TestWave::wavelength()
     obj.Nodes = nodes;
     obj.Nodes2 = nodes2;
     const double lambda = Wavelength(*m_objs, kind);
-    QCOMPARE(QString::fromStdString(FormatWavelength(lambda, ".")), text);
+    QCOMPARE(QString::fromStdString(ReadOutText(RoundForReadOut(lambda), ".")), text);
 }
 
 void TestWave::format_data()
@@ -1038,15 +1027,55 @@ void TestWave::format()
     QFETCH(double, value);
     QFETCH(QString, separator);
     QFETCH(QString, text);
-    QCOMPARE(QString::fromStdString(FormatWavelength(value, separator.toStdString())), text);
+    QCOMPARE(QString::fromStdString(ReadOutText(RoundForReadOut(value), separator.toStdString())),
+             text);
 }
 
-void TestWave::caption()
+// The size input's rule: a written value is held to the range and read
+// back from its two-decimal text, whatever the C library's locale.
+void TestWave::sizeRule_data()
 {
-    QCOMPARE(QString::fromStdString(WavelengthCaption(2.0, ",")),
-             QString::fromUtf8("Hullámhossz:2,00 nm"));
-    QCOMPARE(QString::fromStdString(WavelengthCaption(std::nan(""), ".")),
-             QString::fromUtf8("Hullámhossz:\u2013 nm"));
+    QTest::addColumn<float>("value");
+    QTest::addColumn<float>("shown");
+    QTest::newRow("in range") << 0.5f << 0.5f;
+    QTest::newRow("two decimals") << 0.555f << 0.56f;
+    QTest::newRow("exact tie to even") << 0.125f << 0.12f;
+    QTest::newRow("smallest") << 0.02f << 0.02f;
+    QTest::newRow("below the range") << 0.019f << 0.02f;
+    QTest::newRow("negative") << -1.0f << 0.02f;
+    QTest::newRow("largest") << 1.0f << 1.0f;
+    QTest::newRow("above the range") << 7.0f << 1.0f;
+    QTest::newRow("just above one") << 1.001f << 1.0f;
+    QTest::newRow("not a number") << std::numeric_limits<float>::quiet_NaN() << 0.02f;
+}
+
+void TestWave::sizeRule()
+{
+    QFETCH(float, value);
+    QFETCH(float, shown);
+    QCOMPARE(ShownSize(value), shown);
+}
+
+void TestWave::fixedText_data()
+{
+    QTest::addColumn<float>("value");
+    QTest::addColumn<int>("precision");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("one") << 1.0f << 2 << "1.00";
+    QTest::newRow("rounds to zero, no sign") << -0.001f << 2 << "0.00";
+    QTest::newRow("no decimals") << 0.5f << 0 << "0";
+    QTest::newRow("seven digits carry the value") << 3.0f << 20 << "3.000000000000000000";
+    QTest::newRow("beyond seven digits: zeros") << 0.1f << 10 << "0.1000000000";
+    QTest::newRow("large: scientific") << 12345678.0f << 2 << "1.234568E+07";
+    QTest::newRow("infinity: nothing") << std::numeric_limits<float>::infinity() << 2 << "";
+}
+
+void TestWave::fixedText()
+{
+    QFETCH(float, value);
+    QFETCH(int, precision);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(FixedText(value, precision)), text);
 }
 
 // ---------------------------------------------------------------------------
@@ -1069,8 +1098,7 @@ void TestWave::shippedMeshes()
     for (TWaveKind kind : {wkString, wkCircle, wkSquare}) {
         TWaveObject &obj = m_objs->Upper(kind);
         QVERIFY(obj.Count > 0);
-        TRenderMode mode = rmWireframe;
-        ApplyShape(*m_objs, kind, true, false, 0, mode);
+        ApplyShape(*m_objs, kind, true, false, 0);
         int edgeCorners = 0;
         for (int i = 0; i < obj.Count; ++i) {
             for (int k = 0; k < obj.Model[i].VertexCount; ++k) {

@@ -35,81 +35,54 @@
 #include <vector>
 
 #include "gmp/gmp.h"
+#include "gmp/meshreader.h"
 #include "gmp/realtext.h"
 #include "sim/framecomposer.h"
+#include "sim/scenerequest.h"
 #include "sim/simulation.h"
+#include "sim/viewgeometry.h"
 
 namespace {
 
-// A scene as --render's options describe it.
+// A scene as --render's options describe it: a scene request, named.
 struct TScene
 {
     const char *Name;
-    TWaveKind Object;
-    TDisplay Display;
-    bool Running; // else the full field
-    int Nodes;    // string and circle
-    int NodesV;   // rectangle
-    int NodesF;   // rectangle
-    float Size;
-    double Yaw;   // degrees
-    double Pitch; // degrees
-    double Zoom;
-    double Scale; // device pixel ratio: a view of 480 s x 406 s
+    TSceneRequest Request;
 };
 
-constexpr TScene Scenes[] = {
+const TScene Scenes[] = {
     // The benchmark's scene: the 8000-quad circle, two nodal circles,
     // filled, running.
-    {"circle-filled-running", wkCircle, TDisplay::Filled, true, 2, 0, 0, 1.0f, 0, 0, 1, 1},
-    {"string-running", wkString, TDisplay::Wireframe, true, 3, 0, 0, 0.5f, 0, 0, 1, 1},
-    {"square-fullfield-filledwire", wkSquare, TDisplay::FilledWireframe, false, 0, 2, 1, 1.0f, 0, 0,
-     1, 1},
-    {"circle-turned-filledwire", wkCircle, TDisplay::FilledWireframe, true, 4, 0, 0, 0.75f, 30, 20,
-     1.5, 1},
-    {"square-running-scale2", wkSquare, TDisplay::Filled, true, 0, 3, 2, 1.0f, -40, -15, 0.75, 2},
+    {"circle-filled-running",
+     {.Object = wkCircle, .Display = TDisplay::Filled, .State = TRunState::Running, .Nodes = 2}},
+    {"string-running", {.Object = wkString, .State = TRunState::Running, .Nodes = 3, .Size = 0.5f}},
+    {"square-fullfield-filledwire",
+     {.Object = wkSquare,
+      .Display = TDisplay::FilledWireframe,
+      .State = TRunState::FullField,
+      .NodesV = 2,
+      .NodesF = 1}},
+    {"circle-turned-filledwire",
+     {.Object = wkCircle,
+      .Display = TDisplay::FilledWireframe,
+      .State = TRunState::Running,
+      .Nodes = 4,
+      .Size = 0.75f,
+      .Yaw = 30,
+      .Pitch = 20,
+      .Zoom = 1.5}},
+    {"square-running-scale2",
+     {.Object = wkSquare,
+      .Display = TDisplay::Filled,
+      .State = TRunState::Running,
+      .NodesV = 3,
+      .NodesF = 2,
+      .Yaw = -40,
+      .Pitch = -15,
+      .Zoom = 0.75,
+      .Scale = 2}},
 };
-
-// The only place the driver speaks to the simulation: what a user would do
-// in the window, in the order --render does it (object, size, counts,
-// display, view, state).
-void SetUpScene(TSimulation &sim, const TScene &scene)
-{
-    switch (scene.Object) {
-    case wkString:
-        sim.HurClick();
-        break;
-    case wkCircle:
-        sim.KorClick();
-        break;
-    case wkSquare:
-        sim.TeglalapClick();
-        break;
-    }
-    sim.WriteSize(scene.Size);
-    sim.WriteNodes(scene.Nodes);
-    sim.WriteNodesV(scene.NodesV);
-    sim.WriteNodesF(scene.NodesF);
-    switch (scene.Display) {
-    case TDisplay::Wireframe:
-        sim.DrotvazClick();
-        break;
-    case TDisplay::Filled:
-        if (sim.State().FilledEnabled)
-            sim.KitoltottClick();
-        break;
-    case TDisplay::FilledWireframe:
-        if (sim.State().FilledEnabled)
-            sim.KitoltottdrotvazClick();
-        break;
-    }
-    if (scene.Yaw != 0 || scene.Pitch != 0 || scene.Zoom != 1)
-        sim.SetView(scene.Yaw, scene.Pitch, scene.Zoom);
-    if (scene.Running)
-        sim.StartPause();
-    else
-        sim.ShowFullField();
-}
 
 std::uint64_t Fnv1a(const void *data, std::size_t size, std::uint64_t hash = 0xCBF29CE484222325ull)
 {
@@ -126,31 +99,26 @@ std::uint64_t Fnv1a(const void *data, std::size_t size, std::uint64_t hash = 0xC
 bool RunScene(const TScene &scene, const std::string &meshDir, int frames)
 {
     TGMP view;
-    view.SetSceneScale(scene.Scale);
-    view.Resize(static_cast<int>(TGMP::SceneWidth * scene.Scale),
-                static_cast<int>(TGMP::SceneHeight * scene.Scale));
-    view.LightStrength = 0.75f;
-    view.SetBackColor(0);
-    view.RenderMode = rmWireframe;
+    SetUpView(view, RequestGeometry(scene.Request));
     // The finished frame, top row first, as the window and --render take it.
     std::vector<std::uint16_t> frame(static_cast<std::size_t>(view.Width()) * view.Height());
     view.Present = [&frame, &view](const TDIB16bit &finished) {
         finished.Blit(frame.data(), view.Width() * 2);
     };
 
-    TSimulation sim(view, meshDir, ".");
-    TFrameComposer composer(sim, view);
-    bool loadFailed = false;
-    sim.OnError = [&loadFailed](const std::string &message, const std::string &path) {
-        std::fprintf(stderr, "kvelmar_scenes: %s: %s\n", path.c_str(), message.c_str());
-        loadFailed = true;
-    };
-    sim.OnDrawNow = [&composer] { composer.RenderFrame(); };
-    sim.FormCreate();
-    if (loadFailed)
+    TSimulation sim(meshDir);
+    sim.Load();
+    const std::vector<TMeshFault> errors = sim.TakeErrors();
+    for (const TMeshFault &fault : errors)
+        std::fprintf(stderr, "kvelmar_scenes: %s: %s\n", fault.Path.c_str(),
+                     MeshErrorCodeName(fault.Code));
+    if (!errors.empty())
         return false;
-    SetUpScene(sim, scene);
+    // The only place the driver speaks to the simulation: what a user would
+    // do in the window, in the order --render does it.
+    ApplyRequest(sim, scene.Request);
 
+    TFrameComposer composer(sim, view);
     using Clock = std::chrono::steady_clock;
     Clock::duration drawing{};
     for (int k = 1; k <= frames; ++k) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fspin/fspin.h"
+#include "app/fspin/fspin.h"
 
-#include "fspin/fspinbutton.h"
+#include "app/fspin/fspinbutton.h"
+#include "wave/readout.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -16,18 +17,14 @@
 #include <QResizeEvent>
 #include <QStyle>
 #include <algorithm>
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <string>
 
 namespace {
 
-constexpr int SignificantDigits = 7; // digits a single holds reliably
-constexpr int MaxDecimals = 18;      // more decimals than this are never written
-constexpr int BorderHeight = 1;      // the thin border of the edit, in pixels
-constexpr int ButtonHeight = 17;     // before the first resize gives the full height
-constexpr int TextToButtonGap = 2;   // free pixels between the text and the arrows
+constexpr int BorderHeight = 1;    // the thin border of the edit, in pixels
+constexpr int ButtonHeight = 17;   // before the first resize gives the full height
+constexpr int TextToButtonGap = 2; // free pixels between the text and the arrows
 
 // Doubles from this magnitude up round to infinity when narrowed to a single:
 // the largest single plus half of its last step.
@@ -48,84 +45,14 @@ QLocale NumberLocale()
     return locale;
 }
 
-// The value as printf would write it in the "C" locale: "." as the
-// separator, no grouping. to_chars never looks at the C library's locale,
-// which Qt sets from the environment at start-up; printf would follow it and
-// write "1,00" in locales where Qt itself separates with ".". Empty if the
-// value does not fit, which no float does.
-std::string CDigits(double value, std::chars_format format, int precision)
-{
-    std::array<char, 64> buffer;
-    const auto [end, error] =
-        std::to_chars(buffer.data(), buffer.data() + buffer.size(), value, format, precision);
-    return error == std::errc() ? std::string(buffer.data(), end) : std::string();
-}
-
-// Puts Qt's decimal separator for the locale in place of the "." of CDigits.
-QString Localized(const std::string &digits)
-{
-    QString text = QString::fromLatin1(digits.data(), qsizetype(digits.size()));
-    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
-    return text;
-}
-
-// "-0.00" says nothing that "0.00" does not: a value that rounds to zero
-// is written without its sign.
-void DropSignOfZero(std::string &digits)
-{
-    if (digits.starts_with('-') && digits.find_first_of("123456789") == std::string::npos)
-        digits.erase(0, 1);
-}
-
-// The decimal exponent of "d.dddddde+xx".
-int ExponentOf(const std::string &scientific)
-{
-    const std::size_t mark = scientific.find('e');
-    if (mark == std::string::npos)
-        return 0;
-    const char *first = scientific.data() + mark + 1;
-    if (*first == '+')
-        ++first; // from_chars takes a minus but no plus
-    int exponent = 0;
-    std::from_chars(first, scientific.data() + scientific.size(), exponent);
-    return exponent;
-}
-
-// The value with `precision` digits after the decimal separator, of which
-// only the first 7 significant digits carry the value (the rest are zeros);
-// a number with more than 7 digits before the separator is written in
-// scientific notation. Returns an empty string for a value that cannot be
-// written as a number (infinity, NaN).
+// The value with `precision` decimals, 7 significant digits, in the
+// locale's decimal separator (the core's FixedText, written with ".").
+// Empty for a value that cannot be written as a number (infinity, NaN).
 QString FormatValue(float value, int precision)
 {
-    if (!std::isfinite(value))
-        return {};
-    precision = std::clamp(precision, 0, MaxDecimals);
-
-    // The decimal exponent of the value once rounded to 7 significant digits.
-    std::string digits =
-        CDigits(double(value), std::chars_format::scientific, SignificantDigits - 1);
-    if (digits.empty())
-        return {};
-    const int exponent = ExponentOf(digits);
-    if (exponent >= SignificantDigits) {
-        std::replace(digits.begin(), digits.end(), 'e', 'E');
-        return Localized(digits);
-    }
-
-    // Round once, to whichever comes first: the 7th significant digit or
-    // the last decimal shown. Decimals beyond the 7th digit are zeros.
-    const int decimals = std::min(precision, SignificantDigits - 1 - exponent);
-    digits = CDigits(double(value), std::chars_format::fixed, decimals);
-    if (digits.empty())
-        return {};
-    DropSignOfZero(digits);
-    QString text = Localized(digits);
-    if (precision > decimals) {
-        if (decimals == 0)
-            text += QLocale().decimalPoint();
-        text += QString(precision - decimals, QLatin1Char('0'));
-    }
+    const std::string digits = FixedText(value, precision);
+    QString text = QString::fromLatin1(digits.data(), qsizetype(digits.size()));
+    text.replace(QLatin1Char('.'), QLocale().decimalPoint());
     return text;
 }
 
@@ -588,15 +515,4 @@ qsizetype TFSpinEdit::RoomForDrop(const QDropEvent *event) const
     // A drop inserts beside the selection, never over it, so all the text
     // there is stays.
     return std::max<qsizetype>(FMaxLength - text().size(), 0);
-}
-
-float TFSpinEdit::ValueAfterWrite(float value, float minValue, float maxValue, int precision)
-{
-    const float checked = maxValue == minValue ? value : std::clamp(value, minValue, maxValue);
-    const QString text = FormatValue(checked, precision);
-    bool ok = false;
-    const double parsed = NumberLocale().toDouble(text, &ok);
-    if (!ok || !std::isfinite(parsed) || std::fabs(parsed) >= SingleOverflow)
-        return minValue;
-    return static_cast<float>(parsed);
 }

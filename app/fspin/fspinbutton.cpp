@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "fspin/fspinbutton.h"
+#include "app/fspin/fspinbutton.h"
 
 #include <QResizeEvent>
 #include <QTimer>

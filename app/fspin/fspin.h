@@ -38,10 +38,6 @@ public:
     float Value() const;        // the text in the locale's format; MinValue when it does not parse
     void SetValue(float value); // clamps to the range, formats with Precision decimals
 
-    // What Value() reads after SetValue(value) on an edit with these
-    // settings, found without an edit (for pictures drawn with no window).
-    static float ValueAfterWrite(float value, float minValue, float maxValue, int precision);
-
     // The most characters the user may type, paste or drop; 0 means no limit.
     // Unlike QLineEdit's own limit it never cuts text set by SetValue(), so
     // a limit of 3 still shows "1.00". The lower-case names hide QLineEdit's

@@ -1,0 +1,99 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "sim/scenerequest.h"
+
+#include <cmath>
+
+namespace {
+
+constexpr double MaxYaw = 180; // degrees either way: the view goes once round
+
+} // namespace
+
+TValueRange RangeOf(TRequestValue value)
+{
+    switch (value) {
+    case TRequestValue::Nodes:
+        return {0, TSimulation::MaxNodes};
+    case TRequestValue::NodesV:
+    case TRequestValue::NodesF:
+        return {0, TSimulation::MaxNodeLines};
+    case TRequestValue::Size:
+        return {MinSize, MaxSize};
+    case TRequestValue::Yaw:
+        return {-MaxYaw, MaxYaw};
+    case TRequestValue::Pitch:
+        return {-TOrbitCamera::MaxPitch, TOrbitCamera::MaxPitch};
+    case TRequestValue::Zoom:
+        return {TOrbitCamera::MinZoom, TOrbitCamera::MaxZoom};
+    case TRequestValue::Scale:
+        return {1, 4};
+    case TRequestValue::ViewSide:
+        return {64, 7680};
+    }
+    return {0, 0};
+}
+
+bool InRange(TRequestValue value, double number)
+{
+    const TValueRange range = RangeOf(value);
+    return number >= range.Min && number <= range.Max; // false for NaN
+}
+
+bool OffersDisplay(TWaveKind kind, TDisplay display)
+{
+    return display == TDisplay::Wireframe || kind != wkString;
+}
+
+bool IsValid(const TSceneRequest &r)
+{
+    using V = TRequestValue;
+    const bool view = r.ViewWidth == 0
+                          ? InRange(V::Scale, r.Scale)
+                          : InRange(V::ViewSide, r.ViewWidth) && InRange(V::ViewSide, r.ViewHeight);
+    return IsKnownKind(r.Object) && OffersDisplay(r.Object, r.Display) &&
+           InRange(V::Nodes, r.Nodes) && InRange(V::NodesV, r.NodesV) &&
+           InRange(V::NodesF, r.NodesF) && InRange(V::Size, r.Size) && InRange(V::Yaw, r.Yaw) &&
+           InRange(V::Pitch, r.Pitch) && InRange(V::Zoom, r.Zoom) && view;
+}
+
+// Each input is changed only where the request differs from what it shows,
+// as a user leaves an input alone that already says the right thing.
+void ApplyRequest(TSimulation &sim, const TSceneRequest &request)
+{
+    sim.SelectObject(request.Object);
+    const float size = ShownSize(request.Size);
+    if (size != sim.State().Size)
+        sim.SetSize(size);
+    if (request.Object == wkSquare) {
+        if (request.NodesV != sim.State().NodesV)
+            sim.SetNodes(TNodeInput::NodesV, request.NodesV);
+        if (request.NodesF != sim.State().NodesF)
+            sim.SetNodes(TNodeInput::NodesF, request.NodesF);
+    } else if (request.Nodes != sim.State().Nodes) {
+        sim.SetNodes(TNodeInput::Nodes, request.Nodes);
+    }
+    sim.SetDisplay(request.Display);
+    // The speed and the view, as the speed menu, the view menu and the
+    // mouse set them.
+    if (request.Speed != sim.Speed())
+        sim.SetSpeed(request.Speed);
+    if (request.Yaw != 0 || request.Pitch != 0 || request.Zoom != 1)
+        sim.SetView(request.Yaw, request.Pitch, request.Zoom);
+    switch (request.State) {
+    case TRunState::Still:
+        break;
+    case TRunState::Running:
+        sim.StartPause();
+        break;
+    case TRunState::FullField:
+        sim.ShowFullField();
+        break;
+    }
+}
+
+TViewGeometry RequestGeometry(const TSceneRequest &request)
+{
+    if (request.ViewWidth > 0)
+        return ViewGeometry(request.ViewWidth, request.ViewHeight, 1);
+    return ViewGeometry(TGMP::SceneWidth, TGMP::SceneHeight, request.Scale);
+}

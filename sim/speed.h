@@ -1,0 +1,77 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The animation's speed: how far the time phase grows per animated frame,
+// and how many frames go round one period.
+#pragma once
+
+#include <cstdint>
+#include <numbers>
+
+#include "gmp/extended.h"
+
+// The phase grows by 0.025, 0.05, 0.1 or 0.2 radian a frame.
+enum class TSpeed : std::uint8_t
+{
+    Quarter,
+    Half,
+    Normal,
+    Double,
+};
+
+// Radians the phase grows per animated frame at each speed, as extended
+// constants: the normal speed adds 0.1L, as the animation always has.
+constexpr long double PhaseStepOf(TSpeed speed)
+{
+    switch (speed) {
+    case TSpeed::Quarter:
+        return 0.025L;
+    case TSpeed::Half:
+        return 0.05L;
+    case TSpeed::Normal:
+        break;
+    case TSpeed::Double:
+        return 0.2L;
+    }
+    return 0.1L;
+}
+
+// The same steps as values of the extended format modelled exactly, for
+// the sums that advance the phase: where long double is another format (in
+// WebAssembly a 113-bit one), the phase still grows by the same bits. Each
+// is 0.1 rounded to 64 bits, times a power of two.
+inline TExtended ExtendedPhaseStepOf(TSpeed speed)
+{
+    constexpr std::uint64_t Tenth = 0xCCCCCCCCCCCCCCCDull; // 0.1L = Tenth × 2^-67
+    switch (speed) {
+    case TSpeed::Quarter:
+        return TExtended::FromParts(false, Tenth, -6);
+    case TSpeed::Half:
+        return TExtended::FromParts(false, Tenth, -5);
+    case TSpeed::Normal:
+        break;
+    case TSpeed::Double:
+        return TExtended::FromParts(false, Tenth, -3);
+    }
+    return TExtended::FromParts(false, Tenth, -4);
+}
+
+// How fast each speed runs against the normal one.
+constexpr double SpeedFactor(TSpeed speed)
+{
+    return static_cast<double>(PhaseStepOf(speed) / PhaseStepOf(TSpeed::Normal));
+}
+
+// The frames that bring a running mode once round at that speed:
+// ceil(2 pi / step), the step as a double. 63 at normal speed; 252, 126
+// and 32 at the others.
+constexpr int FramesPerPeriod(TSpeed speed)
+{
+    const double step = static_cast<double>(PhaseStepOf(speed));
+    int frames = 0;
+    while (frames * step < 2 * std::numbers::pi)
+        ++frames;
+    return frames;
+}
+static_assert(FramesPerPeriod(TSpeed::Normal) == 63);
+static_assert(FramesPerPeriod(TSpeed::Quarter) == 252);
+static_assert(FramesPerPeriod(TSpeed::Half) == 126);
+static_assert(FramesPerPeriod(TSpeed::Double) == 32);

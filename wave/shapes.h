@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The mode shapes: once per frame the current object's mesh is laid into
+// its standing-wave mode, the momentary shape at a phase or the full wave
+// field (the envelopes between which it swings). Closed formulas of the
+// corners' coordinates; time enters only through the phase.
+#pragma once
+
+#include "wave/waveobjects.h"
+
+// Lays the mode shape of `kind` into its object(s): the envelopes when
+// fullField, else the momentary shape at phase (radians). The lower sheet
+// is written only in the full field with filledWire clear. A kind outside
+// 0..2 does nothing.
+void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire, double phase);
+
+// The shapes on their own objects. The string's writes y. The membranes'
+// write z into the flat sheets and tilt both sheets from them into upper
+// and lower; the lower flat sheet is written only when fullField and not
+// filledWire, and otherwise keeps what it last received. The circle and
+// the rectangle share one routine: they differ only in their factor.
+void StringShape(TWaveObject &str, TStringFactors &factors, bool fullField, double phase);
+void CircleShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
+                 bool filledWire, double phase);
+void SquareShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
+                 bool filledWire, double phase);
+
+// Lays both tilted sheets of a membrane flat into `flat`, as set-up and a
+// reload leave them, and forgets their factors.
+void KeepSheets(const TWaveObject &upper, const TWaveObject &lower, TMembraneSheets &flat);
+
+// Forgets the cached mode factors and tilted sheets, so the next pass
+// computes everything afresh (tests compare the two ways).
+void ForgetShapeCaches(TWaveObjects &objs);
