@@ -31,8 +31,9 @@ bool TGifExport::Begin(const TSimulation &sim, const TGMP &view)
     frames.Present = [this, &frames](const TDIB16bit &finished) {
         finished.Blit(FFrame.data(), frames.Width() * 2);
     };
-    if (!FGif.Begin(FWorkPath)) {
-        return Fail(FGif.Failure());
+    FGif = std::make_unique<TGifWriter>();
+    if (!FGif->Begin(FWorkPath)) {
+        return Fail(FGif->Failure());
     }
     FFrameCount = snapshot->FrameCount();
     FSnapshot = std::move(snapshot);
@@ -46,8 +47,8 @@ bool TGifExport::AddNextFrame()
     }
     const TGMP &view = FSnapshot->View();
     const TFrame16 frame{view.Width(), view.Height(), view.Width() * 2, FFrame.data()};
-    if (!FGif.AddFrame(frame)) {
-        return Fail(FGif.Failure());
+    if (!FGif->AddFrame(frame)) {
+        return Fail(FGif->Failure());
     }
     ++FFramesDone;
     return true;
@@ -63,10 +64,10 @@ bool TGifExport::Finish()
             return false;
         }
     }
-    if (!FGif.Finish()) {
-        return Fail(FGif.Failure());
+    if (!FGif->Finish()) {
+        return Fail(FGif->Failure());
     }
-    FSnapshot.reset();
+    Stop();
     if (!ReadBack()) {
         return false;
     }
@@ -76,13 +77,24 @@ bool TGifExport::Finish()
 
 void TGifExport::Cancel()
 {
-    FGif.Cancel();
-    FSnapshot.reset();
-    FFrame.clear();
-    FFrame.shrink_to_fit();
+    if (FGif) {
+        FGif->Cancel();
+    }
+    Stop();
     Release();
     FFrameCount = 0;
     FFramesDone = 0;
+}
+
+// The snapshot (a copy of the wave objects, several megabytes), the frame
+// buffer and the writer (its picture so far and colour indexes) are needed
+// only while frames are added.
+void TGifExport::Stop()
+{
+    FSnapshot.reset();
+    FGif.reset();
+    FFrame.clear();
+    FFrame.shrink_to_fit();
 }
 
 void TGifExport::Release()

@@ -93,13 +93,14 @@ public:
     const TSaveFailure &Failure() const { return FFailure; }
 
 private:
+    void Stop();
     bool ReadBack();
     bool Fail(TSaveFailure failure);
 
     std::string FWorkPath;
     std::unique_ptr<TSceneSnapshot> FSnapshot;
     std::vector<std::uint16_t> FFrame; // the snapshot's last frame, top row first
-    TGifWriter FGif;
+    std::unique_ptr<TGifWriter> FGif;
     std::vector<std::uint8_t> FBytes;
     TSaveFailure FFailure;
     int FFrameCount = 0;
