@@ -10,7 +10,9 @@
 # Usage: giflib-source.sh DIR [VERSION]
 #   DIR      the cache folder; the unpacked source goes to DIR/source
 #   VERSION  the Debian version to fetch (default: the installed
-#            libgif-dev's, else the newest the archive has)
+#            libgif-dev's; the newest the archive has when libgif-dev is
+#            not installed or its version has left the archive, with a
+#            warning in that case: upgrade libgif-dev)
 # Prints the source folder on standard output.
 #
 # Idempotent: when DIR/source already holds the wanted version nothing is
@@ -39,14 +41,20 @@ fi
 mkdir -p "$1"
 dir=$(cd "$1" && pwd)
 version=${2:-}
+installed=false
 if [ -z "$version" ]; then
     version=$(dpkg-query -W -f='${source:Version}' libgif-dev 2> /dev/null || true)
+    installed=true
 fi
 source_dir=$dir/source
-stamp=$source_dir/.debian-version
+stamp=$source_dir/.debian-version # the version unpacked
+asked=$source_dir/.asked-version  # the version asked for, when another came
 
+# The wanted version is there; or, for the installed libgif-dev's version,
+# the newest that was fetched in its place.
 cached() {
-    [ -f "$stamp" ] && { [ -z "$version" ] || [ "$(cat "$stamp")" = "$version" ]; }
+    [ -f "$stamp" ] && { [ -z "$version" ] || [ "$(cat "$stamp")" = "$version" ] ||
+        { $installed && [ -f "$asked" ] && [ "$(cat "$asked")" = "$version" ]; }; }
 }
 if cached; then
     echo "$source_dir"
@@ -72,6 +80,7 @@ if [ ! -r "$keyring" ]; then
     echo "giflib-source.sh: $keyring is missing (package debian-archive-keyring)" >&2
     exit 1
 fi
+# shellcheck source=/dev/null
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")
 codename=${codename:-bookworm}
 
@@ -98,7 +107,7 @@ if [ "$(id -u)" -eq 0 ] && id _apt > /dev/null 2>&1; then
     chown _apt "$work/download"
     chmod go+rx "$dir" "$work"
 fi
-apt=(apt-get -q
+apt=(env LC_ALL=C apt-get -q
     -o "Dir::Etc::SourceList=$work/kvelmar.sources" -o Dir::Etc::SourceParts=/dev/null
     -o "Dir::State::Lists=$work/lists" -o "Dir::Cache=$work/cache")
 
@@ -112,16 +121,36 @@ echo "giflib-source.sh: fetching Debian's giflib ${version:-(newest)} into $dir"
 # --error-on=any: an index that could not be fetched or verified is an
 # error, not a warning.
 "${apt[@]}" --error-on=any update > "$log" 2>&1 || fail "apt-get update failed"
-(cd "$work/download" && "${apt[@]}" source --download-only "giflib${version:+=$version}") \
-    >> "$log" 2>&1 || fail "apt-get source failed"
+fetch() { # version, or empty for the newest
+    (cd "$work/download" && "${apt[@]}" source --download-only "giflib${1:+=$1}") >> "$log" 2>&1
+}
+wanted=$version
+if ! fetch "$wanted"; then
+    # A system not upgraded for a while may have a version the archive no
+    # longer holds: the newest is fetched instead, and gifcompare.sh tells
+    # whether the module still writes the desktop's bytes.
+    if ! $installed || [ -z "$wanted" ] || ! grep -q "Can not find version" "$log"; then
+        fail "apt-get source failed"
+    fi
+    echo "giflib-source.sh: warning: the installed libgif-dev's version $wanted is not in" \
+        "the archive any more; fetching the newest (upgrade libgif-dev, so that the desktop" \
+        "and the module use the same giflib)" >&2
+    wanted=
+    fetch "" || fail "apt-get source failed"
+fi
 dsc=$(find "$work/download" -maxdepth 1 -name 'giflib_*.dsc')
-[ "$(echo "$dsc" | wc -l)" -eq 1 ] && [ -n "$dsc" ] || fail "no single .dsc was fetched"
+if [ -z "$dsc" ] || [ "$(echo "$dsc" | wc -l)" -ne 1 ]; then
+    fail "no single .dsc was fetched"
+fi
 got=$(sed -n 's/^Version: //p' "$dsc")
-[ -z "$version" ] || [ "$got" = "$version" ] || fail "fetched version $got, not $version"
+[ -z "$wanted" ] || [ "$got" = "$wanted" ] || fail "fetched version $got, not $wanted"
 dpkg-source --require-strong-checksums -x "$dsc" "$work/source" >> "$log" 2>&1 ||
     fail "dpkg-source could not check or unpack $dsc"
 
 echo "$got" > "$work/source/.debian-version"
+if [ -n "$version" ] && [ "$got" != "$version" ]; then
+    echo "$version" > "$work/source/.asked-version"
+fi
 rm -rf "$source_dir"
 mv "$work/source" "$source_dir"
 # The indexes (tens of megabytes) are not needed again.
