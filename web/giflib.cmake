@@ -38,13 +38,18 @@ if(EMSCRIPTEN)
         ${giflib_source}/quantize.c
         ${giflib_source}/gif_err.c)
     set_target_properties(kvelmar_giflib PROPERTIES C_STANDARD 99 C_EXTENSIONS ON)
-    # Debian's code as Debian compiles it, with upstream's warnings (-Wall):
+    # Debian's code untouched, with upstream's warnings (-Wall):
     # -Wextra's sign comparisons and unused parameters there are not ours
     # to mend.
     target_compile_options(kvelmar_giflib PRIVATE -Wno-extra)
     # Its header is a system one to export/, as it is to the desktop.
     target_include_directories(kvelmar_giflib SYSTEM PUBLIC ${giflib_source})
     add_library(GIF::GIF ALIAS kvelmar_giflib)
+    # giflib's licences (MIT; ISC for reallocarray) ask for their notices in
+    # every copy: the site that carries the module carries this file,
+    # Debian's record of the package's copyrights and licences.
+    configure_file(${giflib_source}/debian/copyright ${PROJECT_BINARY_DIR}/giflib-copyright.txt
+                   COPYONLY)
 else()
     find_package(GIF 5 REQUIRED)
 endif()
