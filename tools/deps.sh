@@ -45,6 +45,14 @@ for option in "$@"; do
     esac
 done
 
+# The module's giflib is built from Debian's source package
+# (tools/giflib-source.sh): apt-get fetches it and checks it against the
+# archive's keyring with gpgv, dpkg-source (dpkg-dev) checks and unpacks it,
+# with xz for the Debian part and patch for Debian's patches.
+if [[ " $* " == *" --web "* ]]; then
+    packages+=(dpkg-dev debian-archive-keyring gpgv xz-utils patch)
+fi
+
 # Some tests run again with the C library's numbers in a locale whose decimal
 # separator is a comma while Qt's is a point, as in Mongolian (see
 # cmake/KvelmarTesting.cmake, which names the same locale).
