@@ -3,9 +3,11 @@
 # Installs the Debian 12 packages Kvelmar needs to build, test and benchmark,
 # but only those that are missing, so a second run costs nothing.
 #
-# Usage: deps.sh [--screenshots] [--package]
+# Usage: deps.sh [--screenshots] [--package] [--web]
 #   --screenshots  also what tools/screenshot.sh needs (an X server, ImageMagick)
 #   --package      also what tools/package.sh needs (debhelper, lintian)
+#   --web          also what tools/web.sh and the page's tests need: Debian's
+#                  emscripten, Node.js with npm, and chromium for the tests
 set -euo pipefail
 
 packages=(
@@ -28,8 +30,17 @@ for option in "$@"; do
     --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool) ;;
     # dpkg-buildpackage comes with dpkg-dev (in build-essential).
     --package) packages+=(dpkg-dev debhelper lintian) ;;
+    # Node.js may come from elsewhere than Debian (it brings its own npm,
+    # which Debian's npm package would clash with): installed only when
+    # there is no node at all.
+    --web)
+        packages+=(emscripten chromium)
+        if ! command -v node > /dev/null; then
+            packages+=(nodejs npm)
+        fi
+        ;;
     *)
-        echo "usage: deps.sh [--screenshots] [--package]" >&2
+        echo "usage: deps.sh [--screenshots] [--package] [--web]" >&2
         exit 2
         ;;
     esac
