@@ -156,6 +156,7 @@ function applyState(state, force = false) {
             nodeSpins.NodeSpinF],
         state.nodeLinesEnabled,
     );
+    byId('NodeLines').setAttribute('aria-disabled', String(!state.nodeLinesEnabled));
     meretEdit.disabled = false;
     setSpinButtons(meretEdit, true);
 
@@ -1444,7 +1445,8 @@ function showMessage(lines) {
 
 let messageLines = null; // to be written again in another language
 
-function addressProblem(error) {
+// The lines of the message for a bad parameter, in the current language.
+function addressProblemLines(error) {
     const limits = core.limits;
     const choices = {
         object: 'string, circle, square',
@@ -1482,12 +1484,16 @@ function addressProblem(error) {
     } else {
         rule = qsTranslate("TWebPage", "Egész számot vár, például 2.");
     }
-    return () => [
+    return [
         fill(qsTranslate("TWebPage", "Hibás paraméter a címben: „%1”."),
             `${error.name}=${error.value}`),
         rule,
         qsTranslate("TWebPage", "A kezdő jelenet látható."),
     ];
+}
+
+function addressProblem(error) {
+    return () => addressProblemLines(error);
 }
 
 // ---------------------------------------------------------------------------
