@@ -62,7 +62,7 @@ async function loadEnglish() {
 // system's: the size input and the read-out write numbers with it.
 const decimalSeparator = (() => {
     try {
-        const parts = new Intl.NumberFormat(navigator.language).formatToParts(1.5);
+        const parts = new Intl.NumberFormat().formatToParts(1.5);
         return parts.find((part) => part.type === 'decimal')?.value ?? '.';
     } catch {
         return '.';
