@@ -26,7 +26,7 @@ done
 
 tools/web.sh --build-only "${site_options[@]}"
 if [ ${#site_options[@]} -eq 0 ]; then
-    cmake --build build/web-tools --target kvelmar -j"$(nproc)"
+    cmake --build build/web-tools --target kvelmar kvelmar_meshes -j"$(nproc)"
 fi
 (cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --prefer-offline --loglevel=error)
 exec node web/tests/run.mjs --site build/web --kvelmar build/web-tools/bin/kvelmar "${run_options[@]}"
