@@ -367,4 +367,71 @@
         <translation>Save</translation>
     </message>
 </context>
+<context>
+    <name>TWebPage</name>
+    <message>
+        <source>%1 és %2 közötti egész számot vár.</source>
+        <translation>It takes a whole number from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>%1 és %2 közötti számot vár, például 1.5.</source>
+        <translation>It takes a number from %1 to %2, such as 1.5.</translation>
+    </message>
+    <message>
+        <source>A Kvelmar böngészős változatához JavaScript kell.</source>
+        <translation>Kvelmar in the browser needs JavaScript.</translation>
+    </message>
+    <message>
+        <source>A Kvelmar magja nem tölthető be: %1</source>
+        <translation>Kvelmar’s core cannot be loaded: %1</translation>
+    </message>
+    <message>
+        <source>A hullám háromdimenziós képe</source>
+        <translation>Three-dimensional picture of the wave</translation>
+    </message>
+    <message>
+        <source>A húr mindig drótvázként látszik; a kitöltött megjelenítés a membránoké.</source>
+        <translation>The string is always drawn as a wireframe; the filled displays belong to the membranes.</translation>
+    </message>
+    <message>
+        <source>A kezdő jelenet látható.</source>
+        <translation>The start scene is shown.</translation>
+    </message>
+    <message>
+        <source>Bezárás</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Egész számot vár, például 2.</source>
+        <translation>It takes a whole number, such as 2.</translation>
+    </message>
+    <message>
+        <source>Ez a húr és a körmembrán paramétere; a négyzet alakú membrán csomóvonalait a nodes-v és a nodes-f adja meg.</source>
+        <translation>This belongs to the string and the circular membrane; the square membrane’s nodal lines are given by nodes-v and nodes-f.</translation>
+    </message>
+    <message>
+        <source>Ez a négyzet alakú membrán paramétere (object=square).</source>
+        <translation>This belongs to the square membrane (object=square).</translation>
+    </message>
+    <message>
+        <source>Hibás paraméter a címben: „%1”.</source>
+        <translation>Bad parameter in the address: “%1”.</translation>
+    </message>
+    <message>
+        <source>Ismeretlen paraméter. Ismert paraméterek: %1.</source>
+        <translation>Unknown parameter. Known parameters: %1.</translation>
+    </message>
+    <message>
+        <source>Lehetséges értékek: %1.</source>
+        <translation>Possible values: %1.</translation>
+    </message>
+    <message>
+        <source>Tizedesponttal írt számot vár, például 0.5.</source>
+        <translation>It takes a number with a decimal point, such as 0.5.</translation>
+    </message>
+    <message>
+        <source>YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW -%1 és %1, PITCH -%2 és %2 között, például 30,20.</source>
+        <translation>It takes YAW,PITCH in degrees with a decimal point, YAW from -%1 to %1 and PITCH from -%2 to %2, such as 30,20.</translation>
+    </message>
+</context>
 </TS>
