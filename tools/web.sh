@@ -4,28 +4,29 @@
 # http://127.0.0.1:8000/ (on this computer only). Installs what it needs
 # first, as tools/run.sh does.
 #
-# Usage: tools/web.sh [--port N] [--build-only] [--stub-core]
-#   --port N       serve on port N instead of 8000
-#   --build-only   build the site, do not serve it
-#   --stub-core    put the development stand-in of the core's module in the
-#                  site (web/tests/stub): for work on the page alone; such a
-#                  site shows no real frames and is never to be shipped
+# Usage: tools/web.sh [--port N] [--build-only] [--native-build DIR]
+#   --port N             serve on port N instead of 8000
+#   --build-only         build the site, do not serve it
+#   --native-build DIR   take the native tools (the pictures, the texts, the
+#                        meshes) from the program's build in DIR instead of
+#                        build/web-tools (tools/test.sh passes its own)
 #
-# The site is static: index.html, the page's script and style, the
+# The site is a static folder: index.html, the page's script and style, the
 # button pictures and the icon (drawn by the program's own code), the
 # English texts (from translations/kvelmar_en.ts), the help files, and the
-# core compiled to WebAssembly (kvelmar-core.mjs and kvelmar-core.wasm).
+# core compiled to WebAssembly (kvelmar-core.mjs, .wasm, and .data with the
+# mesh files). Any web server can serve it as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 usage() {
-    echo "usage: tools/web.sh [--port N] [--build-only] [--stub-core]" >&2
+    echo "usage: tools/web.sh [--port N] [--build-only] [--native-build DIR]" >&2
     exit 2
 }
 
 port=8000
 serve=true
-stub=false
+native=build/web-tools
 while [ $# -gt 0 ]; do
     case "$1" in
     --port)
@@ -33,8 +34,12 @@ while [ $# -gt 0 ]; do
         port=$2
         shift
         ;;
+    --native-build)
+        [ $# -ge 2 ] || usage
+        native=$2
+        shift
+        ;;
     --build-only) serve=false ;;
-    --stub-core) stub=true ;;
     *) usage ;;
     esac
     shift
@@ -45,34 +50,34 @@ if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; th
 fi
 
 tools/deps.sh --web
+# Debian's emscripten runs its JavaScript tools with node, and finds their
+# modules (acorn) where Debian's node keeps them; a node from elsewhere is
+# told where that is.
+export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 
 site=$PWD/build/web
+jobs=$(nproc)
 mkdir -p build
-# The page's generated files come from native tools (Qt Gui for the
-# pictures, Qt Core for the translations): only those targets are built.
-cmake -S . -B build/web-tools -DCMAKE_BUILD_TYPE=Release -DKVELMAR_TESTS=OFF \
-    -DKVELMAR_BENCH=OFF -DKVELMAR_WEB_DIR="$site" > build/web-tools.configure.log 2>&1 ||
-    { cat build/web-tools.configure.log; exit 1; }
-cmake --build build/web-tools --target kvelmar_web_site -j"$(nproc)"
-
-# The core's module: the stand-in, or the WebAssembly build of web/.
-rm -f "$site"/kvelmar-core.*
-if $stub; then
-    cp web/tests/stub/kvelmar-core.mjs "$site/kvelmar-core.mjs"
-    echo "web.sh: the site has the development stand-in of the core, not the core" >&2
-elif [ -f web/CMakeLists.txt ]; then
-    emcmake cmake -S web -B build/web-core -DCMAKE_BUILD_TYPE=Release \
-        > build/web-core.configure.log 2>&1 || { cat build/web-core.configure.log; exit 1; }
-    cmake --build build/web-core -j"$(nproc)"
-    for file in build/web-core/kvelmar-core.mjs build/web-core/kvelmar-core.wasm; do
-        [ -f "$file" ] || { echo "web.sh: the WebAssembly build left no $file" >&2; exit 1; }
-    done
-    cp build/web-core/kvelmar-core.* "$site/"
-else
-    echo "web.sh: the core's WebAssembly build (web/CMakeLists.txt) is not there;" \
-        "--stub-core builds the page with a stand-in" >&2
-    exit 1
+# The page's generated files and the meshes come from native tools (Qt Gui
+# for the pictures, Qt Core for the texts, the mesh generator): only those
+# targets are built.
+# A build folder of its own is made without the tests and the benchmark;
+# one that is there keeps its settings.
+settings=()
+if [ ! -f "$native/CMakeCache.txt" ]; then
+    settings=(-DCMAKE_BUILD_TYPE=Release -DKVELMAR_TESTS=OFF -DKVELMAR_BENCH=OFF)
 fi
+cmake -S . -B "$native" "${settings[@]}" -DKVELMAR_WEB_DIR="$site" \
+    > "$native.web-configure.log" 2>&1 || { cat "$native.web-configure.log"; exit 1; }
+cmake --build "$native" --target kvelmar_web_site kvelmar_meshes -j"$jobs"
+
+# The core's module, with the native build's meshes in it.
+emcmake cmake -S web -B build/web-core -DCMAKE_BUILD_TYPE=Release \
+    -DKVELMAR_MESH_DIR="$PWD/$native/bin" > build/web-core.configure.log 2>&1 ||
+    { cat build/web-core.configure.log; exit 1; }
+cmake --build build/web-core --target kvelmar_core -j"$jobs"
+cp build/web-core/kvelmar-core.mjs build/web-core/kvelmar-core.wasm build/web-core/kvelmar-core.data \
+    "$site/"
 echo "Site: $site"
 
 if $serve; then

@@ -374,10 +374,6 @@
         <translation>It takes a whole number from %1 to %2.</translation>
     </message>
     <message>
-        <source>%1 és %2 közötti számot vár, például 1.5.</source>
-        <translation>It takes a number from %1 to %2, such as 1.5.</translation>
-    </message>
-    <message>
         <source>A Kvelmar böngészős változatához JavaScript kell.</source>
         <translation>Kvelmar in the browser needs JavaScript.</translation>
     </message>
@@ -402,36 +398,44 @@
         <translation>Close</translation>
     </message>
     <message>
-        <source>Egész számot vár, például 2.</source>
-        <translation>It takes a whole number, such as 2.</translation>
-    </message>
-    <message>
-        <source>Ez a húr és a körmembrán paramétere; a négyzet alakú membrán csomóvonalait a nodes-v és a nodes-f adja meg.</source>
-        <translation>This belongs to the string and the circular membrane; the square membrane’s nodal lines are given by nodes-v and nodes-f.</translation>
-    </message>
-    <message>
-        <source>Ez a négyzet alakú membrán paramétere (object=square).</source>
-        <translation>This belongs to the square membrane (object=square).</translation>
-    </message>
-    <message>
         <source>Hibás paraméter a címben: „%1”.</source>
         <translation>Bad parameter in the address: “%1”.</translation>
-    </message>
-    <message>
-        <source>Ismeretlen paraméter. Ismert paraméterek: %1.</source>
-        <translation>Unknown parameter. Known parameters: %1.</translation>
     </message>
     <message>
         <source>Lehetséges értékek: %1.</source>
         <translation>Possible values: %1.</translation>
     </message>
     <message>
-        <source>Tizedesponttal írt számot vár, például 0.5.</source>
-        <translation>It takes a number with a decimal point, such as 0.5.</translation>
+        <source> és </source>
+        <translation> and </translation>
     </message>
     <message>
-        <source>YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW -%1 és %1, PITCH -%2 és %2 között, például 30,20.</source>
-        <translation>It takes YAW,PITCH in degrees with a decimal point, YAW from -%1 to %1 and PITCH from -%2 to %2, such as 30,20.</translation>
+        <source>%1 és %2 közötti számot vár, például %3.</source>
+        <translation>It takes a number from %1 to %2, such as %3.</translation>
+    </message>
+    <message>
+        <source>Ez %1 paramétere.</source>
+        <translation>This belongs to %1.</translation>
+    </message>
+    <message>
+        <source>YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW %1 és %2, PITCH %3 és %4 között, például %5.</source>
+        <translation>It takes YAW,PITCH in degrees with a decimal point, YAW from %1 to %2 and PITCH from %3 to %4, such as %5.</translation>
+    </message>
+    <message>
+        <source>a húr</source>
+        <translation>the string</translation>
+    </message>
+    <message>
+        <source>a körmembrán</source>
+        <translation>the circular membrane</translation>
+    </message>
+    <message>
+        <source>a négyzet alakú membrán</source>
+        <translation>the square membrane</translation>
+    </message>
+    <message>
+        <source>A cím ismeretlen paramétereit a Kvelmar figyelmen kívül hagyja: %1.</source>
+        <translation>Kvelmar ignores the unknown parameters in the address: %1.</translation>
     </message>
 </context>
 </TS>

@@ -4,99 +4,122 @@
 //
 // The module
 // ----------
-// kvelmar-core.mjs beside this file, an ES module whose default export is
-// emscripten's factory (MODULARIZE, EXPORT_ES6): createKvelmarCore(settings)
-// resolves to the module object M. Its files (kvelmar-core.wasm and any
-// preloaded data) lie beside it; the meshes are inside or preloaded, read by
-// the core's own reader. It is built without dynamic code (no eval, no new
+// kvelmar-core.mjs beside this file: an ES module whose default export is
+// emscripten's factory (MODULARIZE, EXPORT_ES6). createKvelmarCore(settings)
+// resolves to the module object M once kvelmar-core.wasm is compiled and
+// kvelmar-core.data (the three mesh files, read by the core's own reader)
+// is in its file system. It is built without dynamic code (no eval, no new
 // Function), so the page's Content-Security-Policy needs only
-// 'wasm-unsafe-eval'. M provides (embind):
+// 'wasm-unsafe-eval'. Its bindings are web/bindings.cpp (embind). M gives:
 //
-//   new M.Kvelmar()          the view (480 x 406, black, wireframe, light
-//                            strength 0.75) and the simulation after its
-//                            set-up: the meshes loaded, the string current.
-//     .loadProblem()         "" when every mesh loaded, else the reader's
-//                            message and the file, for the page to show.
-//   Commands, as the menus and buttons give them (no result; read
-//   controlState() after each):
+//   new M.Kvelmar()          a view of 480 x 406 at ratio 1 (black,
+//                            wireframe, light 0.75) and the simulation as
+//                            at start: the meshes loaded, the string current.
+//     .takeErrors()          the mesh files that failed to load since the
+//                            last call (a list: size(), get(i), delete()),
+//                            each { code, path, line, value, limit,
+//                            systemError }: code is the reader's
+//                            TMeshErrorCode (0 not found, 1 unreadable,
+//                            2 invalid number, 3 not a mesh, 4 too many
+//                            vertices, 5 too many polygons, 6 bad vertex
+//                            index, 7 no vertices), systemError the C
+//                            library's words for 1.
+//   Commands, in the program's terms (TSimulation's). Each draws at once
+//   the frame it wants (FrameWanted), as the window's commands do:
+//     .startPause()  .stop()  .showFullField()  .stepForward()  .stepBack()
 //     .selectObject(k)       k: 0 string, 1 circle, 2 square
 //     .setDisplay(d)         d: 0 wireframe, 1 filled, 2 filled wireframe
-//     .startPause()  .stop()  .showFullField()
 //     .setSpeed(s)           s: 0 quarter, 1 half, 2 normal, 3 double
-//     .stepForward()  .stepBack()
+//     .setSize(value)        the value the size input holds, typed or stepped
+//     .setNodes(input, n)    input: 0 nodes, 1 nodes-v, 2 nodes-f
 //     .turnView(yawDegrees, pitchDegrees)  .zoomView(notches)  .resetView()
-//   The inputs' change handlers, with the value the input now holds (the
-//   node inputs never hold a value outside their range; the size input may,
-//   while the user types):
-//     .setSize(value)  .setNodes(n)  .setNodesV(n)  .setNodesF(n)
-//   The control state, a plain object of facts, no sentences:
+//   The control state (TControlState): facts as numbers, no words:
 //     .controlState() -> {
-//         checkedItem:      0 none, 1 Start, 2 Stop, 3 full wave field (menu)
-//         downButton:       the same for the three simulation buttons
-//         object:           0 string, 1 circle, 2 square
-//         display:          0 wireframe, 1 filled, 2 filled wireframe
-//         running:          bool: the animation runs
-//         filledEnabled, nodeCountEnabled, nodeLinesEnabled, stepEnabled: bool
-//         startShowsPause:  bool: the Start item and button read "Szünet"
-//         nodeCaption:      0 "Csomópontok száma:", 1 "Csomókörök száma:"
-//         size:             number (a single), as the core last wrote it
-//         sizeWrites:       integer, grows with every write of the size
-//         nodes, nodesV, nodesF: integers
-//         wavelength:       number in nm; NaN when there is none
-//         speed:            0 quarter, 1 half, 2 normal, 3 double
+//         checkedItem, downButton: 0 none, 1 Start, 2 Stop, 3 full wave field
+//         startLabel:       0 "Start", 1 "Szünet"
+//         object, display:  as the commands number them
+//         filledEnabled, nodeCountEnabled, nodeLinesEnabled, stepEnabled
+//         nodeLabel:        0 the nodes, 1 the nodal circles
+//         size:             a single, as the core last wrote it
+//         sizeWrites:       grows with every write of the size
+//         nodes, nodesV, nodesF
+//         wavelength:       nm, NaN when there is none
+//         speed:            as setSpeed numbers it
+//         running:          the animation runs
 //     }
-//   The scene in the address, by the command line's rules (address.js
-//   stands in while the module has no parseAddress):
-//     .parseAddress(query)   query: the address's query string, "?" and all.
-//         -> { ok: true, scene, lang: "hu"|"en"|"", frames: integer (0: none) }
-//         -> { ok: false, name, value, problem }  the first bad parameter;
-//            problem: "unknown-name", "bad-value", "not-for-object",
-//            "display-for-membranes"
-//         scene: { object, display, state: 0 still|1 running|2 full field,
-//                  nodes, nodesV, nodesF (-1: not given), size (NaN: not
-//                  given), speed (0..3), yaw, pitch, zoom }
-//     .applyScene(scene)     what --render does with the same options
+//     .wavelengthText(separator)  the read-out's number (wave/readout)
+//   The scene in the address, read by the command line's rules (the core's
+//   sim/sceneoptions, the reader of kvelmar --render's options):
+//     .giveOption(name, text) -> false when the address takes no option of
+//                            that name (scale and view-size are the
+//                            browser's); the last text given counts
+//     .setUpScene() -> { problem, option, other, frames }: problem 0 and
+//                            the scene set up as --render sets it up (the
+//                            frame loop draws its frames), frames the
+//                            frames=K asked for (0: none); or the fault
+//                            (TOptionProblem: 1 bad value, 2 not for the
+//                            object, 3 display not offered, 4 conflict)
+//                            with the option's name, and nothing changed
 //   Frames:
-//     .setViewSize(width, height, ratio)  the view's logical size in CSS
-//                            pixels and the device pixel ratio: the frames
-//                            get the device pixels and the fitted scene
-//                            scale of the window's view at that ratio.
-//     .frameChanged() -> bool   a frame drawn now could differ from the last
-//     .renderFrame()         draws one frame (a running mode advances)
+//     .setViewSize(width, height, ratio)  the view's size in CSS pixels and
+//                            the device pixel ratio: the frames get the
+//                            device pixels, the scene the window view's
+//                            scale (sim/viewgeometry)
+//     .frameChanged()        a frame drawn now could differ from the last
+//     .renderFrame()         draws one frame (a running animation moves on)
+//     .framesPresented()     grows with every frame presented
 //     .frameWidth()  .frameHeight()
-//     .frame() -> Uint16Array   the last presented frame, 5-5-5 words (red in
-//                            bits 10..14), top row first, frameWidth() words
-//                            a row; a view into the module's memory, valid
-//                            until the next call into the module.
-//   Rules of the inputs and the read-out (free functions):
+//     .frame()               the last frame presented: a Uint16Array of
+//                            5-5-5 words (red in bits 10..14), top row
+//                            first, a view into the module's memory, valid
+//                            until the next call into the module
+//   Free functions:
+//     M.isSceneOption(name)  M.sceneOptionNames()  M.optionChoices(name)
+//     M.optionInfo(name) -> { name, form (TOptionForm: 0 choice, 1 whole
+//                            number, 2 number, 3 speed, 4 turn, 5 view
+//                            size), min, max, secondMin, secondMax,
+//                            example, objects (bits 1 << object) }
 //     M.limits() -> { minSize, maxSize, sizeIncrement, sizeDecimals,
-//                     maxNodes, maxNodeLines, minZoom, maxZoom, maxPitch,
-//                     maxYaw, maxFrames }
-//     M.sizeFromText(text, separator) -> the value the size input holds for
-//                            that text: minSize when it is no number
-//     M.sizeText(value, separator) -> the text the size input shows when
-//                            the value is written: clamped, 2 decimals
-//     M.sizeStep(value, direction) -> value +/- the increment, in single
-//                            precision, clamped (direction +1 or -1)
-//     M.sizeChecked(value) -> the value held within the range
-//     M.wavelengthText(value, separator) -> the read-out's number
+//                     maxNodes, maxNodeLines }
+//     M.sizeFromText(text, separator)  the value the size input holds for
+//                            its text: minSize when it is no number
+//     M.sizeText(value, separator)  the text written for a value: held to
+//                            the range, two decimals
+//     M.sizeStep(value, direction)  one step of 0.01 up or down, as a single
+//     M.sizeChecked(value)   the value held to the range
 //
-// What this file gives the page (class TCore below): the same, with names
-// for the numbers ("string", "wireframe", "full-field", 0.25 ...), each
-// command returning the control state, and the frame as RGBA pixels,
-// converted exactly as the desktop shows 5-5-5 colours.
-
-import { parseAddress as parseAddressHere } from './address.js';
+// What this file gives the page (TCore): the same with names for the
+// numbers ("circle", "filled-wireframe", 0.25, "pause"), each command
+// returning the control state it leaves, and frames as RGBA pixels,
+// converted as the desktop converts 5-5-5 colours.
 
 const ObjectNames = ['string', 'circle', 'square'];
 const DisplayNames = ['wireframe', 'filled', 'filled-wireframe'];
-const StateNames = ['still', 'running', 'full-field'];
 const SimItemNames = [null, 'start', 'stop', 'full-field'];
+const StartLabels = ['start', 'pause'];
+const NodeLabels = ['nodes', 'nodal-circles'];
+const NodeInputs = ['nodes', 'nodes-v', 'nodes-f'];
 const Speeds = [0.25, 0.5, 1, 2];
+const MeshErrorNames = [
+    'not-found',
+    'unreadable',
+    'invalid-number',
+    'not-mesh',
+    'too-many-vertices',
+    'too-many-polygons',
+    'bad-vertex-index',
+    'no-vertices',
+];
+const OptionProblems = [null, 'bad-value', 'not-for-object', 'display-not-offered', 'conflict'];
+const OptionForms = ['choice', 'whole-number', 'number', 'speed', 'turn', 'view-size'];
+
+// The page's own parameter of the address, beside the scene's options.
+const Languages = ['hu', 'en'];
 
 // Every 5-5-5 word as 8-bit red, green and blue, as Qt converts it for the
-// window: each 5-bit channel v becomes (v << 3) | (v >> 2). One RGBA word
-// a colour, laid out for the little-endian bytes of ImageData.
+// window and for --render's pictures: each 5-bit channel v becomes
+// (v << 3) | (v >> 2). One RGBA word a colour, laid out for the
+// little-endian bytes of ImageData.
 const Rgba555 = (() => {
     const table = new Uint32Array(0x8000);
     const widen = (v) => (v << 3) | (v >> 2);
@@ -109,23 +132,40 @@ const Rgba555 = (() => {
     return table;
 })();
 
-// The RGBA of one 5-5-5 word (bit 15 is ignored, as the desktop ignores it).
-export function rgbaOf555(word) {
+// The red, green and blue of one 5-5-5 word (bit 15 is ignored, as the
+// desktop ignores it).
+export function rgbOf555(word) {
     const rgba = Rgba555[word & 0x7fff];
-    return [rgba & 0xff, (rgba >> 8) & 0xff, (rgba >> 16) & 0xff, rgba >>> 24];
+    return [rgba & 0xff, (rgba >> 8) & 0xff, (rgba >> 16) & 0xff];
+}
+
+// A list the module made (embind's vector), as an array; the list is freed.
+function arrayOf(list, convert = (item) => item) {
+    try {
+        const items = [];
+        for (let i = 0; i < list.size(); ++i) {
+            items.push(convert(list.get(i)));
+        }
+        return items;
+    } finally {
+        list.delete();
+    }
 }
 
 export class TCore {
-    constructor(module, kvelmar) {
+    constructor(module) {
         this.module = module;
-        this.kvelmar = kvelmar;
+        this.kvelmar = new module.Kvelmar();
         this.limits = module.limits();
-        // A development stand-in says so; the tests refuse to count on it.
-        this.isStub = module.isStub === true;
     }
 
-    loadProblem() {
-        return this.kvelmar.loadProblem();
+    // The mesh files that could not be loaded since the last call: { code
+    // (a name), path, line, value, limit, systemError }.
+    takeErrors() {
+        return arrayOf(this.kvelmar.takeErrors(), (fault) => ({
+            ...fault,
+            code: MeshErrorNames[fault.code],
+        }));
     }
 
     state() {
@@ -133,15 +173,13 @@ export class TCore {
         return {
             checkedItem: SimItemNames[s.checkedItem],
             downButton: SimItemNames[s.downButton],
+            startLabel: StartLabels[s.startLabel],
             object: ObjectNames[s.object],
             display: DisplayNames[s.display],
-            running: Boolean(s.running),
-            filledEnabled: Boolean(s.filledEnabled),
-            nodeCountEnabled: Boolean(s.nodeCountEnabled),
-            nodeLinesEnabled: Boolean(s.nodeLinesEnabled),
-            stepEnabled: Boolean(s.stepEnabled),
-            startShowsPause: Boolean(s.startShowsPause),
-            nodeCaption: s.nodeCaption === 1 ? 'circles' : 'nodes',
+            filledEnabled: s.filledEnabled,
+            nodeCountEnabled: s.nodeCountEnabled,
+            nodeLinesEnabled: s.nodeLinesEnabled,
+            nodeLabel: NodeLabels[s.nodeLabel],
             size: s.size,
             sizeWrites: s.sizeWrites,
             nodes: s.nodes,
@@ -149,16 +187,12 @@ export class TCore {
             nodesF: s.nodesF,
             wavelength: s.wavelength,
             speed: Speeds[s.speed],
+            stepEnabled: s.stepEnabled,
+            running: s.running,
         };
     }
 
     // Commands: each returns the control state it leaves.
-    selectObject(name) {
-        return this.run(() => this.kvelmar.selectObject(indexOf(ObjectNames, name)));
-    }
-    setDisplay(name) {
-        return this.run(() => this.kvelmar.setDisplay(indexOf(DisplayNames, name)));
-    }
     startPause() {
         return this.run(() => this.kvelmar.startPause());
     }
@@ -168,14 +202,26 @@ export class TCore {
     showFullField() {
         return this.run(() => this.kvelmar.showFullField());
     }
-    setSpeed(factor) {
-        return this.run(() => this.kvelmar.setSpeed(indexOf(Speeds, factor)));
-    }
     stepForward() {
         return this.run(() => this.kvelmar.stepForward());
     }
     stepBack() {
         return this.run(() => this.kvelmar.stepBack());
+    }
+    selectObject(name) {
+        return this.run(() => this.kvelmar.selectObject(indexOf(ObjectNames, name)));
+    }
+    setDisplay(name) {
+        return this.run(() => this.kvelmar.setDisplay(indexOf(DisplayNames, name)));
+    }
+    setSpeed(factor) {
+        return this.run(() => this.kvelmar.setSpeed(indexOf(Speeds, factor)));
+    }
+    setSize(value) {
+        return this.run(() => this.kvelmar.setSize(value));
+    }
+    setNodes(input, count) {
+        return this.run(() => this.kvelmar.setNodes(indexOf(NodeInputs, input), count));
     }
     turnView(yaw, pitch) {
         return this.run(() => this.kvelmar.turnView(yaw, pitch));
@@ -186,20 +232,17 @@ export class TCore {
     resetView() {
         return this.run(() => this.kvelmar.resetView());
     }
-    setSize(value) {
-        return this.run(() => this.kvelmar.setSize(value));
-    }
-    setNodes(n) {
-        return this.run(() => this.kvelmar.setNodes(n));
-    }
-    setNodesV(n) {
-        return this.run(() => this.kvelmar.setNodesV(n));
-    }
-    setNodesF(n) {
-        return this.run(() => this.kvelmar.setNodesF(n));
+
+    run(command) {
+        command();
+        return this.state();
     }
 
-    // The rules of the size input and of the read-out.
+    wavelengthText(separator) {
+        return this.kvelmar.wavelengthText(separator);
+    }
+
+    // The size input's rules.
     sizeFromText(text, separator) {
         return this.module.sizeFromText(text, separator);
     }
@@ -212,64 +255,63 @@ export class TCore {
     sizeChecked(value) {
         return this.module.sizeChecked(value);
     }
-    wavelengthText(value, separator) {
-        return this.module.wavelengthText(value, separator);
-    }
 
-    // The address: { ok: true, scene, lang, frames } with names for the
-    // scene's numbers, or { ok: false, name, value, problem }. Until the
-    // module reads addresses itself, address.js holds the command line's
-    // rules.
-    parseAddress(query) {
-        if (typeof this.kvelmar.parseAddress !== 'function') {
-            return parseAddressHere(query, this.limits);
+    // The scene in the address (the query string, "?" and all), set up on
+    // the simulation as loaded. The page splits the query; the core reads
+    // the values. Returns { lang, frames, ignored, fault, state }:
+    //   lang     "hu", "en" or "" (not given): the page's own parameter
+    //   frames   frames=K (0: not given)
+    //   ignored  the names that are no parameters of the page, in order
+    //   fault    null, or the first bad parameter: { problem, name, value,
+    //            other, form, min, max, secondMin, secondMax, example,
+    //            objects, choices } (the start scene is kept)
+    readAddress(query) {
+        const result = { lang: '', frames: 0, ignored: [], fault: null };
+        const given = new Map();
+        for (const [name, value] of new URLSearchParams(query)) {
+            if (name === 'lang' || this.kvelmar.giveOption(name, value)) {
+                given.set(name, value);
+            } else if (!result.ignored.includes(name)) {
+                result.ignored.push(name);
+            }
         }
-        const parsed = this.kvelmar.parseAddress(query);
-        if (!parsed.ok) {
-            return {
-                ok: false,
-                name: parsed.name,
-                value: parsed.value,
-                problem: parsed.problem,
+        // The language first, as the command line checks --lang first.
+        if (given.has('lang')) {
+            if (!Languages.includes(given.get('lang'))) {
+                this.kvelmar.setUpScene(); // forgets the options given; a fault changes nothing
+                result.fault = { problem: 'bad-value', name: 'lang', value: given.get('lang'),
+                    form: 'choice', choices: Languages };
+                return result;
+            }
+            result.lang = given.get('lang');
+        }
+        const setUp = this.kvelmar.setUpScene();
+        if (setUp.problem !== 0) {
+            result.fault = {
+                ...this.optionInfo(setUp.option),
+                problem: OptionProblems[setUp.problem],
+                value: given.get(setUp.option) ?? '',
+                other: setUp.other,
             };
+            return result;
         }
-        const s = parsed.scene;
-        return {
-            ok: true,
-            lang: parsed.lang,
-            frames: parsed.frames,
-            scene: {
-                object: ObjectNames[s.object],
-                display: DisplayNames[s.display],
-                state: StateNames[s.state],
-                nodes: s.nodes < 0 ? null : s.nodes,
-                nodesV: s.nodesV < 0 ? null : s.nodesV,
-                nodesF: s.nodesF < 0 ? null : s.nodesF,
-                size: Number.isNaN(s.size) ? null : s.size,
-                speed: Speeds[s.speed],
-                yaw: s.yaw,
-                pitch: s.pitch,
-                zoom: s.zoom,
-            },
-        };
+        result.frames = setUp.frames;
+        return result;
     }
 
-    applyScene(scene) {
-        return this.run(() =>
-            this.kvelmar.applyScene({
-                object: indexOf(ObjectNames, scene.object),
-                display: indexOf(DisplayNames, scene.display),
-                state: indexOf(StateNames, scene.state),
-                nodes: scene.nodes ?? -1,
-                nodesV: scene.nodesV ?? -1,
-                nodesF: scene.nodesF ?? -1,
-                size: scene.size ?? NaN,
-                speed: indexOf(Speeds, scene.speed),
-                yaw: scene.yaw,
-                pitch: scene.pitch,
-                zoom: scene.zoom,
-            }),
-        );
+    // The names of the scene's parameters, in the core's order.
+    sceneParameterNames() {
+        return arrayOf(this.module.sceneOptionNames());
+    }
+
+    optionInfo(name) {
+        const info = this.module.optionInfo(name);
+        return {
+            ...info,
+            form: OptionForms[info.form],
+            choices: arrayOf(this.module.optionChoices(name)),
+            objects: ObjectNames.filter((object, index) => (info.objects & (1 << index)) !== 0),
+        };
     }
 
     // Frames. setViewSize gives the frame's size in device pixels.
@@ -283,24 +325,22 @@ export class TCore {
     renderFrame() {
         this.kvelmar.renderFrame();
     }
+    framesPresented() {
+        return this.kvelmar.framesPresented();
+    }
 
     // Writes the last presented frame into `image` (an ImageData of the
     // frame's size) as RGBA.
     drawInto(image) {
         const words = this.kvelmar.frame();
         const count = image.width * image.height;
-        if (words.length < count) {
+        if (words.length !== count) {
             throw new Error(`the frame has ${words.length} pixels, the image ${count}`);
         }
         const rgba = new Uint32Array(image.data.buffer, image.data.byteOffset, count);
         for (let i = 0; i < count; ++i) {
             rgba[i] = Rgba555[words[i] & 0x7fff];
         }
-    }
-
-    run(command) {
-        command();
-        return this.state();
     }
 }
 
@@ -312,11 +352,12 @@ function indexOf(names, name) {
     return index;
 }
 
-// Loads the module beside this file and sets up the simulation.
-export async function loadCore(moduleUrl = new URL('./kvelmar-core.mjs', import.meta.url)) {
+// Loads the module beside this file and sets up the simulation. `settings`
+// go to the module's factory (node passes a locateFile of its own).
+export async function loadCore(
+    moduleUrl = new URL('./kvelmar-core.mjs', import.meta.url),
+    settings = { locateFile: (file) => new URL(file, moduleUrl).href },
+) {
     const { default: createKvelmarCore } = await import(moduleUrl.href);
-    const module = await createKvelmarCore({
-        locateFile: (file) => new URL(file, moduleUrl).href,
-    });
-    return new TCore(module, new module.Kvelmar());
+    return new TCore(await createKvelmarCore(settings));
 }

@@ -11,7 +11,6 @@
 // written so is found by the build, and a new one must be translated there.
 
 import { loadCore } from './core.js';
-import { ParameterNames } from './address.js';
 
 // ---------------------------------------------------------------------------
 // Languages
@@ -106,19 +105,19 @@ let core = null;
 let shown = null; // the control state the controls show
 
 function startCaption() {
-    return shown?.startShowsPause
+    return shown?.startLabel === 'pause'
         ? qsTranslate("TFoForm", "Szünet")
         : qsTranslate("TFoForm", "Start");
 }
 
 function nodeCaption() {
-    return shown?.nodeCaption === 'circles'
+    return shown?.nodeLabel === 'nodal-circles'
         ? qsTranslate("TControlPanel", "Csomókörök száma:")
         : qsTranslate("TControlPanel", "Csomópontok száma:");
 }
 
 function wavelengthCaption() {
-    const number = shown ? core.wavelengthText(shown.wavelength, decimalSeparator) : '0  ';
+    const number = shown ? core.wavelengthText(decimalSeparator) : '';
     return qsTranslate("TControlPanel", "Hullámhossz:") + number + ' nm';
 }
 
@@ -129,6 +128,7 @@ function run(command) {
         return;
     }
     applyState(command(core));
+    reportMeshFaults();
 }
 
 function applyState(state, force = false) {
@@ -160,10 +160,10 @@ function applyState(state, force = false) {
     meretEdit.disabled = false;
     setSpinButtons(meretEdit, true);
 
-    if (changed('startShowsPause')) {
+    if (changed('startLabel')) {
         setSpeedButtonTexts('StartGomb');
     }
-    if (changed('nodeCaption')) {
+    if (changed('nodeLabel')) {
         setText(byId('NodeText'), nodeCaption(), 106);
     }
     if (changed('sizeWrites')) {
@@ -173,8 +173,9 @@ function applyState(state, force = false) {
     writeSpin(nodeSpins.NodeSpin, state.nodes, changed('nodes'));
     writeSpin(nodeSpins.NodeSpinV, state.nodesV, changed('nodesV'));
     writeSpin(nodeSpins.NodeSpinF, state.nodesF, changed('nodesF'));
-    if (changed('wavelength')) {
-        setText(byId('LambdaCimke'), wavelengthCaption(), 150);
+    const caption = wavelengthCaption();
+    if (force || byId('LambdaCimke').textContent !== caption) {
+        setText(byId('LambdaCimke'), caption, 150);
     }
     applyMenuState();
 }
@@ -1045,9 +1046,9 @@ function wireSpinButtons(input, step) {
 // boxes take them: a keystroke that would leave something else is refused.
 
 const nodeCommands = {
-    NodeSpin: { field: 'nodes', run: (c, n) => c.setNodes(n), longest: 2 },
-    NodeSpinV: { field: 'nodesV', run: (c, n) => c.setNodesV(n), longest: 1 },
-    NodeSpinF: { field: 'nodesF', run: (c, n) => c.setNodesF(n), longest: 1 },
+    NodeSpin: { field: 'nodes', run: (c, n) => c.setNodes('nodes', n), longest: 2 },
+    NodeSpinV: { field: 'nodesV', run: (c, n) => c.setNodes('nodes-v', n), longest: 1 },
+    NodeSpinF: { field: 'nodesF', run: (c, n) => c.setNodes('nodes-f', n), longest: 1 },
 };
 
 function nodeMaximum(id) {
@@ -1142,7 +1143,7 @@ const DegreesPerKey = 5;
 const WheelNotch = 120;
 
 let frameImage = null;
-let frameWaiting = false; // a frame drawn by the core, not yet on the canvas
+let framesShown = 0; // the core's count of frames presented, when the canvas took the last
 let logicalView = { width: 480, height: 406 };
 let nextPassDue = 0;
 let passesDrawn = 0;
@@ -1174,24 +1175,28 @@ function pixelRatioChanged() {
     sizeView();
 }
 
+// The core's last frame onto the canvas, when there is one the canvas has
+// not shown: drawn by a pass, or at once by a command.
 function showFrame() {
+    const presented = core.framesPresented();
+    if (presented === framesShown) {
+        return;
+    }
     core.drawInto(frameImage);
     viewContext.putImageData(frameImage, 0, 0);
-    frameWaiting = false;
+    framesShown = presented;
 }
 
 // One pass of the frame loop: a frame is drawn when it would differ from
-// the one shown.
+// the one shown. After frames=K's last pass its frame is shown, the canvas
+// says so, and a running animation pauses.
 function framePass() {
     if (core.frameChanged()) {
         core.renderFrame();
-        frameWaiting = true;
     }
     ++passesDrawn;
     if (framesWanted > 0 && passesDrawn === framesWanted) {
-        if (frameWaiting) {
-            showFrame();
-        }
+        showFrame();
         view.dataset.framesDrawn = String(framesWanted);
         if (shown.running) {
             run((c) => c.startPause());
@@ -1199,9 +1204,13 @@ function framePass() {
     }
 }
 
+// Passes at 60 a second whatever the display's rate, as the window's frame
+// loop with --fps 60: as many as are due (a few at most) each time the
+// browser paints, then the last frame onto the canvas. The browser paints
+// no hidden tab, so no pass runs there; back again, the passes start
+// afresh instead of catching up.
 function animate(now) {
     requestAnimationFrame(animate);
-    // The first pass, or the first after the tab was hidden: start afresh.
     if (nextPassDue === 0 || now - nextPassDue > MostPassesAtOnce * PassMs) {
         nextPassDue = now;
     }
@@ -1209,9 +1218,7 @@ function animate(now) {
         framePass();
         nextPassDue += PassMs;
     }
-    if (frameWaiting) {
-        showFrame();
-    }
+    showFrame();
 }
 
 function wireView() {
@@ -1429,7 +1436,9 @@ function wireHelp() {
 }
 
 // ---------------------------------------------------------------------------
-// Messages: a bad address, a core that cannot start.
+// Messages: a bad address, parameters the page ignores, mesh files that
+// could not be loaded, a core that cannot start. Each is a list of lines,
+// written again in another language; they are set as text, never as HTML.
 
 function showMessage(lines) {
     const text = byId('UzenetSzoveg');
@@ -1440,60 +1449,109 @@ function showMessage(lines) {
             return paragraph;
         }),
     );
-    byId('Uzenet').hidden = false;
+    byId('Uzenet').hidden = lines.length === 0;
 }
 
-let messageLines = null; // to be written again in another language
+let messages = []; // functions giving each message's lines in the current language
 
-// The lines of the message for a bad parameter, in the current language.
-function addressProblemLines(error) {
-    const limits = core.limits;
-    const choices = {
-        object: 'string, circle, square',
-        display: 'wireframe, filled, filled-wireframe',
-        state: 'still, running, full-field',
-        lang: 'hu, en',
-        speed: '0.25, 0.5, 1, 2',
+function addMessage(lines) {
+    messages.push(lines);
+    showMessage(messages.flatMap((message) => message()));
+}
+
+// The objects a parameter belongs to, in words.
+function objectsText(objects) {
+    const names = {
+        string: () => qsTranslate("TWebPage", "a húr"),
+        circle: () => qsTranslate("TWebPage", "a körmembrán"),
+        square: () => qsTranslate("TWebPage", "a négyzet alakú membrán"),
     };
-    let rule;
-    if (error.problem === 'unknown-name') {
-        rule = fill(qsTranslate("TWebPage", "Ismeretlen paraméter. Ismert paraméterek: %1."),
-            ParameterNames.join(', '));
-    } else if (error.problem === 'not-for-object') {
-        rule = error.name === 'nodes'
-            ? qsTranslate("TWebPage",
-                "Ez a húr és a körmembrán paramétere; a négyzet alakú membrán csomóvonalait a nodes-v és a nodes-f adja meg.")
-            : qsTranslate("TWebPage", "Ez a négyzet alakú membrán paramétere (object=square).");
-    } else if (error.problem === 'display-for-membranes') {
-        rule = qsTranslate("TWebPage",
+    return objects.map((object) => names[object]()).join(qsTranslate("TWebPage", " és "));
+}
+
+// A range's end as the command line writes it: six significant digits at
+// most ("0.02", not the single's 0.0199999995...).
+function rangeNumber(value) {
+    return String(Number(value.toPrecision(6)));
+}
+
+// What a parameter takes, from the core's facts about it.
+function parameterRule(fault) {
+    switch (fault.problem) {
+    case 'not-for-object':
+        return fill(qsTranslate("TWebPage", "Ez %1 paramétere."), objectsText(fault.objects));
+    case 'display-not-offered':
+        return qsTranslate("TWebPage",
             "A húr mindig drótvázként látszik; a kitöltött megjelenítés a membránoké.");
-    } else if (error.name in choices) {
-        rule = fill(qsTranslate("TWebPage", "Lehetséges értékek: %1."), choices[error.name]);
-    } else if (error.name === 'size') {
-        rule = qsTranslate("TWebPage", "Tizedesponttal írt számot vár, például 0.5.");
-    } else if (error.name === 'turn') {
-        rule = fill(qsTranslate("TWebPage",
-            "YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW -%1 és %1, PITCH -%2 és %2 között, például 30,20."),
-        limits.maxYaw, limits.maxPitch);
-    } else if (error.name === 'zoom') {
-        rule = fill(qsTranslate("TWebPage", "%1 és %2 közötti számot vár, például 1.5."),
-            limits.minZoom, limits.maxZoom);
-    } else if (error.name === 'frames') {
-        rule = fill(qsTranslate("TWebPage", "%1 és %2 közötti egész számot vár."), 1,
-            limits.maxFrames);
-    } else {
-        rule = qsTranslate("TWebPage", "Egész számot vár, például 2.");
+    default:
+        break;
     }
-    return [
+    switch (fault.form) {
+    case 'choice':
+    case 'speed':
+        return fill(qsTranslate("TWebPage", "Lehetséges értékek: %1."), fault.choices.join(', '));
+    case 'whole-number':
+        return fill(qsTranslate("TWebPage", "%1 és %2 közötti egész számot vár."),
+            rangeNumber(fault.min), rangeNumber(fault.max));
+    case 'number':
+        return fill(qsTranslate("TWebPage", "%1 és %2 közötti számot vár, például %3."),
+            rangeNumber(fault.min), rangeNumber(fault.max), fault.example);
+    case 'turn':
+        return fill(qsTranslate("TWebPage",
+            "YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW %1 és %2, PITCH %3 és %4 között, például %5."),
+        rangeNumber(fault.min), rangeNumber(fault.max), rangeNumber(fault.secondMin),
+        rangeNumber(fault.secondMax), fault.example);
+    default:
+        return '';
+    }
+}
+
+function addressFaultLines(fault) {
+    return () => [
         fill(qsTranslate("TWebPage", "Hibás paraméter a címben: „%1”."),
-            `${error.name}=${error.value}`),
-        rule,
+            `${fault.name}=${fault.value}`),
+        parameterRule(fault),
         qsTranslate("TWebPage", "A kezdő jelenet látható."),
+    ].filter((line) => line !== '');
+}
+
+function ignoredLines(names) {
+    return () => [
+        fill(qsTranslate("TWebPage", "A cím ismeretlen paramétereit a Kvelmar figyelmen kívül hagyja: %1."),
+            names.join(', ')),
     ];
 }
 
-function addressProblem(error) {
-    return () => addressProblemLines(error);
+// A mesh file that could not be loaded, in the window's words (its error
+// box says the same).
+function meshFaultLines(fault) {
+    return () => {
+        const texts = {
+            'not-found': () => qsTranslate("TMeshReader", "File not found"),
+            'unreadable': () => fill(qsTranslate("TMeshReader", "A fájl nem olvasható: %1"),
+                fault.systemError),
+            'invalid-number': () => qsTranslate("TMeshReader", "Invalid numeric input"),
+            'not-mesh': () => qsTranslate("TMeshReader",
+                "A fájl nem 3DG1 hálófájl (az első sora nem „3DG1”)"),
+            'too-many-vertices': () => fill(qsTranslate("TMeshReader",
+                "Túl sok csúcspont a hálófájlban: %1 (legfeljebb %2)"), fault.value, fault.limit),
+            'too-many-polygons': () => fill(qsTranslate("TMeshReader",
+                "Túl sok sokszög a hálófájlban (legfeljebb %1)"), fault.limit),
+            'bad-vertex-index': () => fill(qsTranslate("TMeshReader",
+                "Érvénytelen csúcspontindex a hálófájlban: %1 (csak 0 és %2 között lehet)"),
+            fault.value, fault.limit),
+            'no-vertices': () => fill(qsTranslate("TMeshReader",
+                "Érvénytelen csúcspontindex a hálófájlban: %1 (a fájlban nincs csúcspont)"),
+            fault.value),
+        };
+        return [`${texts[fault.code]()}: ${fault.path}`];
+    };
+}
+
+function reportMeshFaults() {
+    for (const fault of core.takeErrors()) {
+        addMessage(meshFaultLines(fault));
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -1515,9 +1573,7 @@ function retranslate() {
     byId('UzenetBezaras').textContent = qsTranslate("TWebPage", "Bezárás");
     byId('HelpClose').textContent = qsTranslate("TWebPage", "Bezárás");
     byId('HelpTitle').textContent = qsTranslate("THelpWindow", "Kvelmar – Súgó");
-    if (messageLines) {
-        showMessage(messageLines());
-    }
+    showMessage(messages.flatMap((message) => message()));
     if (hintShownFor) {
         showHint(hintShownFor);
     }
@@ -1544,8 +1600,8 @@ async function start() {
     wireView();
     wireHelp();
     byId('UzenetBezaras').addEventListener('click', () => {
-        byId('Uzenet').hidden = true;
-        messageLines = null;
+        messages = [];
+        showMessage([]);
     });
     document.addEventListener('fullscreenchange', fullScreenChanged);
     language = storedLanguage() ?? 'hu';
@@ -1563,38 +1619,29 @@ async function start() {
         coreFailed(String(error?.message ?? error));
         return;
     }
-    const problem = core.loadProblem();
-    if (problem) {
-        coreFailed(problem);
-        core = null;
-        return;
-    }
-    if (core.isStub) {
-        document.documentElement.dataset.core = 'stub';
-        console.warn('Kvelmar: the core is the development stand-in, not the real module');
-    }
+    reportMeshFaults();
 
-    const address = core.parseAddress(window.location.search);
-    if (address.ok) {
-        if (address.lang) {
-            language = address.lang; // for this visit: not remembered
-        }
-        framesWanted = address.frames;
-        sizeView();
-        applyState(core.applyScene(address.scene), true);
-    } else {
-        messageLines = addressProblem(address);
-        sizeView();
-        applyState(core.state(), true);
+    // The scene in the address; a bad value leaves the start scene.
+    const address = core.readAddress(window.location.search);
+    if (address.lang) {
+        language = address.lang; // for this visit: not remembered
     }
+    if (address.fault) {
+        addMessage(addressFaultLines(address.fault));
+    }
+    if (address.ignored.length > 0) {
+        addMessage(ignoredLines(address.ignored));
+    }
+    framesWanted = address.frames;
+    sizeView();
+    applyState(core.state(), true);
     retranslate();
     document.documentElement.dataset.ready = 'true';
     requestAnimationFrame(animate);
 }
 
 function coreFailed(detail) {
-    messageLines = () => [fill(qsTranslate("TWebPage", "A Kvelmar magja nem tölthető be: %1"), detail)];
-    showMessage(messageLines());
+    addMessage(() => [fill(qsTranslate("TWebPage", "A Kvelmar magja nem tölthető be: %1"), detail)]);
     document.documentElement.dataset.ready = 'failed';
 }
 

@@ -2,24 +2,20 @@
 // Runs the tests of Kvelmar's browser page (cases/*.test.mjs) against a
 // built site, in Debian's chromium, headless, through puppeteer-core.
 //
-//   node run.mjs [--site DIR] [--kvelmar PROGRAM] [--allow-pending]
-//                [--try-pending] [--only TEXT]
+//   node run.mjs [--site DIR] [--kvelmar PROGRAM] [--only TEXT]
 //
 //   --site DIR       the built site (default: build/web of the checkout)
 //   --kvelmar PATH   the native program, whose --render pictures the
 //                    canvas is compared with (default: build/web-tools/bin/kvelmar)
-//   --allow-pending  for development: pending tests do not fail the run
-//   --try-pending    for development: run the pending tests anyway, against
-//                    the stand-in core; they still count as pending
 //   --only TEXT      only the tests whose name contains TEXT
 //
-// A test that needs the real core (needs: 'core') is pending while the site
-// has the development stand-in (tools/web.sh --stub-core). Pending is no
-// pass: the run fails while any test is pending, unless --allow-pending.
+// Every test runs: there is nothing pending or skipped, and a test that
+// cannot run fails. The run fails when any test fails, and when --only
+// leaves no test at all.
 //
 // Nothing reaches the network: the page may load from the test server on
 // 127.0.0.1 only; every other request is refused and fails the test.
-import { readFile, readdir, mkdtemp, rm } from 'node:fs/promises';
+import { readdir, mkdtemp, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
@@ -50,8 +46,6 @@ function parseArguments(args) {
     const options = {
         site: join(checkout, 'build/web'),
         kvelmar: join(checkout, 'build/web-tools/bin/kvelmar'),
-        allowPending: false,
-        tryPending: false,
         only: '',
     };
     for (let i = 0; i < args.length; ++i) {
@@ -68,12 +62,6 @@ function parseArguments(args) {
         case '--kvelmar':
             options.kvelmar = resolve(value());
             break;
-        case '--allow-pending':
-            options.allowPending = true;
-            break;
-        case '--try-pending':
-            options.tryPending = true;
-            break;
         case '--only':
             options.only = value();
             break;
@@ -82,12 +70,6 @@ function parseArguments(args) {
         }
     }
     return options;
-}
-
-// The site has the stand-in when its module says so.
-async function siteHasStub(site) {
-    const module = await readFile(join(site, 'kvelmar-core.mjs'), 'utf8');
-    return /isStub:\s*true/.test(module);
 }
 
 async function loadTests() {
@@ -204,8 +186,10 @@ async function runTest(test, browser, origin, options) {
 
 async function main() {
     const options = parseArguments(process.argv.slice(2));
-    const stub = await siteHasStub(options.site);
     const tests = (await loadTests()).filter((test) => test.name.includes(options.only));
+    if (tests.length === 0) {
+        throw new Error(`no test's name contains "${options.only}"`);
+    }
     const server = await serveFolder(options.site, 0);
     const origin = `http://127.0.0.1:${server.address().port}`;
     const profile = await mkdtemp(join(tmpdir(), 'kvelmar-chromium-'));
@@ -215,38 +199,20 @@ async function main() {
         userDataDir: profile,
         args: ChromiumArgs,
     });
-    if (stub) {
-        console.log('The site has the stand-in of the core: tests of the core are pending.');
-    }
 
     let passed = 0;
     let failed = 0;
-    let pending = 0;
+    const started = Date.now();
     try {
         for (const test of tests) {
-            const isPending = test.needs === 'core' && stub;
-            if (isPending && !options.tryPending) {
-                ++pending;
-                console.log(`pending  ${test.name} (needs the core's module)`);
-                continue;
-            }
+            const start = Date.now();
             try {
                 await runTest(test, browser, origin, options);
-                if (isPending) {
-                    ++pending;
-                    console.log(`pending  ${test.name} (ran against the stand-in)`);
-                } else {
-                    ++passed;
-                    console.log(`ok       ${test.name}`);
-                }
+                ++passed;
+                console.log(`ok       ${test.name} (${Date.now() - start} ms)`);
             } catch (error) {
-                if (isPending) {
-                    ++pending;
-                    console.log(`pending  ${test.name} (against the stand-in: ${error.message})`);
-                } else {
-                    ++failed;
-                    console.log(`FAILED   ${test.name}\n${indent(error.stack ?? String(error))}`);
-                }
+                ++failed;
+                console.log(`FAILED   ${test.name}\n${indent(error.stack ?? String(error))}`);
             }
         }
     } finally {
@@ -254,14 +220,9 @@ async function main() {
         server.close();
         await rm(profile, { recursive: true, force: true });
     }
-    if (pending > 0) {
-        console.log(
-            `${pending} pending test(s) need the core's module` +
-                (options.allowPending ? ' (allowed for development)' : ': not a pass'),
-        );
-    }
-    console.log(`web: ${passed} passed, ${failed} failed, ${pending} skipped`);
-    process.exitCode = failed > 0 || (pending > 0 && !options.allowPending) ? 1 : 0;
+    console.log(`web: ${passed} passed, ${failed} failed, 0 skipped ` +
+        `(${((Date.now() - started) / 1000).toFixed(1)} s)`);
+    process.exitCode = failed > 0 ? 1 : 0;
 }
 
 function indent(text) {

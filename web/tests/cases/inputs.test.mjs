@@ -17,7 +17,6 @@ async function typeInto(page, id, text) {
 export const tests = [
     {
         name: 'inputs: the size input takes a number, refuses the rest, holds its range',
-        needs: 'core',
         async run(t) {
             const page = await t.open();
             await typeInto(page, 'MeretEdit', '0.5');
@@ -56,7 +55,6 @@ export const tests = [
     },
     {
         name: 'inputs: the node inputs take whole numbers within their range only',
-        needs: 'core',
         async run(t) {
             const page = await t.open();
             await typeInto(page, 'NodeSpin', '99'); // the second 9 would leave the range
@@ -87,7 +85,6 @@ export const tests = [
     },
     {
         name: 'inputs: numbers with the locale\'s decimal comma',
-        needs: 'core',
         async run(t) {
             const page = await t.open('', { locale: 'hu-HU' });
             assert.equal(await value(page, 'MeretEdit'), '1,00');

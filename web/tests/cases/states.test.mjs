@@ -127,7 +127,6 @@ async function step(page, what) {
 export const tests = [
     {
         name: 'states: the controls at start',
-        needs: 'core',
         async run(t) {
             const page = await t.open();
             assert.deepEqual(await visibleState(page), AtStart);
@@ -135,7 +134,6 @@ export const tests = [
     },
     ...Object.entries(Sequences).map(([name, steps]) => ({
         name: `states: ${name}`,
-        needs: 'core',
         async run(t) {
             const page = await t.open();
             let expected = AtStart;
@@ -148,7 +146,6 @@ export const tests = [
     })),
     {
         name: 'states: the menu keys do what the buttons do, and nothing while disabled',
-        needs: 'core',
         async run(t) {
             const page = await t.open();
             await page.focus('#MeretEdit');

@@ -48,7 +48,6 @@ async function settle(page) {
 export const tests = [
     {
         name: 'view: the canvas equals --render, scene by scene',
-        needs: 'core',
         async run(t) {
             for (const [query, options] of Scenes) {
                 const page = await t.open(`?${query}`);
@@ -61,7 +60,6 @@ export const tests = [
     },
     {
         name: 'view: at device pixel ratio 2 the canvas has the device pixels of --scale 2',
-        needs: 'core',
         async run(t) {
             const query = 'object=circle&display=filled&nodes=2&state=full-field&frames=1';
             const page = await t.open(`?${query}`, { scale: 2 });
@@ -73,7 +71,6 @@ export const tests = [
     },
     {
         name: 'view: dragging turns, keys zoom, a double-click resets, as --turn and --zoom',
-        needs: 'core',
         async run(t) {
             const scene = ['--object', 'circle', '--display', 'filled', '--state', 'full-field'];
             const page = await t.open('?object=circle&display=filled&state=full-field&frames=1');
