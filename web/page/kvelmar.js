@@ -1184,6 +1184,11 @@ function showFrame() {
     }
     core.drawInto(frameImage);
     viewContext.putImageData(frameImage, 0, 0);
+    if (framesShown === 0) {
+        // How long the first frame took from the page's request, for anyone
+        // who asks the browser (the tests do).
+        performance.mark('kvelmar-first-frame');
+    }
     framesShown = presented;
 }
 
@@ -1593,6 +1598,10 @@ function chooseLanguage(code) {
 // Start
 
 async function start() {
+    // The module and the English texts load while the page is built.
+    const coreLoading = loadCore();
+    coreLoading.catch(() => {}); // its failure is reported below, once awaited
+    const englishLoading = loadEnglish();
     buildMenus();
     wireSpeedButtons();
     wireSizeInput();
@@ -1607,14 +1616,14 @@ async function start() {
     language = storedLanguage() ?? 'hu';
 
     try {
-        await loadEnglish();
+        await englishLoading;
     } catch {
         language = 'hu'; // without the table the page speaks its own texts
     }
     retranslate();
 
     try {
-        core = await loadCore();
+        core = await coreLoading;
     } catch (error) {
         coreFailed(String(error?.message ?? error));
         return;

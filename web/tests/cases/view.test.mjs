@@ -59,18 +59,22 @@ export const tests = [
         },
     },
     {
-        name: 'view: at device pixel ratio 2 the canvas has the device pixels of --scale 2',
+        name: 'view: at device pixel ratios 2 and 1.5 the canvas has the pixels of --scale',
         async run(t) {
             const query = 'object=circle&display=filled&nodes=2&state=full-field&frames=1';
-            const page = await t.open(`?${query}`, { scale: 2 });
-            await waitForFrames(page, 1);
-            const picture = await renderPicture(t.options.kvelmar, ['--object', 'circle', '--display',
-                'filled', '--nodes', '2', '--state', 'full-field', '--scale', '2']);
-            assertSamePixels(await canvasPixels(page), picture, 'scale 2');
+            for (const scale of [2, 1.5]) {
+                const page = await t.open(`?${query}`, { scale });
+                await waitForFrames(page, 1);
+                const picture = await renderPicture(t.options.kvelmar, ['--object', 'circle',
+                    '--display', 'filled', '--nodes', '2', '--state', 'full-field', '--scale',
+                    String(scale)]);
+                assertSamePixels(await canvasPixels(page), picture, `scale ${scale}`);
+                await page.close();
+            }
         },
     },
     {
-        name: 'view: dragging turns, keys zoom, a double-click resets, as --turn and --zoom',
+        name: 'view: dragging turns, the wheel and keys zoom, a double-click resets, as --turn and --zoom',
         async run(t) {
             const scene = ['--object', 'circle', '--display', 'filled', '--state', 'full-field'];
             const page = await t.open('?object=circle&display=filled&state=full-field&frames=1');
@@ -91,19 +95,29 @@ export const tests = [
             assertSamePixels(await canvasPixels(page),
                 await renderPicture(t.options.kvelmar, [...scene, '--turn', '-20,-10']), 'dragged');
 
-            // Eight notches in: twice as near.
+            // Eight wheel notches in: twice as near.
+            await page.mouse.move(box.x + 240, box.y + 200);
             for (let i = 0; i < 8; ++i) {
-                await page.keyboard.press('Equal');
+                await page.mouse.wheel({ deltaY: -100 });
             }
             await settle(page);
             assertSamePixels(await canvasPixels(page),
                 await renderPicture(t.options.kvelmar, [...scene, '--turn', '-20,-10', '--zoom', '2']),
-                'zoomed');
+                'zoomed by the wheel');
 
             await page.mouse.click(box.x + 100, box.y + 100, { clickCount: 2 });
             await settle(page);
             assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar, scene),
                 'reset');
+
+            // Eight notches out with the key: half as near.
+            await page.focus('#view');
+            for (let i = 0; i < 8; ++i) {
+                await page.keyboard.press('Minus');
+            }
+            await settle(page);
+            assertSamePixels(await canvasPixels(page),
+                await renderPicture(t.options.kvelmar, [...scene, '--zoom', '0.5']), 'zoomed out by keys');
         },
     },
 ];
