@@ -78,14 +78,14 @@ std::optional<std::string_view> Unsigned(std::string_view text, bool &negative)
     return text;
 }
 
-std::optional<std::string_view> SplitAt(std::string_view &text, char separator)
+// "A,B" into A and B; nothing when the separator is not there exactly once.
+std::optional<std::pair<std::string_view, std::string_view>> SplitInTwo(std::string_view text,
+                                                                        char separator)
 {
     const std::size_t at = text.find(separator);
-    if (at == std::string_view::npos)
+    if (at == std::string_view::npos || text.find(separator, at + 1) != std::string_view::npos)
         return std::nullopt;
-    const std::string_view first = text.substr(0, at);
-    text.remove_prefix(at + 1);
-    return first;
+    return std::pair(text.substr(0, at), text.substr(at + 1));
 }
 
 // --- The options' values ------------------------------------------------------
@@ -130,13 +130,15 @@ bool ReadChoice(const TSceneOptionInfo &info, std::string_view text, TSceneOptio
     return choice.has_value();
 }
 
-template <auto Field>
-bool ReadCount(const TSceneOptionInfo &info, std::string_view text, TSceneOptions &options)
+// Reads a number within the option's range (WholeNumberIn, NumberIn) into
+// a request field.
+template <auto Field, auto Read>
+bool ReadField(const TSceneOptionInfo &info, std::string_view text, TSceneOptions &options)
 {
-    const std::optional<int> count = WholeNumberIn(info, text);
-    if (count)
-        options.Scene.*Field = *count;
-    return count.has_value();
+    const auto value = Read(info, text);
+    if (value)
+        options.Scene.*Field = *value;
+    return value.has_value();
 }
 
 // The size is read as a double and kept as the single the request holds;
@@ -169,25 +171,14 @@ bool ReadSpeed(const TSceneOptionInfo &, std::string_view text, TSceneOptions &o
 // "YAW,PITCH": exactly two numbers.
 bool ReadTurn(const TSceneOptionInfo &info, std::string_view text, TSceneOptions &options)
 {
-    const std::optional<std::string_view> yawText = SplitAt(text, ',');
-    if (!yawText || text.find(',') != std::string_view::npos)
-        return false;
-    const std::optional<double> yaw = ReadReal(*yawText);
-    const std::optional<double> pitch = ReadReal(text);
+    const auto parts = SplitInTwo(text, ',');
+    const std::optional<double> yaw = parts ? ReadReal(parts->first) : std::nullopt;
+    const std::optional<double> pitch = parts ? ReadReal(parts->second) : std::nullopt;
     if (!yaw || !pitch || !InRangeOf(info.Range, *yaw) || !InRangeOf(info.SecondRange, *pitch))
         return false;
     options.Scene.Yaw = *yaw;
     options.Scene.Pitch = *pitch;
     return true;
-}
-
-template <auto Field>
-bool ReadNumber(const TSceneOptionInfo &info, std::string_view text, TSceneOptions &options)
-{
-    const std::optional<double> value = NumberIn(info, text);
-    if (value)
-        options.Scene.*Field = *value;
-    return value.has_value();
 }
 
 // "WxH" in whole pixels, with an "x" or an "X" between.
@@ -197,12 +188,9 @@ bool ReadViewSize(const TSceneOptionInfo &info, std::string_view text, TSceneOpt
     for (char &c : lower)
         if (c == 'X')
             c = 'x';
-    std::string_view rest = lower;
-    const std::optional<std::string_view> widthText = SplitAt(rest, 'x');
-    if (!widthText || rest.find('x') != std::string_view::npos)
-        return false;
-    const std::optional<int> width = WholeNumberIn(info, *widthText);
-    const std::optional<int> height = WholeNumberIn(info, rest);
+    const auto parts = SplitInTwo(lower, 'x');
+    const std::optional<int> width = parts ? WholeNumberIn(info, parts->first) : std::nullopt;
+    const std::optional<int> height = parts ? WholeNumberIn(info, parts->second) : std::nullopt;
     if (!width || !height)
         return false;
     options.Scene.ViewWidth = *width;
@@ -249,19 +237,19 @@ const TOptionRow *Rows()
         {{O::State, "state", F::Choice, StateWords, none, none, "", EveryObject},
          ReadChoice<&TSceneRequest::State>},
         {{O::Nodes, "nodes", F::WholeNumber, {}, RangeOf(V::Nodes), none, "", StringAndCircle},
-         ReadCount<&TSceneRequest::Nodes>},
+         ReadField<&TSceneRequest::Nodes, WholeNumberIn>},
         {{O::NodesV, "nodes-v", F::WholeNumber, {}, RangeOf(V::NodesV), none, "", SquareOnly},
-         ReadCount<&TSceneRequest::NodesV>},
+         ReadField<&TSceneRequest::NodesV, WholeNumberIn>},
         {{O::NodesF, "nodes-f", F::WholeNumber, {}, RangeOf(V::NodesF), none, "", SquareOnly},
-         ReadCount<&TSceneRequest::NodesF>},
+         ReadField<&TSceneRequest::NodesF, WholeNumberIn>},
         {{O::Size, "size", F::Number, {}, RangeOf(V::Size), none, "0.5", EveryObject}, ReadSize},
         {{O::Speed, "speed", F::Speed, SpeedWords, none, none, "", EveryObject}, ReadSpeed},
         {{O::Turn, "turn", F::Turn, {}, RangeOf(V::Yaw), RangeOf(V::Pitch), "30,20", EveryObject},
          ReadTurn},
         {{O::Zoom, "zoom", F::Number, {}, RangeOf(V::Zoom), none, "1.5", EveryObject},
-         ReadNumber<&TSceneRequest::Zoom>},
+         ReadField<&TSceneRequest::Zoom, NumberIn>},
         {{O::Scale, "scale", F::Number, {}, RangeOf(V::Scale), none, "1.5", EveryObject},
-         ReadNumber<&TSceneRequest::Scale>,
+         ReadField<&TSceneRequest::Scale, NumberIn>,
          O::ViewSize},
         {{O::ViewSize,
           "view-size",

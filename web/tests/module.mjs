@@ -10,15 +10,13 @@
 //
 // Exits 1 on the first frame that differs, naming it. Nothing but the two
 // programs and the files of the site is used.
-import { execFile } from 'node:child_process';
-import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { createRequire } from 'node:module';
-import { availableParallelism, tmpdir } from 'node:os';
+import { availableParallelism } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath, pathToFileURL } from 'node:url';
-import { promisify } from 'node:util';
 
-const run = promisify(execFile);
+import { assertSamePixels, renderPicture } from './lib.mjs';
+
 const checkout = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 
 // Each scene: its name, its address (the options of --render with the same
@@ -95,9 +93,9 @@ function parseArguments(args) {
 }
 
 // The site's core.js and module, loaded as the page loads them, with the
-// files read from the disk. Emscripten's node code path looks for
-// CommonJS's require and __dirname, which an ES module lacks.
-// One module serves every scene, each with a simulation of its own.
+// files read from the disk (emscripten's node code path looks for
+// CommonJS's require and __dirname, which an ES module lacks). One module
+// serves every scene, each with a simulation of its own.
 async function loadSiteCore(site) {
     globalThis.require = createRequire(import.meta.url);
     globalThis.__dirname = site;
@@ -118,35 +116,6 @@ function renderOptions(address, frames) {
     return [...options, '--frames', String(frames)];
 }
 
-function parsePpm(bytes) {
-    let at = 0;
-    const fields = [];
-    while (fields.length < 4) {
-        while (/\s/.test(String.fromCharCode(bytes[at]))) {
-            ++at;
-        }
-        let field = '';
-        while (!/\s/.test(String.fromCharCode(bytes[at]))) {
-            field += String.fromCharCode(bytes[at++]);
-        }
-        fields.push(field);
-    }
-    if (fields[0] !== 'P6' || fields[3] !== '255') {
-        throw new Error(`not an 8-bit binary PPM: ${fields.join(' ')}`);
-    }
-    const width = Number(fields[1]);
-    const height = Number(fields[2]);
-    return { width, height, rgb: bytes.subarray(at + 1, at + 1 + width * height * 3) };
-}
-
-async function renderPicture(kvelmar, folder, args) {
-    const file = join(folder, `${args.join('_').replace(/[^A-Za-z0-9._-]/g, '_')}.ppm`);
-    await run(kvelmar, ['--render', file, ...args], {
-        env: { ...process.env, QT_QPA_PLATFORM: 'offscreen' },
-    });
-    return parsePpm(await readFile(file));
-}
-
 // Runs the jobs, a few at a time.
 async function inParallel(jobs, width) {
     const results = new Array(jobs.length);
@@ -161,70 +130,44 @@ async function inParallel(jobs, width) {
     return results;
 }
 
-// Throws unless the frame equals the picture, naming the first pixel that
-// differs and how many do.
-function compare(image, picture, what) {
-    if (image.width !== picture.width || image.height !== picture.height) {
-        throw new Error(`${what}: the module's frame is ${image.width} x ${image.height}, ` +
-            `--render's ${picture.width} x ${picture.height}`);
-    }
-    let differing = 0;
-    let first = null;
-    for (let p = 0; p < image.width * image.height; ++p) {
-        const m = image.data.subarray(p * 4, p * 4 + 3);
-        const r = picture.rgb.subarray(p * 3, p * 3 + 3);
-        if (m[0] !== r[0] || m[1] !== r[1] || m[2] !== r[2]) {
-            first ??= `(${p % image.width}, ${Math.floor(p / image.width)}): module ${[...m]}, --render ${[...r]}`;
-            ++differing;
-        }
-    }
-    if (differing > 0) {
-        throw new Error(`${what}: ${differing} pixels differ, the first at ${first}`);
-    }
-}
-
 async function main() {
     const options = parseArguments(process.argv.slice(2));
     const newCore = await loadSiteCore(options.site);
-    const folder = await mkdtemp(join(tmpdir(), 'kvelmar-module-'));
     const started = Date.now();
     let frames = 0;
-    try {
-        for (const scene of Scenes) {
-            const core = newCore();
-            const address = core.readAddress(`?${scene.address}`);
-            if (address.fault || address.ignored.length > 0) {
-                throw new Error(`${scene.name}: the address was refused: ${JSON.stringify(address)}`);
-            }
-            const view = scene.view ?? { width: 480, height: 406, ratio: 1, options: [] };
-            const size = core.setViewSize(view.width, view.height, view.ratio);
-            const wanted = scene.at ?? Array.from({ length: address.frames }, (_, k) => k + 1);
-            // --render's pictures, a process each, beside the module's frames.
-            const pictures = inParallel(wanted.map((k) => () =>
-                renderPicture(options.kvelmar, folder, [...renderOptions(scene.address, k), ...view.options])),
-            Math.min(4, availableParallelism()));
-            const image = {
-                width: size.width,
-                height: size.height,
-                data: new Uint8ClampedArray(size.width * size.height * 4),
-            };
-            const drawn = [];
-            for (let k = 1; k <= address.frames; ++k) {
-                core.renderFrame();
-                if (wanted.includes(k)) {
-                    core.drawInto(image);
-                    drawn.push(image.data.slice());
-                }
-            }
-            const rendered = await pictures;
-            for (const [i, k] of wanted.entries()) {
-                compare({ ...image, data: drawn[i] }, rendered[i], `${scene.name}, frame ${k}`);
-                ++frames;
-            }
-            console.log(`ok  ${scene.name}: ${wanted.length} frame(s) of ${size.width} x ${size.height}`);
+    for (const scene of Scenes) {
+        const core = newCore();
+        const address = core.readAddress(`?${scene.address}`);
+        if (address.fault || address.ignored.length > 0) {
+            throw new Error(`${scene.name}: the address was refused: ${JSON.stringify(address)}`);
         }
-    } finally {
-        await rm(folder, { recursive: true, force: true });
+        const view = scene.view ?? { width: 480, height: 406, ratio: 1, options: [] };
+        const size = core.setViewSize(view.width, view.height, view.ratio);
+        const wanted = scene.at ?? Array.from({ length: address.frames }, (_, k) => k + 1);
+        // --render's pictures, a process each, beside the module's frames.
+        const pictures = inParallel(wanted.map((k) => () =>
+            renderPicture(options.kvelmar, [...renderOptions(scene.address, k), ...view.options])),
+        Math.min(4, availableParallelism()));
+        const image = {
+            width: size.width,
+            height: size.height,
+            data: new Uint8ClampedArray(size.width * size.height * 4),
+        };
+        const drawn = [];
+        for (let k = 1; k <= address.frames; ++k) {
+            core.renderFrame();
+            if (wanted.includes(k)) {
+                core.drawInto(image);
+                drawn.push(image.data.slice());
+            }
+        }
+        const rendered = await pictures;
+        for (const [i, k] of wanted.entries()) {
+            const canvas = { width: image.width, height: image.height, rgba: drawn[i] };
+            assertSamePixels(canvas, rendered[i], `${scene.name}, frame ${k}`);
+            ++frames;
+        }
+        console.log(`ok  ${scene.name}: ${wanted.length} frame(s) of ${size.width} x ${size.height}`);
     }
     console.log(`module: ${Scenes.length} scenes, ${frames} frames equal to --render's ` +
         `(${((Date.now() - started) / 1000).toFixed(1)} s)`);
