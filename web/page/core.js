@@ -258,7 +258,7 @@ export class TCore {
 
     // The scene in the address (the query string, "?" and all), set up on
     // the simulation as loaded. The page splits the query; the core reads
-    // the values. Returns { lang, frames, ignored, fault, state }:
+    // the values. Returns { lang, frames, ignored, fault }:
     //   lang     "hu", "en" or "" (not given): the page's own parameter
     //   frames   frames=K (0: not given)
     //   ignored  the names that are no parameters of the page, in order
@@ -267,30 +267,32 @@ export class TCore {
     //            objects, choices } (the start scene is kept)
     readAddress(query) {
         const result = { lang: '', frames: 0, ignored: [], fault: null };
-        const given = new Map();
-        for (const [name, value] of new URLSearchParams(query)) {
-            if (name === 'lang' || this.kvelmar.giveOption(name, value)) {
-                given.set(name, value);
-            } else if (!result.ignored.includes(name)) {
+        const pairs = [...new URLSearchParams(query)];
+        const last = (name) => pairs.filter(([given]) => given === name).pop()?.[1];
+        for (const [name] of pairs) {
+            const known = name === 'lang' || this.module.isSceneOption(name);
+            if (!known && !result.ignored.includes(name)) {
                 result.ignored.push(name);
             }
         }
-        // The language first, as the command line checks --lang first.
-        if (given.has('lang')) {
-            if (!Languages.includes(given.get('lang'))) {
-                this.kvelmar.setUpScene(); // forgets the options given; a fault changes nothing
-                result.fault = { problem: 'bad-value', name: 'lang', value: given.get('lang'),
-                    form: 'choice', choices: Languages };
-                return result;
-            }
-            result.lang = given.get('lang');
+        // The language first, as the command line checks --lang first; a
+        // bad one leaves the scene as it starts.
+        const lang = last('lang');
+        if (lang !== undefined && !Languages.includes(lang)) {
+            result.fault = { problem: 'bad-value', name: 'lang', value: lang, form: 'choice',
+                choices: Languages };
+            return result;
+        }
+        result.lang = lang ?? '';
+        for (const [name, value] of pairs) {
+            this.kvelmar.giveOption(name, value); // the others: ignored, as said
         }
         const setUp = this.kvelmar.setUpScene();
         if (setUp.problem !== 0) {
             result.fault = {
                 ...this.optionInfo(setUp.option),
                 problem: OptionProblems[setUp.problem],
-                value: given.get(setUp.option) ?? '',
+                value: last(setUp.option) ?? '',
                 other: setUp.other,
             };
             return result;

@@ -49,6 +49,7 @@ const Faults = [
     ['?zoom=9', bad('zoom=9', '0.5 és 2 közötti számot vár, például 1.5.')],
     ['?frames=0', bad('frames=0', '1 és 1000000 közötti egész számot vár.')],
     ['?lang=de', bad('lang=de', 'Lehetséges értékek: hu, en.')],
+    ['?object=circle&nodes=2&lang=de', bad('lang=de', 'Lehetséges értékek: hu, en.')],
     // The first bad one in the command line's order: the choices first.
     ['?zoom=9&object=disc', bad('object=disc', 'Lehetséges értékek: string, circle, square.')],
     // A half-good address sets up nothing of it.
