@@ -363,7 +363,7 @@ int WriteTexts(const QString &tsPath, const QString &pageDir, const QString &sit
     }
     if (!missing.isEmpty()) {
         Fail(QStringLiteral("%1 has no finished English for these texts of the page (build "
-                            "kvelmar_ui_lupdate and translate them):\n%2")
+                            "kvelmar_render_lupdate and translate them):\n%2")
                  .arg(tsPath, missing.join(u'\n')));
         return 1;
     }
