@@ -7,7 +7,7 @@
 #include <QString>
 #include <QStringList>
 
-#include "sim/scenerequest.h"
+#include "sim/sceneoptions.h"
 
 struct TCommandLine
 {
@@ -39,7 +39,6 @@ enum class TParseResult
 TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &options,
                               QString &message);
 
-// The highest values of the options that belong to the command line
-// itself; the scene's ranges are the core's (RangeOf).
+// The highest frame rate; the scene's options and their ranges, --frames'
+// too, are the core's (sim/sceneoptions.h).
 inline constexpr int MaxFps = 1000;
-inline constexpr int MaxFrames = 1000000;
