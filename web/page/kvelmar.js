@@ -1526,11 +1526,33 @@ function describeViewSoon() {
 
 // A menu item chosen with the keys closes the menus; where the focus had
 // nowhere to go back to, it stays on the menu bar, so the keys go on from
-// there.
+// there. The help, opened so, gives the focus back to the menu bar when it
+// closes (the browser gives it back to where it was: nowhere).
+let helpReturnTitle = null;
+
+function focusIsNowhere() {
+    return document.activeElement === document.body || !document.activeElement;
+}
+
 function keepKeyboardFocus(title) {
-    if (title && (document.activeElement === document.body || !document.activeElement)) {
+    if (!title) {
+        return;
+    }
+    if (byId('HelpWindow').open) {
+        helpReturnTitle = title;
+    } else if (focusIsNowhere()) {
         setMenubarFocus(title);
     }
+}
+
+function wireKeyboardFocus() {
+    byId('HelpWindow').addEventListener('close', () => {
+        // The focus may still be inside the closed dialog here.
+        if (helpReturnTitle && (focusIsNowhere() || byId('HelpWindow').contains(document.activeElement))) {
+            setMenubarFocus(helpReturnTitle);
+        }
+        helpReturnTitle = null;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -1850,6 +1872,7 @@ async function start() {
     });
     document.addEventListener('fullscreenchange', fullScreenChanged);
     wireTouch();
+    wireKeyboardFocus();
     wireNarrowLayout(); // after fullScreenChanged: it sizes the view again
     language = storedLanguage() ?? 'hu';
 
