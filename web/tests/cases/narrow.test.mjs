@@ -2,8 +2,8 @@
 // A phone in portrait (390 x 844): the view takes the screen's width and is
 // drawn at that size (--render --view-size), the panel is below it, every
 // button and input is at least 40 CSS pixels a side, and nothing scrolls
-// sideways, menus open included. A desktop's screen gets the window's
-// layout back, and its 480 x 406 view.
+// sideways, menus open included. Full screen keeps the window's layout; a
+// desktop's screen gets it back, and its 480 x 406 view.
 import assert from 'node:assert/strict';
 
 import { assertSamePixels, canvasPixels, renderPicture, waitForFrames } from '../lib.mjs';
@@ -105,6 +105,19 @@ export const tests = [
             assert.deepEqual(await layoutFaults(page), []);
             assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
                 [...scene, '--view-size', `360x${Math.round((360 * 406) / 480)}`]), '360 wide');
+
+            // Full screen keeps the window's layout, the panel at the right;
+            // leaving it, the phone's view comes back.
+            await page.keyboard.press('F11');
+            await page.waitForFunction(() => document.fullscreenElement);
+            await settle(page);
+            const full = await box(page, 'Panel1');
+            assert.ok(full.left >= (await box(page, 'view')).right, 'the panel at the right');
+            await page.keyboard.press('F11');
+            await page.waitForFunction(() => !document.fullscreenElement);
+            await settle(page);
+            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
+                [...scene, '--view-size', `360x${Math.round((360 * 406) / 480)}`]), 'after full screen');
 
             await page.setViewport({ width: 760, height: 560 });
             await settle(page);
