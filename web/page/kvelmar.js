@@ -1332,7 +1332,8 @@ function wireTouch() {
             tap = { x: event.clientX, y: event.clientY, time: event.timeStamp, still: true };
             view.focus({ preventScroll: true });
         } else {
-            tap = null; // two fingers make no tap
+            tap = null; // two fingers make no tap, nor half of a double tap
+            lastTap = null;
             if (fingers.size === 2) {
                 pinchBase = distance();
             }
@@ -1379,7 +1380,9 @@ function wireTouch() {
         if (!fingers.delete(event.pointerId)) {
             return;
         }
-        if (fingers.size === 1) {
+        if (fingers.size === 2) {
+            pinchBase = distance(); // a third finger lifted: these two pinch on
+        } else if (fingers.size === 1) {
             pinchBase = 0; // one finger left turns again, from where it is
         }
         if (event.type !== 'pointerup' || !tap || !tap.still || fingers.size > 0) {
