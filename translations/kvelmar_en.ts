@@ -437,5 +437,69 @@
         <source>A cím ismeretlen paramétereit a Kvelmar figyelmen kívül hagyja: %1.</source>
         <translation>Kvelmar ignores the unknown parameters in the address: %1.</translation>
     </message>
+    <message>
+        <source>%1 csomókör</source>
+        <translation>%1 nodal circles</translation>
+    </message>
+    <message>
+        <source>%1 csomópont</source>
+        <translation>%1 nodes</translation>
+    </message>
+    <message>
+        <source>1 csomókör</source>
+        <translation>1 nodal circle</translation>
+    </message>
+    <message>
+        <source>1 csomópont</source>
+        <translation>1 node</translation>
+    </message>
+    <message>
+        <source>Húr</source>
+        <translation>String</translation>
+    </message>
+    <message>
+        <source>Körmembrán</source>
+        <translation>Circular membrane</translation>
+    </message>
+    <message>
+        <source>Négyzet alakú membrán</source>
+        <translation>Square membrane</translation>
+    </message>
+    <message>
+        <source>a teljes hullámteret mutatja</source>
+        <translation>showing the full wave field</translation>
+    </message>
+    <message>
+        <source>csomóvonalak: vízszintesen %1, függőlegesen %2</source>
+        <translation>nodal lines: %1 horizontal, %2 vertical</translation>
+    </message>
+    <message>
+        <source>dupla sebességgel fut</source>
+        <translation>running at double speed</translation>
+    </message>
+    <message>
+        <source>fél sebességgel fut</source>
+        <translation>running at half speed</translation>
+    </message>
+    <message>
+        <source>hullámhossz %1 nm</source>
+        <translation>wavelength %1 nm</translation>
+    </message>
+    <message>
+        <source>negyed sebességgel fut</source>
+        <translation>running at quarter speed</translation>
+    </message>
+    <message>
+        <source>normál sebességgel fut</source>
+        <translation>running at normal speed</translation>
+    </message>
+    <message>
+        <source>szünetel</source>
+        <translation>paused</translation>
+    </message>
+    <message>
+        <source>áll</source>
+        <translation>stopped</translation>
+    </message>
 </context>
 </TS>

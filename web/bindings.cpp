@@ -21,6 +21,7 @@
 
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
+#include "sim/orbitcamera.h"
 #include "sim/sceneoptions.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
@@ -54,6 +55,9 @@ struct TWebState
     int Speed;
     bool StepEnabled;
     bool Running; // the animation runs (TSimulation::Running)
+    // The full wave field is shown (TSimulation::FullField), for the
+    // page's description of the view.
+    bool FullField;
 };
 
 struct TWebMeshFault
@@ -96,6 +100,7 @@ struct TWebLimits
     int SizeDecimals;
     int MaxNodes;
     int MaxNodeLines;
+    int ZoomStepsPerDoubling; // wheel notches to twice as near: a pinch zooms in them
 };
 
 // The address's options: the scene's, but the picture's size, which the
@@ -191,7 +196,8 @@ public:
                 s.SizeWrites,       s.Nodes,
                 s.NodesV,           s.NodesF,
                 s.Wavelength,       int(s.Speed),
-                s.StepEnabled,      FSim.Running()};
+                s.StepEnabled,      FSim.Running(),
+                FSim.FullField()};
     }
 
     // The read-out's number with the page's decimal separator.
@@ -327,7 +333,8 @@ TWebLimits Limits()
             SizeIncrement,
             SizeDecimals,
             TSimulation::MaxNodes,
-            TSimulation::MaxNodeLines};
+            TSimulation::MaxNodeLines,
+            TOrbitCamera::ZoomStepsPerDoubling};
 }
 
 std::string WithSeparator(std::string text, const std::string &from, const std::string &to)
@@ -391,7 +398,8 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .field("wavelength", &TWebState::Wavelength)
         .field("speed", &TWebState::Speed)
         .field("stepEnabled", &TWebState::StepEnabled)
-        .field("running", &TWebState::Running);
+        .field("running", &TWebState::Running)
+        .field("fullField", &TWebState::FullField);
     value_object<TWebMeshFault>("MeshFault")
         .field("code", &TWebMeshFault::Code)
         .field("path", &TWebMeshFault::Path)
@@ -419,7 +427,8 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .field("sizeIncrement", &TWebLimits::SizeIncrement)
         .field("sizeDecimals", &TWebLimits::SizeDecimals)
         .field("maxNodes", &TWebLimits::MaxNodes)
-        .field("maxNodeLines", &TWebLimits::MaxNodeLines);
+        .field("maxNodeLines", &TWebLimits::MaxNodeLines)
+        .field("zoomStepsPerDoubling", &TWebLimits::ZoomStepsPerDoubling);
     register_vector<TWebMeshFault>("MeshFaults");
     register_vector<std::string>("Strings");
 

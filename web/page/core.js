@@ -46,6 +46,7 @@
 //         wavelength:       nm, NaN when there is none
 //         speed:            as setSpeed numbers it
 //         running:          the animation runs
+//         fullField:        the full wave field is shown
 //     }
 //     .wavelengthText(separator)  the read-out's number (wave/readout)
 //   The scene in the address, read by the command line's rules (the core's
@@ -80,7 +81,8 @@
 //                            size), min, max, secondMin, secondMax,
 //                            example, objects (bits 1 << object) }
 //     M.limits() -> { minSize, maxSize, sizeIncrement, sizeDecimals,
-//                     maxNodes, maxNodeLines }
+//                     maxNodes, maxNodeLines, zoomStepsPerDoubling (the
+//                     wheel notches from one zoom to twice as near) }
 //     M.sizeFromText(text, separator)  the value the size input holds for
 //                            its text: minSize when it is no number
 //     M.sizeText(value, separator)  the text written for a value: held to
@@ -189,6 +191,7 @@ export class TCore {
             speed: Speeds[s.speed],
             stepEnabled: s.stepEnabled,
             running: s.running,
+            fullField: s.fullField,
         };
     }
 

@@ -178,6 +178,7 @@ function applyState(state, force = false) {
         setText(byId('LambdaCimke'), caption, 150);
     }
     applyMenuState();
+    describeViewSoon();
 }
 
 function setPressed(id, down) {
@@ -733,6 +734,7 @@ function menuKey(event, record, list) {
     case 'Enter':
     case ' ':
         activateItem(record, true);
+        keepKeyboardFocus(topTitle);
         break;
     case 'Escape':
         if (level > 0) {
@@ -1230,8 +1232,8 @@ function wireView() {
     let dragging = false;
     let last = null;
     view.addEventListener('pointerdown', (event) => {
-        if (event.button !== 0) {
-            return;
+        if (event.button !== 0 || event.pointerType === 'touch') {
+            return; // fingers: wireTouch
         }
         dragging = true;
         last = { x: event.clientX, y: event.clientY };
@@ -1296,6 +1298,264 @@ function wireView() {
     });
     view.addEventListener('focus', () => showHint(view));
     view.addEventListener('blur', () => clearHint(view));
+}
+
+// ---------------------------------------------------------------------------
+// Touch: one finger turns the view as the mouse's drag does, two fingers
+// pinch to zoom in the wheel's notches (the core holds the zoom within its
+// limits), and a double tap resets the view as a double-click does. Only
+// the canvas takes the fingers (touch-action: none there); the page around
+// it scrolls and zooms as the browser likes.
+
+const DoubleTapMs = 300; // the second tap within this time of the first
+const TapSlop = 10; // CSS pixels a tap may move and still be a tap
+const DoubleTapSlop = 30; // CSS pixels between the two taps of a double tap
+
+function wireTouch() {
+    const fingers = new Map(); // pointerId -> { x, y } where it was last
+    let pinchBase = 0; // the fingers' distance at the zoom shown
+    let tap = null; // the one finger down: where and when, and whether it stayed put
+    let lastTap = null; // the last tap: where and when it ended
+
+    const distance = () => {
+        const [a, b] = [...fingers.values()];
+        return Math.hypot(a.x - b.x, a.y - b.y);
+    };
+
+    view.addEventListener('pointerdown', (event) => {
+        if (event.pointerType !== 'touch') {
+            return;
+        }
+        fingers.set(event.pointerId, { x: event.clientX, y: event.clientY });
+        view.setPointerCapture(event.pointerId);
+        if (fingers.size === 1) {
+            tap = { x: event.clientX, y: event.clientY, time: event.timeStamp, still: true };
+            view.focus({ preventScroll: true });
+        } else {
+            tap = null; // two fingers make no tap, nor half of a double tap
+            lastTap = null;
+            if (fingers.size === 2) {
+                pinchBase = distance();
+            }
+        }
+    });
+
+    view.addEventListener('pointermove', (event) => {
+        const finger = fingers.get(event.pointerId);
+        if (!finger) {
+            return;
+        }
+        const dx = event.clientX - finger.x;
+        const dy = event.clientY - finger.y;
+        finger.x = event.clientX;
+        finger.y = event.clientY;
+        if (tap && Math.hypot(event.clientX - tap.x, event.clientY - tap.y) > TapSlop) {
+            tap.still = false;
+        }
+        if (fingers.size === 1 && (dx !== 0 || dy !== 0)) {
+            // As the mouse's drag: the object follows the finger.
+            run((c) => c.turnView(-DegreesPerPixel * dx, DegreesPerPixel * dy));
+        } else if (fingers.size === 2) {
+            pinch();
+        }
+    });
+
+    // The fingers' distance against the one at the zoom shown, in notches:
+    // twice as far apart is ZoomStepsPerDoubling notches, as the wheel's
+    // eight notches are twice as near. The zoom follows to the nearest notch.
+    function pinch() {
+        const perDoubling = core?.limits.zoomStepsPerDoubling;
+        if (!perDoubling || pinchBase <= 0) {
+            return;
+        }
+        const now = distance();
+        const notches = Math.round(perDoubling * Math.log2(now / pinchBase));
+        if (notches !== 0 && Number.isFinite(notches)) {
+            pinchBase *= 2 ** (notches / perDoubling);
+            run((c) => c.zoomView(notches));
+        }
+    }
+
+    const fingerUp = (event) => {
+        if (!fingers.delete(event.pointerId)) {
+            return;
+        }
+        if (fingers.size === 2) {
+            pinchBase = distance(); // a third finger lifted: these two pinch on
+        } else if (fingers.size === 1) {
+            pinchBase = 0; // one finger left turns again, from where it is
+        }
+        if (event.type !== 'pointerup' || !tap || !tap.still || fingers.size > 0) {
+            tap = null;
+            return;
+        }
+        const here = { x: event.clientX, y: event.clientY, time: event.timeStamp };
+        if (lastTap && here.time - lastTap.time <= DoubleTapMs &&
+            Math.hypot(here.x - lastTap.x, here.y - lastTap.y) <= DoubleTapSlop) {
+            lastTap = null;
+            run((c) => c.resetView());
+        } else {
+            lastTap = here;
+        }
+        tap = null;
+    };
+    view.addEventListener('pointerup', fingerUp);
+    view.addEventListener('pointercancel', fingerUp);
+}
+
+// ---------------------------------------------------------------------------
+// Narrow screens (a phone in portrait): the panel goes below the view and
+// its controls grow to a finger's size (kvelmar.css); the view takes the
+// screen's width, drawn at that size (its scene fitted by the core, as in
+// full screen), so it stays sharp. Wide screens keep the window's layout
+// and its 480 x 406 view.
+
+const NarrowLayout = window.matchMedia('(max-width: 700px)');
+
+// The view's size for the layout in force; true when it changed.
+function fitViewToNarrowScreen() {
+    if (document.fullscreenElement) {
+        return false; // full screen sizes the view itself
+    }
+    let wanted = { width: 480, height: 406 };
+    if (NarrowLayout.matches) {
+        const width = Math.max(1, Math.floor(byId('FoForm').clientWidth));
+        wanted = { width, height: Math.max(1, Math.round((width * 406) / 480)) };
+    }
+    if (wanted.width === logicalView.width && wanted.height === logicalView.height) {
+        return false;
+    }
+    logicalView = wanted;
+    const viewArea = byId('ViewArea');
+    viewArea.style.width = `${wanted.width}px`;
+    viewArea.style.height = `${wanted.height}px`;
+    return true;
+}
+
+function narrowScreenChanged() {
+    if (fitViewToNarrowScreen() && core) {
+        sizeView();
+    }
+}
+
+function wireNarrowLayout() {
+    NarrowLayout.addEventListener('change', narrowScreenChanged);
+    window.addEventListener('resize', narrowScreenChanged);
+    document.addEventListener('fullscreenchange', narrowScreenChanged);
+}
+
+// ---------------------------------------------------------------------------
+// The view in words, for screen readers: a live region (NezetLeiras) that
+// says what the view shows, written again only when that changes, a moment
+// after the last change (not every frame, not every step of a held key).
+// Each part of the sentence is a row of the table below, worded from the
+// control state's facts; a row with nothing to say gives ''.
+
+const DescriptionDelayMs = 500;
+
+const ObjectWords = {
+    string: () => qsTranslate("TWebPage", "Húr"),
+    circle: () => qsTranslate("TWebPage", "Körmembrán"),
+    square: () => qsTranslate("TWebPage", "Négyzet alakú membrán"),
+};
+
+// Counts: one and more are separate texts, for the English plural.
+const CountWords = {
+    string: (s) => (s.nodes === 1
+        ? qsTranslate("TWebPage", "1 csomópont")
+        : fill(qsTranslate("TWebPage", "%1 csomópont"), s.nodes)),
+    circle: (s) => (s.nodes === 1
+        ? qsTranslate("TWebPage", "1 csomókör")
+        : fill(qsTranslate("TWebPage", "%1 csomókör"), s.nodes)),
+    square: (s) => fill(qsTranslate("TWebPage", "csomóvonalak: vízszintesen %1, függőlegesen %2"),
+        s.nodesV, s.nodesF),
+};
+
+const RunningWords = {
+    0.25: () => qsTranslate("TWebPage", "negyed sebességgel fut"),
+    0.5: () => qsTranslate("TWebPage", "fél sebességgel fut"),
+    1: () => qsTranslate("TWebPage", "normál sebességgel fut"),
+    2: () => qsTranslate("TWebPage", "dupla sebességgel fut"),
+};
+
+const MotionWords = {
+    running: (s) => RunningWords[s.speed](),
+    paused: () => qsTranslate("TWebPage", "szünetel"),
+    stopped: () => qsTranslate("TWebPage", "áll"),
+    'full-field': () => qsTranslate("TWebPage", "a teljes hullámteret mutatja"),
+};
+
+function motionOf(s) {
+    if (s.fullField) {
+        return 'full-field';
+    }
+    if (s.running) {
+        return 'running';
+    }
+    return s.stepEnabled ? 'paused' : 'stopped';
+}
+
+const DescriptionParts = [
+    { part: 'object', words: (s) => ObjectWords[s.object]() },
+    { part: 'counts', words: (s) => CountWords[s.object](s) },
+    { part: 'motion', words: (s) => MotionWords[motionOf(s)](s) },
+    {
+        part: 'wavelength',
+        words: (s) => (Number.isFinite(s.wavelength)
+            ? fill(qsTranslate("TWebPage", "hullámhossz %1 nm"), core.wavelengthText(decimalSeparator))
+            : ''),
+    },
+];
+
+function viewDescription(s) {
+    return DescriptionParts.map((row) => row.words(s)).filter((words) => words !== '').join(', ');
+}
+
+let descriptionTimer = null;
+
+function describeViewSoon() {
+    if (!shown) {
+        return;
+    }
+    clearTimeout(descriptionTimer);
+    descriptionTimer = setTimeout(() => {
+        const text = viewDescription(shown);
+        const region = byId('NezetLeiras');
+        if (region.textContent !== text) {
+            region.textContent = text;
+        }
+    }, DescriptionDelayMs);
+}
+
+// A menu item chosen with the keys closes the menus; where the focus had
+// nowhere to go back to, it stays on the menu bar, so the keys go on from
+// there. The help, opened so, gives the focus back to the menu bar when it
+// closes (the browser gives it back to where it was: nowhere).
+let helpReturnTitle = null;
+
+function focusIsNowhere() {
+    return document.activeElement === document.body || !document.activeElement;
+}
+
+function keepKeyboardFocus(title) {
+    if (!title) {
+        return;
+    }
+    if (byId('HelpWindow').open) {
+        helpReturnTitle = title;
+    } else if (focusIsNowhere()) {
+        setMenubarFocus(title);
+    }
+}
+
+function wireKeyboardFocus() {
+    byId('HelpWindow').addEventListener('close', () => {
+        // The focus may still be inside the closed dialog here.
+        if (helpReturnTitle && (focusIsNowhere() || byId('HelpWindow').contains(document.activeElement))) {
+            setMenubarFocus(helpReturnTitle);
+        }
+        helpReturnTitle = null;
+    });
 }
 
 // ---------------------------------------------------------------------------
@@ -1586,6 +1846,7 @@ function retranslate() {
     if (byId('HelpWindow').open) {
         showHelpText();
     }
+    describeViewSoon();
 }
 
 function chooseLanguage(code) {
@@ -1613,6 +1874,9 @@ async function start() {
         showMessage([]);
     });
     document.addEventListener('fullscreenchange', fullScreenChanged);
+    wireTouch();
+    wireKeyboardFocus();
+    wireNarrowLayout(); // after fullScreenChanged: it sizes the view again
     language = storedLanguage() ?? 'hu';
 
     try {
@@ -1642,6 +1906,7 @@ async function start() {
         addMessage(ignoredLines(address.ignored));
     }
     framesWanted = address.frames;
+    fitViewToNarrowScreen();
     sizeView();
     applyState(core.state(), true);
     retranslate();

@@ -108,15 +108,17 @@ class TContext {
     // Opens the page with `query` ("?object=circle") and waits until it has
     // set itself up. options: profile (to share storage), scale (device
     // pixel ratio), locale, init (a function run in the page before its
-    // own scripts).
-    async open(query = '', { profile = null, scale = 1, locale = 'en-US', wait = true, init = null } = {}) {
+    // own scripts), size ({ width, height } of the browser's viewport in
+    // CSS pixels: a phone's, say).
+    async open(query = '', { profile = null, scale = 1, locale = 'en-US', wait = true, init = null,
+        size = { width: 760, height: 560 } } = {}) {
         const context = profile ?? (await this.newProfile());
         const page = await context.newPage();
         await this.watch(page);
         if (init) {
             await page.evaluateOnNewDocument(init);
         }
-        await page.setViewport({ width: 760, height: 560, deviceScaleFactor: scale });
+        await page.setViewport({ ...size, deviceScaleFactor: scale });
         const session = await page.createCDPSession();
         await session.send('Emulation.setLocaleOverride', { locale });
         await page.goto(`${this.origin}/${query}`, { waitUntil: 'load' });

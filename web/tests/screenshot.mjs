@@ -3,7 +3,10 @@
 // tools/screenshot.sh does of the desktop window, for the README and for
 // looking at the page.
 //
-//   node web/tests/screenshot.mjs [--site DIR] [--scale S] [--out FILE] [QUERY]
+//   node web/tests/screenshot.mjs [--site DIR] [--scale S] [--phone] [--out FILE] [QUERY]
+//
+// --phone: the whole screen of a phone in portrait (390 x 844 CSS pixels)
+// instead of the window on a desktop's.
 //
 // QUERY is the address's query, e.g. "?object=circle&display=filled&nodes=2&state=full-field&frames=1";
 // with frames=K the picture waits for that frame. Default output:
@@ -16,19 +19,21 @@ import puppeteer from 'puppeteer-core';
 import { serveFolder } from '../../tools/webserve.mjs';
 
 const checkout = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const options = { site: join(checkout, 'build/web'), scale: 1, out: join(checkout, 'build/web-screenshot.png'), query: '' };
+const options = { site: join(checkout, 'build/web'), scale: 1, out: join(checkout, 'build/web-screenshot.png'), query: '', phone: false };
 const args = process.argv.slice(2);
 for (let i = 0; i < args.length; ++i) {
     if (args[i] === '--site') {
         options.site = resolve(args[++i]);
     } else if (args[i] === '--scale') {
         options.scale = Number(args[++i]);
+    } else if (args[i] === '--phone') {
+        options.phone = true;
     } else if (args[i] === '--out') {
         options.out = resolve(args[++i]);
     } else if (args[i].startsWith('?')) {
         options.query = args[i];
     } else {
-        console.error('usage: node web/tests/screenshot.mjs [--site DIR] [--scale S] [--out FILE] [QUERY]');
+        console.error('usage: node web/tests/screenshot.mjs [--site DIR] [--scale S] [--phone] [--out FILE] [QUERY]');
         process.exit(2);
     }
 }
@@ -47,15 +52,21 @@ try {
     page.on('request', (request) =>
         request.url().startsWith(`${origin}/`) || request.url().startsWith('data:')
             ? request.continue() : request.abort('blockedbyclient'));
-    await page.setViewport({ width: 700, height: 520, deviceScaleFactor: options.scale });
+    await page.setViewport(options.phone
+        ? { width: 390, height: 844, deviceScaleFactor: options.scale, isMobile: true, hasTouch: true }
+        : { width: 700, height: 520, deviceScaleFactor: options.scale });
     await page.goto(`${origin}/${options.query}`);
     await page.waitForSelector('html[data-ready]');
     const frames = new URLSearchParams(options.query).get('frames');
     if (frames) {
         await page.waitForSelector(`#view[data-frames-drawn="${frames}"]`);
     }
-    const window = await page.$('#FoForm');
-    await window.screenshot({ path: options.out });
+    if (options.phone) {
+        await page.screenshot({ path: options.out });
+    } else {
+        const window = await page.$('#FoForm');
+        await window.screenshot({ path: options.out });
+    }
     console.log(options.out);
 } finally {
     await browser.close();

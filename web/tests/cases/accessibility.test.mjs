@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every control has a name a screen reader can say (a button's is its hint,
 // in the page's language), and an axe-core audit finds nothing serious or
-// critical: at start, with a menu open, in English, with the help open.
+// critical: at start, with a menu open, in English, with the help open, and
+// on a phone's screen in both languages. The view's description in words
+// follows the scene, once it settles, never frame by frame.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
 import { createRequire } from 'node:module';
 
-import { chooseMenuItem } from '../lib.mjs';
+import { chooseMenuItem, click } from '../lib.mjs';
 
 const require = createRequire(import.meta.url);
 
@@ -99,6 +101,96 @@ export const tests = [
             await chooseMenuItem(page, 'Sugo', 'Tartalom');
             await page.waitForSelector('#HelpText h1');
             await audit(page, 'with the help open');
+        },
+    },
+    {
+        name: 'accessibility: the axe-core audit on a phone\'s screen, in both languages',
+        async run(t) {
+            const page = await t.open('?object=circle', { size: { width: 390, height: 844 } });
+            await audit(page, 'narrow, Hungarian');
+            await page.click('#Nezet');
+            await page.click('#Objektum');
+            await audit(page, 'narrow, with a submenu open');
+            await page.keyboard.press('Escape');
+            await page.keyboard.press('Escape');
+            await chooseMenuItem(page, 'Nezet', 'Nyelv', 'English');
+            await page.click('#TeglaGomb');
+            await audit(page, 'narrow, English, the square membrane');
+        },
+    },
+    {
+        name: 'accessibility: the view\'s description follows the scene, not the frames',
+        async run(t) {
+            // The Hungarian locale writes the decimal comma, as the read-out does.
+            const page = await t.open('?object=circle&nodes=2&speed=0.5&state=running',
+                { locale: 'hu-HU' });
+            const region = await page.$eval('#NezetLeiras', (e) => [e.getAttribute('aria-live'),
+                document.getElementById('view').getAttribute('aria-describedby')]);
+            assert.deepEqual(region, ['polite', 'NezetLeiras']);
+            const description = async (expected) => {
+                await page.waitForFunction((text) =>
+                    document.getElementById('NezetLeiras').textContent === text,
+                { timeout: 5000 }, expected).catch(async () => {
+                    const shown = await page.$eval('#NezetLeiras', (e) => e.textContent);
+                    assert.fail(`description "${shown}", expected "${expected}"`);
+                });
+            };
+            const wavelength = async () =>
+                (await page.$eval('#LambdaCimke', (e) => e.textContent)).match(/([0-9,]+) nm$/)[1];
+            const number = await wavelength();
+            assert.match(number, /^0,\d\d$/);
+            await description(`Körmembrán, 2 csomókör, fél sebességgel fut, hullámhossz ${number} nm`);
+
+            // Running on: frames come, the description is not written again.
+            const writes = () => page.evaluate(() => new Promise((done) => {
+                let count = 0;
+                const observer = new MutationObserver((records) => {
+                    count += records.length;
+                });
+                observer.observe(document.getElementById('NezetLeiras'),
+                    { childList: true, characterData: true, subtree: true });
+                setTimeout(() => {
+                    observer.disconnect();
+                    done(count);
+                }, 1500);
+            }));
+            assert.equal(await writes(), 0, 'written while only the frames changed');
+
+            await click(page, 'StartGomb');
+            await description(`Körmembrán, 2 csomókör, szünetel, hullámhossz ${number} nm`);
+            await click(page, 'MerevGomb');
+            await description(`Körmembrán, 2 csomókör, a teljes hullámteret mutatja, hullámhossz ${number} nm`);
+            await click(page, 'StopGomb'); // the object at rest, as loaded: no nodal circle
+            await description(`Körmembrán, 0 csomókör, áll, hullámhossz ${await wavelength()} nm`);
+            await click(page, 'TeglaGomb');
+            await description(`Négyzet alakú membrán, csomóvonalak: vízszintesen 0, függőlegesen 0, áll, ` +
+                `hullámhossz ${await wavelength()} nm`);
+
+            // Quick changes: one description, once they settle.
+            await click(page, 'HurGomb');
+            await description(`Húr, 0 csomópont, áll, hullámhossz ${await wavelength()} nm`);
+            const counted = writes();
+            await page.focus('#NodeSpin');
+            for (let i = 0; i < 3; ++i) {
+                await page.keyboard.press('ArrowUp');
+            }
+            assert.equal(await counted, 1, 'written once for three quick steps');
+            await description(`Húr, 3 csomópont, áll, hullámhossz ${await wavelength()} nm`);
+            await page.keyboard.press('ArrowDown');
+            await page.keyboard.press('ArrowDown');
+            await description(`Húr, 1 csomópont, áll, hullámhossz ${await wavelength()} nm`);
+
+            // In English, from the translations.
+            await chooseMenuItem(page, 'Nezet', 'Nyelv', 'English');
+            await description(`String, 1 node, stopped, wavelength ${await wavelength()} nm`);
+            await click(page, 'KorGomb');
+            await page.focus('#NodeSpin');
+            await page.keyboard.press('ArrowUp');
+            await page.keyboard.press('ArrowUp');
+            await chooseMenuItem(page, 'Szimulacio', 'Sebesseg', 'DuplaSebesseg');
+            await click(page, 'StartGomb');
+            await description(`Circular membrane, 2 nodal circles, running at double speed, ` +
+                `wavelength ${await wavelength()} nm`);
         },
     },
 ];

@@ -16,6 +16,16 @@ export const tests = [
             assert.equal(await page.$eval('#HelpText h2', (e) => e.textContent), 'Tartalom');
             assert.equal(await page.evaluate(() => document.activeElement.id), 'HelpText');
 
+            // Touch, the keyboard and screen readers in the page, in both languages.
+            const section = (name) => page.$eval('#HelpText', (text, anchor) => {
+                const heading = text.querySelector(`[data-anchor="${anchor}"]`)?.closest('h2');
+                let words = '';
+                for (let e = heading?.nextElementSibling; e && e.tagName !== 'H2'; e = e.nextElementSibling) {
+                    words += e.textContent;
+                }
+                return words;
+            }, name);
+            assert.match(await section('bongeszo'), /Két ujjal[^]*Dupla koppintás[^]*Tab[^]*Esc[^]*képernyőolvasó/);
             const links = await page.$$eval('#HelpText a[href^="#"]', (a) => a.length);
             assert.ok(links >= 5, `${links} contents links`);
             await page.click('#HelpText a[href="#billentyuk"]');
@@ -31,6 +41,7 @@ export const tests = [
             await page.waitForFunction(() =>
                 document.querySelector('#HelpText h2')?.textContent === 'Contents');
             assert.equal(await page.$eval('#HelpTitle', (e) => e.textContent), 'Kvelmar – Help');
+            assert.match(await section('browser'), /Two fingers[^]*Double tap[^]*Tab[^]*Esc[^]*screen reader/);
             await page.click('#HelpClose');
             assert.equal(await page.$eval('#HelpWindow', (e) => e.open), false);
         },

@@ -1,0 +1,131 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// A phone in portrait (390 x 844): the view takes the screen's width and is
+// drawn at that size (--render --view-size), the panel is below it, every
+// button and input is at least 40 CSS pixels a side, and nothing scrolls
+// sideways, menus open included. Full screen keeps the window's layout; a
+// desktop's screen gets it back, and its 480 x 406 view.
+import assert from 'node:assert/strict';
+
+import { assertSamePixels, canvasPixels, renderPicture, waitForFrames } from '../lib.mjs';
+
+const Phone = { width: 390, height: 844 };
+const MinimumTarget = 40;
+
+// What scrolls sideways, and the buttons and inputs one can see that are
+// smaller than a finger.
+async function layoutFaults(page) {
+    return page.evaluate((minimum) => {
+        const faults = [];
+        const scroller = document.scrollingElement;
+        if (scroller.scrollWidth > window.innerWidth) {
+            faults.push(`the page is ${scroller.scrollWidth} wide in ${window.innerWidth}`);
+        }
+        for (const control of document.querySelectorAll('button, input')) {
+            const box = control.getBoundingClientRect();
+            if (box.width === 0 && box.height === 0) {
+                continue; // not shown
+            }
+            if (box.width < minimum || box.height < minimum) {
+                const name = control.id || `${control.className} in ${control.closest('[id]')?.id}`;
+                faults.push(`${name} is ${box.width} x ${box.height}`);
+            }
+        }
+        return faults;
+    }, MinimumTarget);
+}
+
+async function settle(page) {
+    await page.evaluate(() => new Promise((done) => {
+        let frames = 6;
+        const next = () => (--frames === 0 ? done() : requestAnimationFrame(next));
+        requestAnimationFrame(next);
+    }));
+}
+
+const box = (page, id) => page.$eval(`#${id}`, (e) => {
+    const r = e.getBoundingClientRect();
+    return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: r.width };
+});
+
+export const tests = [
+    {
+        name: 'narrow: on a phone the view fits the width, the panel is below, controls are 40 px, nothing scrolls sideways',
+        async run(t) {
+            const query = '?object=square&display=filled&nodes-v=1&state=full-field&frames=1';
+            const page = await t.open(query, { size: Phone });
+            await waitForFrames(page, 1);
+            assert.deepEqual(await layoutFaults(page), []);
+
+            const view = await box(page, 'view');
+            const panel = await box(page, 'Panel1');
+            assert.equal(view.left, 0);
+            assert.equal(view.width, Phone.width);
+            assert.ok(panel.top >= view.bottom, `the panel (top ${panel.top}) below the view (${view.bottom})`);
+            assert.ok(panel.right <= Phone.width);
+            // Drawn at its size, the scene fitted: --render's view of that size.
+            const height = Math.round((Phone.width * 406) / 480);
+            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar, ['--object',
+                'square', '--display', 'filled', '--nodes-v', '1', '--state', 'full-field',
+                '--view-size', `${Phone.width}x${height}`]), 'the phone\'s view');
+
+            // The menus stay on the screen, a submenu open too.
+            for (const path of [['Nezet', 'Objektum'], ['Sugo'], ['Szimulacio', 'Sebesseg']]) {
+                for (const id of path) {
+                    await page.click(`#${id}`);
+                }
+                assert.deepEqual(await layoutFaults(page), [], path.join(' › '));
+                const items = await page.$$eval('.menu:not([hidden]) .menu-item', (list) =>
+                    list.filter((i) => i.offsetParent).map((i) => [i.id, i.getBoundingClientRect().height,
+                        i.getBoundingClientRect().right]));
+                for (const [id, itemHeight, right] of items) {
+                    assert.ok(itemHeight >= MinimumTarget, `${id}: ${itemHeight} high`);
+                    assert.ok(right <= Phone.width, `${id} ends at ${right}`);
+                }
+                await page.keyboard.press('Escape');
+                await page.keyboard.press('Escape');
+            }
+            // The membrane's inputs and the message close button too.
+            await page.click('#KorGomb');
+            assert.deepEqual(await layoutFaults(page), []);
+            const bad = await t.open('?nodes=99', { size: Phone });
+            assert.deepEqual(await layoutFaults(bad), [], 'with a message');
+        },
+    },
+    {
+        name: 'narrow: a desktop\'s width gets the window\'s layout and view back, and the phone\'s again',
+        async run(t) {
+            const query = '?object=circle&display=filled&nodes=2&state=full-field&frames=1';
+            const scene = ['--object', 'circle', '--display', 'filled', '--nodes', '2', '--state', 'full-field'];
+            const page = await t.open(query, { size: { width: 760, height: 560 } });
+            await waitForFrames(page, 1);
+            assert.deepEqual(await box(page, 'Panel1').then((b) => b.width), 155);
+
+            await page.setViewport({ width: 360, height: 740 });
+            await settle(page);
+            assert.deepEqual(await layoutFaults(page), []);
+            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
+                [...scene, '--view-size', `360x${Math.round((360 * 406) / 480)}`]), '360 wide');
+
+            // Full screen keeps the window's layout, the panel at the right;
+            // leaving it, the phone's view comes back.
+            await page.keyboard.press('F11');
+            await page.waitForFunction(() => document.fullscreenElement);
+            await settle(page);
+            const full = await box(page, 'Panel1');
+            assert.ok(full.left >= (await box(page, 'view')).right, 'the panel at the right');
+            await page.keyboard.press('F11');
+            await page.waitForFunction(() => !document.fullscreenElement);
+            await settle(page);
+            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
+                [...scene, '--view-size', `360x${Math.round((360 * 406) / 480)}`]), 'after full screen');
+
+            await page.setViewport({ width: 760, height: 560 });
+            await settle(page);
+            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar, scene),
+                'the desktop again');
+            const view = await box(page, 'view');
+            const panel = await box(page, 'Panel1');
+            assert.deepEqual([view.width, panel.left - view.left, panel.top], [480, 480, view.top]);
+        },
+    },
+];
