@@ -147,6 +147,17 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         "Draw without a window and write the view to FILE: a picture (.png, .jpg, .bmp, ...) "
         "or an animated .gif of the frames.",
         "FILE");
+    const QCommandLineOption describeOption(
+        "describe",
+        "Draw nothing: print the facts of the scene that the options below set up (object, "
+        "counts, size, wavelength, frequency ratio, where the nodes lie) as JSON on standard "
+        "output.");
+    const QCommandLineOption modesOption(
+        "modes",
+        "classic or exact: the shapes as they always were, every mode at the same rate, or the "
+        "circle's Bessel modes and each mode at its own frequency (default for --render and "
+        "--describe: classic; for the window: the one last chosen in the menu).",
+        "MODES");
     const QCommandLineOption objectOption("object", "string, circle or square (default string).",
                                           "OBJECT");
     const QCommandLineOption displayOption(
@@ -162,12 +173,17 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     const QCommandLineOption nodesFOption(
         "nodes-f",
         "Vertical nodal lines of the rectangle, " + RangeText(TRequestValue::NodesF) + ".", "N");
+    const QCommandLineOption diametersOption("diameters",
+                                             "Nodal diameters of the circle in the exact modes, " +
+                                                 RangeText(TRequestValue::Diameters) + ".",
+                                             "M");
     const QCommandLineOption sizeOption(
         "size", "Size in nanometres, " + RangeText(TRequestValue::Size) + " (e.g. 0.5).", "S");
     const QCommandLineOption framesOption(
         "frames",
         QString("Frames to draw; a picture shows the last, a GIF all of them (default 1; for a "
-                "GIF of a running mode one period, %1).")
+                "GIF of a running mode one period of the mode, %1 at normal speed in the "
+                "classic modes).")
             .arg(FramesPerPeriod(TSpeed::Normal)),
         "K");
     const QCommandLineOption speedOption(
@@ -195,10 +211,10 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                 "and centred as in full screen.")
             .arg(RangeText(TRequestValue::ViewSide)),
         "WxH");
-    parser.addOptions({fpsOption, dataDirOption, langOption, renderOption, objectOption,
-                       displayOption, stateOption, nodesOption, nodesVOption, nodesFOption,
-                       sizeOption, framesOption, speedOption, turnOption, zoomOption, scaleOption,
-                       viewSizeOption});
+    parser.addOptions({fpsOption,    dataDirOption, langOption,      renderOption, describeOption,
+                       modesOption,  objectOption,  displayOption,   stateOption,  nodesOption,
+                       nodesVOption, nodesFOption,  diametersOption, sizeOption,   framesOption,
+                       speedOption,  turnOption,    zoomOption,      scaleOption,  viewSizeOption});
 
     if (!parser.parse(arguments)) {
         Refuse(message, parser.errorText());
@@ -252,9 +268,30 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         return TParseResult::Error;
     }
 
+    options.Describe = parser.isSet(describeOption);
+    if (options.Describe && options.Rendering()) {
+        Refuse(message, "--describe and --render do not go together: choose one.");
+        return TParseResult::Error;
+    }
+    // The one name of --render or --describe, for the messages below.
+    const QString headless = options.Rendering() ? "--render" : "--describe";
+
+    if (parser.isSet(modesOption)) {
+        const auto modes =
+            ParseChoice(parser.value(modesOption),
+                        {{"classic", int(TModes::Classic)}, {"exact", int(TModes::Exact)}});
+        if (!modes) {
+            Refuse(message,
+                   "--modes takes classic or exact, not \"" + parser.value(modesOption) + "\".");
+            return TParseResult::Error;
+        }
+        options.Modes = static_cast<TModes>(*modes);
+        options.Scene.Modes = *options.Modes;
+    }
+
     if (parser.isSet(fpsOption)) {
-        if (options.Rendering()) {
-            Refuse(message, "--fps has no meaning with --render.");
+        if (options.Headless()) {
+            Refuse(message, "--fps has no meaning with " + headless + ".");
             return TParseResult::Error;
         }
         const std::optional<int> fps = ParseInt(parser.value(fpsOption));
@@ -267,19 +304,25 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         options.Fps = *fps;
     }
 
-    // Everything below describes the picture: it needs --render.
+    // Everything below describes the picture: it needs --render or
+    // --describe.
     const QList<QCommandLineOption> renderOnly = {
-        objectOption, displayOption, stateOption,   nodesOption, nodesVOption,
-        nodesFOption, sizeOption,    framesOption,  speedOption, turnOption,
-        zoomOption,   scaleOption,   viewSizeOption};
-    if (!options.Rendering()) {
+        objectOption, displayOption,   stateOption, nodesOption,   nodesVOption,
+        nodesFOption, diametersOption, sizeOption,  framesOption,  speedOption,
+        turnOption,   zoomOption,      scaleOption, viewSizeOption};
+    if (!options.Headless()) {
         for (const QCommandLineOption &option : renderOnly) {
             if (parser.isSet(option)) {
-                Refuse(message, "--" + option.names().first() + " goes with --render.");
+                Refuse(message,
+                       "--" + option.names().first() + " goes with --render or --describe.");
                 return TParseResult::Error;
             }
         }
         return TParseResult::Run;
+    }
+    if (options.Describe && parser.isSet(framesOption)) {
+        Refuse(message, "--frames has no meaning with --describe: it draws nothing.");
+        return TParseResult::Error;
     }
 
     TSceneRequest &scene = options.Scene;
@@ -356,6 +399,28 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         count.target = *value;
     }
 
+    // The circle's nodal diameters, in the exact modes only: the window
+    // offers the count nowhere else.
+    if (parser.isSet(diametersOption)) {
+        const std::optional<int> value = ParseInt(parser.value(diametersOption));
+        if (!value || !InRange(TRequestValue::Diameters, *value)) {
+            Refuse(message, "--diameters takes a whole number from " +
+                                RangeText(TRequestValue::Diameters) + ", not \"" +
+                                parser.value(diametersOption) + "\".");
+            return TParseResult::Error;
+        }
+        if (scene.Object != wkCircle) {
+            Refuse(message, "--diameters belongs to the circle.");
+            return TParseResult::Error;
+        }
+        if (!OffersDiameters(scene.Object, scene.Modes)) {
+            Refuse(message, "--diameters needs --modes exact: the classic circle has no nodal "
+                            "diameters.");
+            return TParseResult::Error;
+        }
+        scene.Diameters = *value;
+    }
+
     if (parser.isSet(sizeOption)) {
         const std::optional<float> size = ParseFloat(parser.value(sizeOption));
         if (!size || !InRange(TRequestValue::Size, *size)) {
@@ -421,7 +486,7 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         }
         options.Frames = *frames;
     } else if (IsAnimatedFormat(format) && scene.State == TRunState::Running) {
-        options.Frames = FramesPerPeriod(scene.Speed);
+        options.Frames = FramesPerPeriod(scene);
     }
     return TParseResult::Run;
 }

@@ -59,6 +59,14 @@
         <source>Hullámhossz:</source>
         <translation>Wavelength:</translation>
     </message>
+    <message>
+        <source>Csomóátmérők száma:</source>
+        <translation>Nodal diameters:</translation>
+    </message>
+    <message>
+        <source>f / f₁ = </source>
+        <translation>f / f₁ = </translation>
+    </message>
 </context>
 <context>
     <name>TFoForm</name>
@@ -189,6 +197,14 @@
     <message>
         <source>Start</source>
         <translation>Start</translation>
+    </message>
+    <message>
+        <source>Pontos módusok</source>
+        <translation>Exact modes</translation>
+    </message>
+    <message>
+        <source>A rezgés túl gyors ahhoz, hogy a szem kövesse – lassabb sebesség: Szimuláció › Sebesség</source>
+        <translation>The motion is too fast for the eye to follow – a slower speed: Simulation › Speed</translation>
     </message>
 </context>
 <context>
