@@ -1139,9 +1139,11 @@ private slots:
         auto f = MakeForm();
         Item(*f, "Tartalom")->trigger();
         const QString help = HelpWindow(*f)->toPlainText();
-        for (const char *text : {"Sebesség", "Negyed sebesség", "Fél sebesség", "Normál sebesség",
-                                 "Dupla sebesség", "Léptetés előre", "Léptetés vissza", "F5", "F6",
-                                 "Alapnézet", "Ctrl+0", "dupla kattintás", "görgő"})
+        for (const char *text :
+             {"Sebesség", "Negyed sebesség", "Fél sebesség", "Normál sebesség", "Dupla sebesség",
+              "Léptetés előre", "Léptetés vissza", "F5", "F6", "Alapnézet", "Ctrl+0",
+              "dupla kattintás", "görgő", "Pontos módusok", "Csomóátmérők száma", "Bessel",
+              "f / f₁", "2,295"})
             QVERIFY2(help.contains(QString::fromUtf8(text), Qt::CaseInsensitive), text);
         f->close();
     }

@@ -292,6 +292,8 @@ void TestLanguage::helpFollowsTheLanguage()
     Choose("English");
     QVERIFY2(help->Problem().isEmpty(), qPrintable(help->Problem()));
     QVERIFY(help->toPlainText().contains("The three bodies"));
+    QVERIFY(help->toPlainText().contains("Classic and exact modes"));
+    QVERIFY(help->toPlainText().contains("Nodal diameters"));
     QCOMPARE(help->windowTitle(), QString::fromUtf8("Kvelmar – Help"));
     help->close();
     Find<QAction>("Tartalom")->trigger();
