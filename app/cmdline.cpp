@@ -5,108 +5,10 @@
 
 #include <QCommandLineParser>
 #include <QCoreApplication>
-#include <cmath>
+#include <cstdint>
 #include <optional>
 
 namespace {
-
-// Whole numbers only ("12", "-3"); anything else is refused.
-std::optional<int> ParseInt(const QString &text)
-{
-    bool ok = false;
-    const int value = text.trimmed().toInt(&ok, 10);
-    return ok ? std::optional<int>(value) : std::nullopt;
-}
-
-// Sizes are written with a decimal point whatever the user's locale, so a
-// command in a script means the same everywhere.
-std::optional<float> ParseFloat(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value) || std::fabs(value) > 1e6) {
-        return std::nullopt;
-    }
-    return static_cast<float>(value);
-}
-
-// A real number written with a decimal point; nothing else, no infinities.
-std::optional<double> ParseReal(const QString &text)
-{
-    bool ok = false;
-    const double value = text.trimmed().toDouble(&ok);
-    if (!ok || !std::isfinite(value)) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::optional<TSpeed> ParseSpeed(const QString &text)
-{
-    const std::optional<double> factor = ParseReal(text);
-    if (!factor) {
-        return std::nullopt;
-    }
-    for (TSpeed speed : {TSpeed::Quarter, TSpeed::Half, TSpeed::Normal, TSpeed::Double}) {
-        if (*factor == SpeedFactor(speed)) {
-            return speed;
-        }
-    }
-    return std::nullopt;
-}
-
-// "YAW,PITCH" in degrees, each within its range.
-bool ParseTurn(const QString &text, double &yaw, double &pitch)
-{
-    const QStringList parts = text.split(',');
-    if (parts.size() != 2) {
-        return false;
-    }
-    const std::optional<double> y = ParseReal(parts[0]);
-    const std::optional<double> p = ParseReal(parts[1]);
-    if (!y || !p || !InRange(TRequestValue::Yaw, *y) || !InRange(TRequestValue::Pitch, *p)) {
-        return false;
-    }
-    yaw = *y;
-    pitch = *p;
-    return true;
-}
-
-// "WxH" in whole pixels ("x" or "X"), each side within its range.
-bool ParseViewSize(const QString &text, int &width, int &height)
-{
-    const QStringList parts = text.toLower().split('x');
-    if (parts.size() != 2) {
-        return false;
-    }
-    const std::optional<int> w = ParseInt(parts[0]);
-    const std::optional<int> h = ParseInt(parts[1]);
-    auto inRange = [](const std::optional<int> &side) {
-        return side && InRange(TRequestValue::ViewSide, *side);
-    };
-    if (!inRange(w) || !inRange(h)) {
-        return false;
-    }
-    width = *w;
-    height = *h;
-    return true;
-}
-
-struct Choice
-{
-    const char *name;
-    int value;
-};
-
-std::optional<int> ParseChoice(const QString &text, std::initializer_list<Choice> choices)
-{
-    for (const Choice &choice : choices) {
-        if (text == QLatin1String(choice.name)) {
-            return choice.value;
-        }
-    }
-    return std::nullopt;
-}
 
 void Refuse(QString &message, const QString &reason)
 {
@@ -118,6 +20,77 @@ QString RangeText(TRequestValue value)
 {
     const TValueRange range = RangeOf(value);
     return QString("%1 to %2").arg(range.Min).arg(range.Max);
+}
+
+// "string, circle or square": an option's values as the messages list them.
+QString ChoiceText(const TSceneOptionInfo &info)
+{
+    QStringList words;
+    for (const char *choice : info.Choices)
+        words << QString::fromUtf8(choice);
+    const QString last = words.takeLast();
+    return words.isEmpty() ? last : words.join(", ") + " or " + last;
+}
+
+// "the string and the circle": the objects an option belongs to.
+QString ObjectsText(std::uint8_t objects)
+{
+    QStringList names;
+    if (objects & (1 << wkString))
+        names << "the string";
+    if (objects & (1 << wkCircle))
+        names << "the circle";
+    if (objects & (1 << wkSquare))
+        names << "the square membrane";
+    return names.join(" and ");
+}
+
+// What an option's value must be, as its refusal says it.
+QString FormText(const TSceneOptionInfo &info)
+{
+    const QString whole =
+        QString("%1 to %2").arg(qint64(info.Range.Min)).arg(qint64(info.Range.Max));
+    const QString range = QString("%1 to %2").arg(info.Range.Min).arg(info.Range.Max);
+    switch (info.Form) {
+    case TOptionForm::Choice:
+    case TOptionForm::Speed:
+        return ChoiceText(info);
+    case TOptionForm::WholeNumber:
+        return "a whole number from " + whole;
+    case TOptionForm::Number:
+        return QString("a number from %1 such as %2").arg(range, info.Example);
+    case TOptionForm::Turn:
+        return QString("YAW,PITCH in degrees with a decimal point, YAW from %1 and PITCH from %2")
+            .arg(range, QString("%1 to %2").arg(info.SecondRange.Min).arg(info.SecondRange.Max));
+    case TOptionForm::ViewSize:
+        return QString("WxH in pixels, each from %1 such as %2").arg(whole, info.Example);
+    }
+    return {};
+}
+
+// The message for an option the core's reader refused.
+QString OptionFaultText(const TOptionFault &fault, const TSceneOptionTexts &texts)
+{
+    const TSceneOptionInfo &info = SceneOptionInfo(fault.Option);
+    const QString name = "--" + QString::fromUtf8(info.Name);
+    const QString value = QString::fromStdString(texts.Text(fault.Option));
+    switch (fault.Problem) {
+    case TOptionProblem::None:
+        break;
+    case TOptionProblem::BadValue:
+        return name + " takes " + FormText(info) + ", not \"" + value + "\".";
+    case TOptionProblem::NotForObject:
+        return name + " belongs to " + ObjectsText(info.Objects) + ".";
+    case TOptionProblem::DisplayNotOffered:
+        return name + " " + value +
+               " belongs to the membranes; the string is drawn as a wireframe.";
+    case TOptionProblem::Conflict:
+        return name + " and --" + QString::fromUtf8(SceneOptionInfo(fault.Other).Name) +
+               " do not go together: choose one.";
+    case TOptionProblem::NotInModes:
+        return name + " needs --modes exact: the classic modes have no such count.";
+    }
+    return {};
 }
 
 } // namespace
@@ -276,17 +249,18 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     // The one name of --render or --describe, for the messages below.
     const QString headless = options.Rendering() ? "--render" : "--describe";
 
+    // The modes go with the window too (for this run); the core reads them
+    // by the scene's rules, here and with the other options below.
     if (parser.isSet(modesOption)) {
-        const auto modes =
-            ParseChoice(parser.value(modesOption),
-                        {{"classic", int(TModes::Classic)}, {"exact", int(TModes::Exact)}});
-        if (!modes) {
-            Refuse(message,
-                   "--modes takes classic or exact, not \"" + parser.value(modesOption) + "\".");
+        TSceneOptionTexts texts;
+        texts.Set(TSceneOption::Modes, parser.value(modesOption).toStdString());
+        TSceneOptions scene;
+        if (const TOptionFault fault = ReadSceneOptions(texts, scene)) {
+            Refuse(message, OptionFaultText(fault, texts));
             return TParseResult::Error;
         }
-        options.Modes = static_cast<TModes>(*modes);
-        options.Scene.Modes = *options.Modes;
+        options.Modes = scene.Scene.Modes;
+        options.Scene.Modes = scene.Scene.Modes;
     }
 
     if (parser.isSet(fpsOption)) {
@@ -294,7 +268,7 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
             Refuse(message, "--fps has no meaning with " + headless + ".");
             return TParseResult::Error;
         }
-        const std::optional<int> fps = ParseInt(parser.value(fpsOption));
+        const std::optional<int> fps = ReadWholeNumber(parser.value(fpsOption).toStdString());
         if (!fps || *fps < 0 || *fps > MaxFps) {
             Refuse(message, QString("--fps takes a whole number from 0 to %1, not \"%2\".")
                                 .arg(MaxFps)
@@ -325,168 +299,25 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         return TParseResult::Error;
     }
 
-    TSceneRequest &scene = options.Scene;
-    if (parser.isSet(objectOption)) {
-        const auto object =
-            ParseChoice(parser.value(objectOption),
-                        {{"string", wkString}, {"circle", wkCircle}, {"square", wkSquare}});
-        if (!object) {
-            Refuse(message, "--object takes string, circle or square, not \"" +
-                                parser.value(objectOption) + "\".");
-            return TParseResult::Error;
-        }
-        scene.Object = static_cast<TWaveKind>(*object);
+    // The scene's options: the core reads them, by the rules the browser
+    // edition's address is read by too; the words are ours.
+    TSceneOptionTexts texts;
+    for (const TSceneOptionInfo &info : SceneOptions()) {
+        const QString name = QString::fromUtf8(info.Name);
+        if (parser.isSet(name))
+            texts.Set(info.Option, parser.value(name).toStdString());
     }
-    if (parser.isSet(displayOption)) {
-        const auto display = ParseChoice(parser.value(displayOption),
-                                         {{"wireframe", int(TDisplay::Wireframe)},
-                                          {"filled", int(TDisplay::Filled)},
-                                          {"filled-wireframe", int(TDisplay::FilledWireframe)}});
-        if (!display) {
-            Refuse(message, "--display takes wireframe, filled or filled-wireframe, not \"" +
-                                parser.value(displayOption) + "\".");
-            return TParseResult::Error;
-        }
-        scene.Display = static_cast<TDisplay>(*display);
-    }
-    if (parser.isSet(stateOption)) {
-        const auto state =
-            ParseChoice(parser.value(stateOption), {{"still", int(TRunState::Still)},
-                                                    {"running", int(TRunState::Running)},
-                                                    {"full-field", int(TRunState::FullField)}});
-        if (!state) {
-            Refuse(message, "--state takes still, running or full-field, not \"" +
-                                parser.value(stateOption) + "\".");
-            return TParseResult::Error;
-        }
-        scene.State = static_cast<TRunState>(*state);
-    }
-
-    if (!OffersDisplay(scene.Object, scene.Display)) {
-        Refuse(message, "--display " + parser.value(displayOption) +
-                            " belongs to the membranes; the string is drawn as a wireframe.");
+    TSceneOptions scene;
+    scene.Scene = options.Scene;
+    if (const TOptionFault fault = ReadSceneOptions(texts, scene)) {
+        Refuse(message, OptionFaultText(fault, texts));
         return TParseResult::Error;
     }
-
-    // The counts and the size take what the window's inputs take.
-    struct CountOption
-    {
-        const QCommandLineOption &option;
-        int &target;
-        TRequestValue value;
-        bool belongs;
-    };
-    const bool square = scene.Object == wkSquare;
-    const CountOption counts[] = {{nodesOption, scene.Nodes, TRequestValue::Nodes, !square},
-                                  {nodesVOption, scene.NodesV, TRequestValue::NodesV, square},
-                                  {nodesFOption, scene.NodesF, TRequestValue::NodesF, square}};
-    for (const CountOption &count : counts) {
-        if (!parser.isSet(count.option)) {
-            continue;
-        }
-        const QString name = "--" + count.option.names().first();
-        if (!count.belongs) {
-            Refuse(message, name + (square ? " belongs to the string and the circle."
-                                           : " belongs to the square membrane."));
-            return TParseResult::Error;
-        }
-        const std::optional<int> value = ParseInt(parser.value(count.option));
-        if (!value || !InRange(count.value, *value)) {
-            Refuse(message, name + " takes a whole number from " + RangeText(count.value) +
-                                ", not \"" + parser.value(count.option) + "\".");
-            return TParseResult::Error;
-        }
-        count.target = *value;
-    }
-
-    // The circle's nodal diameters, in the exact modes only: the window
-    // offers the count nowhere else.
-    if (parser.isSet(diametersOption)) {
-        const std::optional<int> value = ParseInt(parser.value(diametersOption));
-        if (!value || !InRange(TRequestValue::Diameters, *value)) {
-            Refuse(message, "--diameters takes a whole number from " +
-                                RangeText(TRequestValue::Diameters) + ", not \"" +
-                                parser.value(diametersOption) + "\".");
-            return TParseResult::Error;
-        }
-        if (scene.Object != wkCircle) {
-            Refuse(message, "--diameters belongs to the circle.");
-            return TParseResult::Error;
-        }
-        if (!OffersDiameters(scene.Object, scene.Modes)) {
-            Refuse(message, "--diameters needs --modes exact: the classic circle has no nodal "
-                            "diameters.");
-            return TParseResult::Error;
-        }
-        scene.Diameters = *value;
-    }
-
-    if (parser.isSet(sizeOption)) {
-        const std::optional<float> size = ParseFloat(parser.value(sizeOption));
-        if (!size || !InRange(TRequestValue::Size, *size)) {
-            Refuse(message, "--size takes a number from " + RangeText(TRequestValue::Size) +
-                                " such as 0.5, not \"" + parser.value(sizeOption) + "\".");
-            return TParseResult::Error;
-        }
-        scene.Size = *size;
-    }
-    if (parser.isSet(speedOption)) {
-        const std::optional<TSpeed> speed = ParseSpeed(parser.value(speedOption));
-        if (!speed) {
-            Refuse(message,
-                   "--speed takes 0.25, 0.5, 1 or 2, not \"" + parser.value(speedOption) + "\".");
-            return TParseResult::Error;
-        }
-        scene.Speed = *speed;
-    }
-    if (parser.isSet(turnOption) && !ParseTurn(parser.value(turnOption), scene.Yaw, scene.Pitch)) {
-        Refuse(message, QString("--turn takes YAW,PITCH in degrees with a decimal point, YAW from "
-                                "%1 and PITCH from %2, not \"%3\".")
-                            .arg(RangeText(TRequestValue::Yaw), RangeText(TRequestValue::Pitch),
-                                 parser.value(turnOption)));
-        return TParseResult::Error;
-    }
-    if (parser.isSet(zoomOption)) {
-        const std::optional<double> zoom = ParseReal(parser.value(zoomOption));
-        if (!zoom || !InRange(TRequestValue::Zoom, *zoom)) {
-            Refuse(message, QString("--zoom takes a number from %1 such as 1.5, not \"%2\".")
-                                .arg(RangeText(TRequestValue::Zoom), parser.value(zoomOption)));
-            return TParseResult::Error;
-        }
-        scene.Zoom = *zoom;
-    }
-    if (parser.isSet(scaleOption) && parser.isSet(viewSizeOption)) {
-        Refuse(message, "--scale and --view-size do not go together: choose one.");
-        return TParseResult::Error;
-    }
-    if (parser.isSet(scaleOption)) {
-        const std::optional<double> scale = ParseReal(parser.value(scaleOption));
-        if (!scale || !InRange(TRequestValue::Scale, *scale)) {
-            Refuse(message, QString("--scale takes a number from %1 such as 1.5, not \"%2\".")
-                                .arg(RangeText(TRequestValue::Scale), parser.value(scaleOption)));
-            return TParseResult::Error;
-        }
-        scene.Scale = *scale;
-    }
-    if (parser.isSet(viewSizeOption) &&
-        !ParseViewSize(parser.value(viewSizeOption), scene.ViewWidth, scene.ViewHeight)) {
-        Refuse(message, QString("--view-size takes WxH in pixels, each from %1 such as "
-                                "1920x1080, not \"%2\".")
-                            .arg(RangeText(TRequestValue::ViewSide), parser.value(viewSizeOption)));
-        return TParseResult::Error;
-    }
-
-    if (parser.isSet(framesOption)) {
-        const std::optional<int> frames = ParseInt(parser.value(framesOption));
-        if (!frames || *frames < 1 || *frames > MaxFrames) {
-            Refuse(message, QString("--frames takes a whole number from 1 to %1, not \"%2\".")
-                                .arg(MaxFrames)
-                                .arg(parser.value(framesOption)));
-            return TParseResult::Error;
-        }
-        options.Frames = *frames;
-    } else if (IsAnimatedFormat(format) && scene.State == TRunState::Running) {
-        options.Frames = FramesPerPeriod(scene);
+    options.Scene = scene.Scene;
+    if (scene.Frames > 0) {
+        options.Frames = scene.Frames;
+    } else if (IsAnimatedFormat(format) && scene.Scene.State == TRunState::Running) {
+        options.Frames = FramesPerPeriod(scene.Scene);
     }
     return TParseResult::Run;
 }

@@ -8,7 +8,7 @@
 #include <QStringList>
 #include <optional>
 
-#include "sim/scenerequest.h"
+#include "sim/sceneoptions.h"
 
 struct TCommandLine
 {
@@ -47,7 +47,6 @@ enum class TParseResult
 TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &options,
                               QString &message);
 
-// The highest values of the options that belong to the command line
-// itself; the scene's ranges are the core's (RangeOf).
+// The highest frame rate; the scene's options and their ranges, --frames'
+// too, are the core's (sim/sceneoptions.h).
 inline constexpr int MaxFps = 1000;
-inline constexpr int MaxFrames = 1000000;

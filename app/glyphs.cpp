@@ -190,6 +190,22 @@ QImage MakeGlyphStrip(TGlyphKind kind)
     return strip;
 }
 
+QImage GlyphWithTransparency(const QImage &strip)
+{
+    QImage glyph = strip.convertToFormat(QImage::Format_ARGB32);
+    if (glyph.isNull())
+        return glyph;
+    const QRgb transparent = glyph.pixel(0, glyph.height() - 1);
+    for (int y = 0; y < glyph.height(); ++y) {
+        QRgb *line = reinterpret_cast<QRgb *>(glyph.scanLine(y));
+        for (int x = 0; x < glyph.width(); ++x) {
+            if (line[x] == transparent)
+                line[x] = qRgba(0, 0, 0, 0);
+        }
+    }
+    return glyph;
+}
+
 namespace {
 
 // The icon is designed on a 32 x 32 grid: streaks of five blues, three units

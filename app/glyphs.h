@@ -29,6 +29,10 @@ constexpr int GlyphCount = 4;
 // colour of its bottom-left pixel).
 QImage MakeGlyphStrip(TGlyphKind kind);
 
+// The strip as a button shows it: ARGB, with every pixel of the strip's
+// transparent colour made fully transparent.
+QImage GlyphWithTransparency(const QImage &strip);
+
 // The 32 x 32 program icon: wavy horizontal streaks in blues.
 QImage MakeProgramIcon();
 

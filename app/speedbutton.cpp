@@ -14,18 +14,8 @@ TSpeedButton::TSpeedButton(QWidget *parent) : QWidget(parent)
 
 void TSpeedButton::SetGlyph(const QImage &strip)
 {
-    // Turn the transparent colour into alpha once, so painting is a plain copy.
-    FGlyph = strip.convertToFormat(QImage::Format_ARGB32);
-    if (FGlyph.isNull())
-        return;
-    const QRgb transparent = FGlyph.pixel(0, FGlyph.height() - 1);
-    for (int y = 0; y < FGlyph.height(); ++y) {
-        QRgb *line = reinterpret_cast<QRgb *>(FGlyph.scanLine(y));
-        for (int x = 0; x < FGlyph.width(); ++x) {
-            if (line[x] == transparent)
-                line[x] = qRgba(0, 0, 0, 0);
-        }
-    }
+    // The transparent colour becomes alpha once, so painting is a plain copy.
+    FGlyph = GlyphWithTransparency(strip);
     update();
 }
 

@@ -8,8 +8,9 @@
 #                  (tools/check-hidpi.sh, tools/check-view-turn.sh) need: an
 #                  X server, ImageMagick, xdotool, python3
 #   --package      also what tools/package.sh needs (debhelper, lintian)
-#   --web          also what the browser edition's build needs (emscripten,
-#                  which brings clang, binaryen and node)
+#   --web          also what the browser edition needs: Debian's emscripten
+#                  (which brings clang, binaryen and node) for the module,
+#                  npm for the page's test packages, chromium for the tests
 set -euo pipefail
 
 packages=(
@@ -37,13 +38,29 @@ for option in "$@"; do
     --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool python3) ;;
     # dpkg-buildpackage comes with dpkg-dev (in build-essential).
     --package) packages+=(dpkg-dev debhelper lintian) ;;
-    --web) packages+=(emscripten nodejs) ;;
+    # Node.js may come from elsewhere than Debian with its own npm, which
+    # Debian's npm package would clash with: npm is installed only when
+    # there is none.
+    --web)
+        packages+=(emscripten nodejs chromium)
+        if ! command -v npm > /dev/null; then
+            packages+=(npm)
+        fi
+        ;;
     *)
         echo "usage: deps.sh [--screenshots] [--package] [--web]" >&2
         exit 2
         ;;
     esac
 done
+
+# The module's giflib is built from Debian's source package
+# (tools/giflib-source.sh): apt-get fetches it and checks it against the
+# archive's keyring with gpgv, dpkg-source (dpkg-dev) checks and unpacks it,
+# with xz for the Debian part and patch for Debian's patches.
+if [[ " $* " == *" --web "* ]]; then
+    packages+=(dpkg-dev debian-archive-keyring gpgv xz-utils patch)
+fi
 
 # Some tests run again with the C library's numbers in a locale whose decimal
 # separator is a comma while Qt's is a point, as in Mongolian (see

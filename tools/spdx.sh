@@ -3,7 +3,8 @@
 # Puts the licence's SPDX line at the top of every source file that has
 # none: as the first line, or as the second after a "#!" line.
 #
-#   // SPDX-License-Identifier: GPL-3.0-or-later    C++ (.h, .cpp)
+#   // SPDX-License-Identifier: GPL-3.0-or-later    C++ (.h, .cpp), JavaScript
+#                                                   (.js, .mjs)
 #   # SPDX-License-Identifier: GPL-3.0-or-later     CMake (CMakeLists.txt,
 #                                                   .cmake), shell (.sh),
 #                                                   Python (.py) and other
@@ -42,7 +43,7 @@ project_files() {
 # no source file.
 comment_for() { # file
     case "$1" in
-    *.h | *.cpp) echo "//" ;;
+    *.h | *.cpp | *.js | *.mjs) echo "//" ;;
     CMakeLists.txt | */CMakeLists.txt | *.cmake | *.sh | *.py) echo "#" ;;
     *)
         # Scripts without an extension (.ci/run, debian/rules).

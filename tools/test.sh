@@ -2,7 +2,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the whole test suite twice (an optimised build and an
 # AddressSanitizer + UBSan build), checks the real window under a virtual X
-# server (tools/check-hidpi.sh, tools/check-view-turn.sh), fuzzes the mesh
+# server (tools/check-hidpi.sh, tools/check-view-turn.sh), builds the
+# browser edition and runs its tests (tools/web-test.sh: the module against
+# --render in node, the page in headless chromium), fuzzes the mesh
 # reader and the whole drawing path for 30 s each (tools/fuzz.sh), then
 # builds the Debian package and checks it with lintian (tools/package.sh).
 # Installs missing Debian packages first, so it works on a fresh machine.
@@ -105,6 +107,13 @@ echo "== The window under Xvfb =="
 start=$SECONDS
 check_window build/release/bin/kvelmar
 took "window checks under Xvfb" $start
+
+# The browser edition: the site built with the optimised build's tools and
+# meshes, its module against --render in node, the page in chromium.
+echo "== The browser edition =="
+start=$SECONDS
+tools/web-test.sh --native-build build/release || fail "tools/web-test.sh"
+took "browser edition and its tests" $start
 
 echo "== AddressSanitizer + UBSan build =="
 export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1

@@ -383,4 +383,75 @@
         <translation>Save</translation>
     </message>
 </context>
+<context>
+    <name>TWebPage</name>
+    <message>
+        <source>%1 és %2 közötti egész számot vár.</source>
+        <translation>It takes a whole number from %1 to %2.</translation>
+    </message>
+    <message>
+        <source>A Kvelmar böngészős változatához JavaScript kell.</source>
+        <translation>Kvelmar in the browser needs JavaScript.</translation>
+    </message>
+    <message>
+        <source>A Kvelmar magja nem tölthető be: %1</source>
+        <translation>Kvelmar’s core cannot be loaded: %1</translation>
+    </message>
+    <message>
+        <source>A hullám háromdimenziós képe</source>
+        <translation>Three-dimensional picture of the wave</translation>
+    </message>
+    <message>
+        <source>A húr mindig drótvázként látszik; a kitöltött megjelenítés a membránoké.</source>
+        <translation>The string is always drawn as a wireframe; the filled displays belong to the membranes.</translation>
+    </message>
+    <message>
+        <source>A kezdő jelenet látható.</source>
+        <translation>The start scene is shown.</translation>
+    </message>
+    <message>
+        <source>Bezárás</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Hibás paraméter a címben: „%1”.</source>
+        <translation>Bad parameter in the address: “%1”.</translation>
+    </message>
+    <message>
+        <source>Lehetséges értékek: %1.</source>
+        <translation>Possible values: %1.</translation>
+    </message>
+    <message>
+        <source> és </source>
+        <translation> and </translation>
+    </message>
+    <message>
+        <source>%1 és %2 közötti számot vár, például %3.</source>
+        <translation>It takes a number from %1 to %2, such as %3.</translation>
+    </message>
+    <message>
+        <source>Ez %1 paramétere.</source>
+        <translation>This belongs to %1.</translation>
+    </message>
+    <message>
+        <source>YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW %1 és %2, PITCH %3 és %4 között, például %5.</source>
+        <translation>It takes YAW,PITCH in degrees with a decimal point, YAW from %1 to %2 and PITCH from %3 to %4, such as %5.</translation>
+    </message>
+    <message>
+        <source>a húr</source>
+        <translation>the string</translation>
+    </message>
+    <message>
+        <source>a körmembrán</source>
+        <translation>the circular membrane</translation>
+    </message>
+    <message>
+        <source>a négyzet alakú membrán</source>
+        <translation>the square membrane</translation>
+    </message>
+    <message>
+        <source>A cím ismeretlen paramétereit a Kvelmar figyelmen kívül hagyja: %1.</source>
+        <translation>Kvelmar ignores the unknown parameters in the address: %1.</translation>
+    </message>
+</context>
 </TS>

@@ -71,6 +71,8 @@ private slots:
     void defaultFrames();
     void ranges_data();
     void ranges();
+    void messages_data();
+    void messages();
 };
 
 void TestCommandLine::results_data()
@@ -368,6 +370,56 @@ void TestCommandLine::ranges()
     QVERIFY2(message.startsWith(option + " ") && message.contains(range) &&
                  message.contains('"' + args.last() + '"'),
              qPrintable(message));
+}
+
+// The refusals of the scene's options word the core's faults: the
+// option, its values or range, and the text given.
+void TestCommandLine::messages_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    auto row = [](const char *name, const QStringList &args, const char *message) {
+        QTest::newRow(name) << QStringList{"--render", "a.png"} + args << QString(message);
+    };
+    row("choice", {"--object", "drum"}, "--object takes string, circle or square, not \"drum\".");
+    row("display first", {"--state", "x", "--display", "solid"},
+        "--display takes wireframe, filled or filled-wireframe, not \"solid\".");
+    row("display for the string", {"--display", "filled-wireframe"},
+        "--display filled-wireframe belongs to the membranes; the string is drawn as a "
+        "wireframe.");
+    row("nodes on the square", {"--object", "square", "--nodes", "2"},
+        "--nodes belongs to the string and the circle.");
+    row("lines on the circle", {"--object", "circle", "--nodes-f", "2"},
+        "--nodes-f belongs to the square membrane.");
+    row("count", {"--nodes", "1.5"}, "--nodes takes a whole number from 0 to 10, not \"1.5\".");
+    row("size", {"--size", "0,5"},
+        "--size takes a number from 0.02 to 1 such as 0.5, not \"0,5\".");
+    row("speed", {"--speed", "3"}, "--speed takes 0.25, 0.5, 1 or 2, not \"3\".");
+    row("turn", {"--turn", "30"},
+        "--turn takes YAW,PITCH in degrees with a decimal point, YAW from -180 to 180 and PITCH "
+        "from -85 to 85, not \"30\".");
+    row("zoom", {"--zoom", "9"}, "--zoom takes a number from 0.5 to 2 such as 1.5, not \"9\".");
+    row("scale and view size", {"--view-size", "100x100", "--scale", "2"},
+        "--scale and --view-size do not go together: choose one.");
+    row("view size", {"--view-size", "63x100"},
+        "--view-size takes WxH in pixels, each from 64 to 7680 such as 1920x1080, not "
+        "\"63x100\".");
+    row("frames", {"--frames", "0"}, "--frames takes a whole number from 1 to 1000000, not \"0\".");
+    row("modes", {"--modes", "bessel"}, "--modes takes classic or exact, not \"bessel\".");
+    row("diameters on the classic circle", {"--object", "circle", "--diameters", "9"},
+        "--diameters needs --modes exact: the classic modes have no such count.");
+    row("diameters on the string", {"--modes", "exact", "--diameters", "1"},
+        "--diameters belongs to the circle.");
+}
+
+void TestCommandLine::messages()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    TCommandLine options;
+    QString said;
+    QCOMPARE(ParseCommandLine(QStringList{"kvelmar"} + args, options, said), TParseResult::Error);
+    QCOMPARE(said, message);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

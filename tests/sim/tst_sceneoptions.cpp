@@ -1,0 +1,348 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The scene's options read from text, as the command line and the browser
+// edition's address give them: numbers read as Qt reads them (the command
+// line read them with Qt before), each option's values and ranges, the
+// objects the counts belong to, and the order in which faults are found.
+#include <QtTest>
+
+#include <cmath>
+#include <set>
+#include <string>
+
+#include "sim/sceneoptions.h"
+
+namespace {
+
+using O = TSceneOption;
+using P = TOptionProblem;
+
+// "name=value" pairs, read as the command line would read them.
+TOptionFault Read(const QStringList &pairs, TSceneOptions &options)
+{
+    TSceneOptionTexts texts;
+    for (const QString &pair : pairs) {
+        const qsizetype at = pair.indexOf('=');
+        const TSceneOptionInfo *info = FindSceneOption(pair.left(at).toStdString());
+        if (info == nullptr)
+            qFatal("no option %s", qPrintable(pair));
+        texts.Set(info->Option, pair.mid(at + 1).toStdString());
+    }
+    return ReadSceneOptions(texts, options);
+}
+
+// Texts that Qt reads one way or the other, and some that it refuses.
+const char *const NumberTexts[] = {
+    "0",
+    "1",
+    "+1",
+    "-1",
+    "-0",
+    " 7 ",
+    "\t3\n",
+    "010",
+    "00000000000000000001",
+    "2147483647",
+    "2147483648",
+    "-2147483648",
+    "-2147483649",
+    "99999999999999999999",
+    "+",
+    "-",
+    "",
+    " ",
+    "+-1",
+    "-+1",
+    "--1",
+    "1.0",
+    "1.",
+    ".5",
+    "5.",
+    "+.5",
+    "-.5",
+    ".",
+    "1e2",
+    "1E2",
+    "1e+2",
+    "1e-2",
+    "1e",
+    "1e+",
+    "e5",
+    "+e5",
+    "1e-400",
+    "1e400",
+    "4.9e-324",
+    "2.4e-324",
+    "1.0e-45",
+    "0.1e-320",
+    "inf",
+    "-inf",
+    "nan",
+    "Infinity",
+    "0x10",
+    "0b1",
+    "1d",
+    "1f",
+    "1_0",
+    "1,5",
+    "1,000",
+    "1 000",
+    "1.2.3",
+    "0.30000000000000004",
+    "1.5e3",
+    "٣",
+    "１",
+    "0.5\xC2\xA0",
+    "\xE3\x80\x80"
+    "2",
+};
+
+} // namespace
+
+class TestSceneOptions : public QObject
+{
+    Q_OBJECT
+private slots:
+    // The readers take what Qt's QString::toInt and toDouble take after
+    // trimmed(), and give the same numbers: the command line's rules
+    // before they moved into the core.
+    void numbersAsQtReadsThem()
+    {
+        for (const char *text : NumberTexts) {
+            const QString q = QString::fromUtf8(text).trimmed();
+            bool intOk = false;
+            const int qtInt = q.toInt(&intOk, 10);
+            const std::optional<int> whole = ReadWholeNumber(text);
+            QVERIFY2(whole.has_value() == intOk, text);
+            if (whole)
+                QCOMPARE(*whole, qtInt);
+            bool realOk = false;
+            const double qtReal = q.toDouble(&realOk);
+            const std::optional<double> real = ReadReal(text);
+            QVERIFY2(real.has_value() == (realOk && std::isfinite(qtReal)), text);
+            if (real) {
+                QCOMPARE(std::signbit(*real), std::signbit(qtReal));
+                QCOMPARE(*real, qtReal);
+            }
+        }
+    }
+
+    // White space around a number, whatever Unicode counts as white space.
+    void whiteSpaceAsQtTrimsIt()
+    {
+        for (char32_t c = 1; c < 0x10000; ++c) {
+            if (c >= 0xD800 && c <= 0xDFFF)
+                continue;
+            const QString around = QString::fromUcs4(&c, 1);
+            const QString text = around + "12" + around;
+            bool qtTakes = false;
+            text.trimmed().toInt(&qtTakes, 10);
+            const QByteArray code = QByteArray::number(quint32(c), 16);
+            QVERIFY2(ReadWholeNumber(text.toStdString()).has_value() == qtTakes, code);
+            QVERIFY2(ReadReal(text.toStdString()).has_value() == qtTakes, code);
+        }
+    }
+
+    void table()
+    {
+        std::set<std::string> names;
+        int index = 0;
+        for (const TSceneOptionInfo &info : SceneOptions()) {
+            QCOMPARE(int(info.Option), index++);
+            QVERIFY2(names.insert(info.Name).second, info.Name);
+            QCOMPARE(FindSceneOption(info.Name), &info);
+            QCOMPARE(&SceneOptionInfo(info.Option), &info);
+            const bool listed = info.Form == TOptionForm::Choice || info.Form == TOptionForm::Speed;
+            QCOMPARE(!info.Choices.empty(), listed);
+        }
+        QCOMPARE(std::size_t(index), SceneOptionCount);
+        QCOMPARE(FindSceneOption("Object"), nullptr);
+        QCOMPARE(FindSceneOption("lang"), nullptr);
+        // The speeds' words are their factors.
+        const TSceneOptionInfo &speed = SceneOptionInfo(O::Speed);
+        for (std::size_t i = 0; i < speed.Choices.size(); ++i)
+            QCOMPARE(ReadReal(speed.Choices[i]).value(), SpeedFactor(TSpeed(i)));
+    }
+
+    void goodValues_data()
+    {
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<double>("value");
+        auto row = [](const char *name, QStringList pairs, const char *field, double value) {
+            QTest::newRow(name) << pairs << QString(field) << value;
+        };
+        row("object circle", {"object=circle"}, "object", wkCircle);
+        row("object square", {"object=square"}, "object", wkSquare);
+        row("display filled", {"object=circle", "display=filled"}, "display",
+            int(TDisplay::Filled));
+        row("filled-wireframe", {"object=square", "display=filled-wireframe"}, "display",
+            int(TDisplay::FilledWireframe));
+        row("state running", {"state=running"}, "state", int(TRunState::Running));
+        row("state full-field", {"state=full-field"}, "state", int(TRunState::FullField));
+        row("nodes", {"nodes=10"}, "nodes", 10);
+        row("nodes signed", {"nodes=+4"}, "nodes", 4);
+        row("nodes-v", {"object=square", "nodes-v=5"}, "nodes-v", 5);
+        row("nodes-f", {"object=square", "nodes-f=0"}, "nodes-f", 0);
+        row("modes exact", {"modes=exact"}, "modes", int(TModes::Exact));
+        row("modes classic", {"modes=classic"}, "modes", int(TModes::Classic));
+        row("diameters", {"object=circle", "modes=exact", "diameters=5"}, "diameters", 5);
+        row("diameters before modes", {"diameters=0", "modes=exact", "object=circle"}, "diameters",
+            0);
+        row("size", {"size=0.5"}, "size", 0.5);
+        row("size as single", {"size=0.3"}, "size", double(0.3f));
+        row("size at its bottom", {"size=0.02"}, "size", double(0.02f));
+        row("size exponent", {"size=5e-1"}, "size", 0.5);
+        row("speed quarter", {"speed=0.25"}, "speed", int(TSpeed::Quarter));
+        row("speed written long", {"speed=2.00"}, "speed", int(TSpeed::Double));
+        row("turn yaw", {"turn=-180,85"}, "yaw", -180);
+        row("turn pitch", {"turn= 30 , 12.5 "}, "pitch", 12.5);
+        row("zoom", {"zoom=0.5"}, "zoom", 0.5);
+        row("scale", {"scale=4"}, "scale", 4);
+        row("view-size", {"view-size=1920X1080"}, "view-width", 1920);
+        row("view-size height", {"view-size=64x7680"}, "view-height", 7680);
+        row("frames", {"frames=1000000"}, "frames", 1000000);
+    }
+
+    void goodValues()
+    {
+        QFETCH(QStringList, pairs);
+        QFETCH(QString, field);
+        QFETCH(double, value);
+        TSceneOptions options;
+        QVERIFY(!Read(pairs, options));
+        const TSceneRequest &s = options.Scene;
+        const std::map<QString, double> fields = {
+            {"object", s.Object},
+            {"display", int(s.Display)},
+            {"state", int(s.State)},
+            {"nodes", s.Nodes},
+            {"nodes-v", s.NodesV},
+            {"nodes-f", s.NodesF},
+            {"modes", int(s.Modes)},
+            {"diameters", s.Diameters},
+            {"size", s.Size},
+            {"speed", int(s.Speed)},
+            {"yaw", s.Yaw},
+            {"pitch", s.Pitch},
+            {"zoom", s.Zoom},
+            {"scale", s.Scale},
+            {"view-width", s.ViewWidth},
+            {"view-height", s.ViewHeight},
+            {"frames", options.Frames},
+        };
+        QCOMPARE(fields.at(field), value);
+        QVERIFY(IsValid(s));
+    }
+
+    // The first fault in the reader's order: the choices, the display for
+    // the object, then the others in the table's order.
+    void faults_data()
+    {
+        QTest::addColumn<QStringList>("pairs");
+        QTest::addColumn<int>("problem");
+        QTest::addColumn<int>("option");
+        QTest::addColumn<int>("other");
+        auto row = [](const char *name, QStringList pairs, P problem, O option, O other = {}) {
+            QTest::newRow(name) << pairs << int(problem) << int(option) << int(other);
+        };
+        row("object word", {"object=drum"}, P::BadValue, O::Object);
+        row("object case", {"object=Circle"}, P::BadValue, O::Object);
+        row("object empty", {"object="}, P::BadValue, O::Object);
+        row("display word", {"display=solid"}, P::BadValue, O::Display);
+        row("state word", {"state=paused"}, P::BadValue, O::State);
+        row("display before state", {"state=paused", "display=solid"}, P::BadValue, O::Display);
+        row("state before the display's object", {"display=filled", "state=x"}, P::BadValue,
+            O::State);
+        row("filled string", {"display=filled"}, P::DisplayNotOffered, O::Display);
+        row("filled wireframe string", {"object=string", "display=filled-wireframe"},
+            P::DisplayNotOffered, O::Display);
+        row("display before counts", {"display=filled", "nodes=99"}, P::DisplayNotOffered,
+            O::Display);
+        row("nodes on square", {"object=square", "nodes=1"}, P::NotForObject, O::Nodes);
+        row("nodes-v on string", {"nodes-v=1"}, P::NotForObject, O::NodesV);
+        row("nodes-f on circle", {"object=circle", "nodes-f=1"}, P::NotForObject, O::NodesF);
+        row("belonging before value", {"object=circle", "nodes-f=x"}, P::NotForObject, O::NodesF);
+        row("modes word", {"modes=bessel"}, P::BadValue, O::Modes);
+        row("modes case", {"modes=Exact"}, P::BadValue, O::Modes);
+        row("modes before counts", {"nodes=99", "modes=x"}, P::BadValue, O::Modes);
+        row("diameters classic", {"object=circle", "diameters=1"}, P::NotInModes, O::Diameters);
+        row("diameters on string", {"modes=exact", "diameters=1"}, P::NotForObject, O::Diameters);
+        row("diameters on square", {"object=square", "modes=exact", "diameters=0"}, P::NotForObject,
+            O::Diameters);
+        row("diameters object before modes", {"object=square", "diameters=1"}, P::NotForObject,
+            O::Diameters);
+        row("diameters modes before value", {"object=circle", "diameters=9"}, P::NotInModes,
+            O::Diameters);
+        row("diameters above", {"object=circle", "modes=exact", "diameters=6"}, P::BadValue,
+            O::Diameters);
+        row("diameters below", {"object=circle", "modes=exact", "diameters=-1"}, P::BadValue,
+            O::Diameters);
+        row("diameters after nodes", {"object=circle", "modes=exact", "diameters=6", "nodes=11"},
+            P::BadValue, O::Nodes);
+        row("nodes above", {"nodes=11"}, P::BadValue, O::Nodes);
+        row("nodes below", {"nodes=-1"}, P::BadValue, O::Nodes);
+        row("nodes fraction", {"nodes=1.5"}, P::BadValue, O::Nodes);
+        row("nodes-v above", {"object=square", "nodes-v=6"}, P::BadValue, O::NodesV);
+        row("size above", {"size=1.001"}, P::BadValue, O::Size);
+        row("size below", {"size=0.019"}, P::BadValue, O::Size);
+        row("size comma", {"size=0,5"}, P::BadValue, O::Size);
+        row("size huge", {"size=1e7"}, P::BadValue, O::Size);
+        row("size infinite", {"size=inf"}, P::BadValue, O::Size);
+        row("speed between", {"speed=0.75"}, P::BadValue, O::Speed);
+        row("speed word", {"speed=half"}, P::BadValue, O::Speed);
+        row("turn one", {"turn=30"}, P::BadValue, O::Turn);
+        row("turn three", {"turn=1,2,3"}, P::BadValue, O::Turn);
+        row("turn yaw", {"turn=180.5,0"}, P::BadValue, O::Turn);
+        row("turn pitch", {"turn=0,-85.5"}, P::BadValue, O::Turn);
+        row("turn empty", {"turn=,"}, P::BadValue, O::Turn);
+        row("zoom near", {"zoom=2.01"}, P::BadValue, O::Zoom);
+        row("zoom far", {"zoom=0.49"}, P::BadValue, O::Zoom);
+        row("scale", {"scale=0.5"}, P::BadValue, O::Scale);
+        row("scale with view-size", {"scale=2", "view-size=100x100"}, P::Conflict, O::Scale,
+            O::ViewSize);
+        row("conflict before values", {"scale=x", "view-size=y"}, P::Conflict, O::Scale,
+            O::ViewSize);
+        row("view-size side", {"view-size=63x100"}, P::BadValue, O::ViewSize);
+        row("view-size parts", {"view-size=100x100x1"}, P::BadValue, O::ViewSize);
+        row("frames none", {"frames=0"}, P::BadValue, O::Frames);
+        row("frames many", {"frames=1000001"}, P::BadValue, O::Frames);
+        row("the table's order", {"frames=0", "zoom=9", "size=9", "nodes=11"}, P::BadValue,
+            O::Nodes);
+        row("choices before all", {"nodes=11", "object=x"}, P::BadValue, O::Object);
+    }
+
+    void faults()
+    {
+        QFETCH(QStringList, pairs);
+        QFETCH(int, problem);
+        QFETCH(int, option);
+        QFETCH(int, other);
+        TSceneOptions options;
+        const TOptionFault fault = Read(pairs, options);
+        QVERIFY(bool(fault));
+        QCOMPARE(int(fault.Problem), problem);
+        QCOMPARE(int(fault.Option), option);
+        if (fault.Problem == P::Conflict)
+            QCOMPARE(int(fault.Other), other);
+    }
+
+    // What is not given keeps the value it had; the last text set counts.
+    void untouchedAndLast()
+    {
+        TSceneOptions options;
+        options.Scene.Zoom = 1.5;
+        options.Frames = 7;
+        TSceneOptionTexts texts;
+        texts.Set(O::Object, "circle");
+        texts.Set(O::Object, "square");
+        QVERIFY(!ReadSceneOptions(texts, options));
+        QCOMPARE(options.Scene.Object, wkSquare);
+        QCOMPARE(options.Scene.Zoom, 1.5);
+        QCOMPARE(options.Frames, 7);
+        QCOMPARE(texts.Text(O::Object), std::string("square"));
+        QCOMPARE(texts.Text(O::Size), std::string());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSceneOptions)
+#include "tst_sceneoptions.moc"

@@ -1,0 +1,463 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The browser edition's door into the core (embind). The page's core.js
+// is the only caller; the contract, in the page's terms, is written there.
+//
+// Kvelmar here is what every front end of the core is: a view, the
+// simulation loaded from the mesh files the module carries, the frame
+// composer, and the commands run as the window runs them (a command that
+// wants its frame at once gets it before the control state is read). The
+// control state goes out as plain numbers; the page words them. The
+// scene's options in the address are read by the core's reader, the one
+// the command line uses. Nothing here holds a rule of its own but the size
+// input's, which the window's spin edit holds for the window.
+#include <emscripten/bind.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "gmp/gmp.h"
+#include "sim/framecomposer.h"
+#include "sim/sceneoptions.h"
+#include "sim/simulation.h"
+#include "sim/viewgeometry.h"
+#include "wave/readout.h"
+#include "wave/sizerule.h"
+
+namespace {
+
+// Where the module's file system holds the meshes (web/CMakeLists.txt
+// packs them there).
+constexpr const char *MeshDir = "/meshes/";
+
+// TControlState as plain numbers: each enum as its value.
+struct TWebState
+{
+    int CheckedItem;
+    int DownButton;
+    int StartLabel;
+    int Object;
+    int Display;
+    bool FilledEnabled;
+    bool NodeCountEnabled;
+    bool NodeLinesEnabled;
+    int NodeLabel;
+    float Size;
+    unsigned SizeWrites;
+    int Nodes;
+    int NodesV;
+    int NodesF;
+    double Wavelength;
+    int Speed;
+    bool StepEnabled;
+    bool Running; // the animation runs (TSimulation::Running)
+};
+
+struct TWebMeshFault
+{
+    int Code; // TMeshErrorCode
+    std::string Path;
+    int Line;
+    int Value;
+    int Limit;
+    std::string SystemError; // the C library's words for Unreadable
+};
+
+// What came of the scene in the address: Problem 0 and the frames asked
+// for (0: none), or the fault (TOptionProblem) with the options' names.
+struct TWebSceneSetUp
+{
+    int Problem;
+    std::string Option;
+    std::string Other;
+    int Frames;
+};
+
+struct TWebOptionInfo
+{
+    std::string Name;
+    int Form; // TOptionForm
+    double Min;
+    double Max;
+    double SecondMin;
+    double SecondMax;
+    std::string Example;
+    int Objects; // bits 1 << TWaveKind
+};
+
+struct TWebLimits
+{
+    float MinSize;
+    float MaxSize;
+    float SizeIncrement;
+    int SizeDecimals;
+    int MaxNodes;
+    int MaxNodeLines;
+};
+
+// The address's options: the scene's, but the picture's size, which the
+// page takes from the browser.
+bool IsAddressOption(const TSceneOptionInfo &info)
+{
+    return info.Option != TSceneOption::Scale && info.Option != TSceneOption::ViewSize;
+}
+
+class TKvelmar
+{
+public:
+    // The view as at start (480 x 406 at ratio 1), the simulation loaded.
+    TKvelmar() : FSim(MeshDir), FComposer(FSim, FView)
+    {
+        FView.Present = [this](const TDIB16bit &frame) { Keep(frame); };
+        SetUpView(FView, ViewGeometry(TGMP::SceneWidth, TGMP::SceneHeight, 1));
+        FSim.Load();
+    }
+
+    std::vector<TWebMeshFault> TakeErrors()
+    {
+        std::vector<TWebMeshFault> faults;
+        for (const TMeshFault &f : FSim.TakeErrors())
+            faults.push_back({int(f.Code), f.Path, f.Line, f.Value, f.Limit,
+                              f.SystemError != 0 ? std::strerror(f.SystemError) : ""});
+        return faults;
+    }
+
+    // --- Commands, as the window runs them --------------------------------
+
+    void StartPause()
+    {
+        Run([this] { FSim.StartPause(); });
+    }
+    void Stop()
+    {
+        Run([this] { FSim.Stop(); });
+    }
+    void ShowFullField()
+    {
+        Run([this] { FSim.ShowFullField(); });
+    }
+    void SelectObject(int kind)
+    {
+        Run([&] { FSim.SelectObject(TWaveKind(kind)); });
+    }
+    void SetDisplay(int display)
+    {
+        Run([&] { FSim.SetDisplay(TDisplay(display)); });
+    }
+    void SetSize(float size)
+    {
+        Run([&] { FSim.SetSize(size); });
+    }
+    void SetNodes(int input, int count)
+    {
+        Run([&] { FSim.SetNodes(TNodeInput(input), count); });
+    }
+    void SetSpeed(int speed)
+    {
+        Run([&] { FSim.SetSpeed(TSpeed(speed)); });
+    }
+    void StepForward()
+    {
+        Run([this] { FSim.StepForward(); });
+    }
+    void StepBack()
+    {
+        Run([this] { FSim.StepBack(); });
+    }
+    void TurnView(double yaw, double pitch)
+    {
+        Run([&] { FSim.TurnView(yaw, pitch); });
+    }
+    void ZoomView(int steps)
+    {
+        Run([&] { FSim.ZoomView(steps); });
+    }
+    void ResetView()
+    {
+        Run([this] { FSim.ResetView(); });
+    }
+
+    TWebState State() const
+    {
+        const TControlState &s = FSim.State();
+        return {int(s.CheckedItem), int(s.DownButton),
+                int(s.StartLabel),  int(s.Object),
+                int(s.Display),     s.FilledEnabled,
+                s.NodeCountEnabled, s.NodeLinesEnabled,
+                int(s.NodeLabel),   s.Size,
+                s.SizeWrites,       s.Nodes,
+                s.NodesV,           s.NodesF,
+                s.Wavelength,       int(s.Speed),
+                s.StepEnabled,      FSim.Running()};
+    }
+
+    // The read-out's number with the page's decimal separator.
+    std::string WavelengthText(const std::string &separator) const
+    {
+        return ReadOutText(FSim.State().WavelengthReadOut, separator);
+    }
+
+    // --- The scene in the address -------------------------------------------
+
+    // An option of the address, by name; false for a name that is none
+    // (the page names those and ignores them). The last text given counts.
+    bool GiveOption(const std::string &name, const std::string &text)
+    {
+        const TSceneOptionInfo *info = FindSceneOption(name);
+        if (info == nullptr || !IsAddressOption(*info))
+            return false;
+        FAddress.Set(info->Option, text);
+        return true;
+    }
+
+    // Reads the options given and sets the scene up as --render does, on
+    // the simulation as loaded; a fault leaves the start scene. No frame is
+    // drawn here: the frame loop's passes draw them, the first pass the
+    // first frame, as --render's loop does.
+    TWebSceneSetUp SetUpScene()
+    {
+        TSceneOptions options;
+        const TOptionFault fault = ReadSceneOptions(FAddress, options);
+        FAddress = {};
+        if (fault)
+            return {int(fault.Problem), SceneOptionInfo(fault.Option).Name,
+                    fault.Problem == TOptionProblem::Conflict ? SceneOptionInfo(fault.Other).Name
+                                                              : "",
+                    0};
+        ApplyRequest(FSim, options.Scene);
+        return {0, "", "", options.Frames};
+    }
+
+    // --- Frames -------------------------------------------------------------
+
+    // The view's size in CSS pixels at the device pixel ratio: the frames
+    // get the device pixels, and the scene the window view's scale there.
+    void SetViewSize(int width, int height, double ratio)
+    {
+        const TViewGeometry geometry = ViewGeometry(width, height, ratio);
+        FView.SetSceneScale(geometry.SceneScale);
+        FView.Resize(geometry.Width, geometry.Height);
+    }
+
+    bool FrameChanged() const { return FComposer.FrameChanged(); }
+    void RenderFrame() { FComposer.RenderFrame(); }
+    int FrameWidth() const { return FView.Width(); }
+    int FrameHeight() const { return FView.Height(); }
+    // Grows with every frame presented, so the page knows when to show one.
+    unsigned FramesPresented() const { return FPresented; }
+    // The last frame presented: 5-5-5 words, top row first, FrameWidth() a
+    // row; a view into the module's memory, valid until the next call.
+    emscripten::val Frame() const
+    {
+        return emscripten::val(emscripten::typed_memory_view(FFrame.size(), FFrame.data()));
+    }
+
+private:
+    template <typename Command> void Run(const Command &command)
+    {
+        command();
+        if (FSim.FrameWanted())
+            FComposer.RenderFrame();
+    }
+
+    // The buffer is sized when the view's size changes, never per frame.
+    void Keep(const TDIB16bit &frame)
+    {
+        const std::size_t words = std::size_t(frame.GetWidth()) * frame.GetHeight();
+        if (FFrame.size() != words)
+            FFrame.resize(words);
+        frame.Blit(FFrame.data(), frame.GetWidth() * 2);
+        ++FPresented;
+    }
+
+    TGMP FView;
+    TSimulation FSim;
+    TFrameComposer FComposer;
+    TSceneOptionTexts FAddress;
+    std::vector<std::uint16_t> FFrame;
+    unsigned FPresented = 0;
+};
+
+// --- The scene's options, for the page's words ---------------------------
+
+// Whether the address takes the option (it ignores the others).
+bool IsSceneOption(const std::string &name)
+{
+    const TSceneOptionInfo *info = FindSceneOption(name);
+    return info != nullptr && IsAddressOption(*info);
+}
+
+std::vector<std::string> SceneOptionNames()
+{
+    std::vector<std::string> names;
+    for (const TSceneOptionInfo &info : SceneOptions())
+        if (IsAddressOption(info))
+            names.push_back(info.Name);
+    return names;
+}
+
+TWebOptionInfo OptionInfo(const std::string &name)
+{
+    const TSceneOptionInfo *info = FindSceneOption(name);
+    if (info == nullptr)
+        return {};
+    return {info->Name,      int(info->Form),       info->Range.Min,
+            info->Range.Max, info->SecondRange.Min, info->SecondRange.Max,
+            info->Example,   info->Objects};
+}
+
+std::vector<std::string> OptionChoices(const std::string &name)
+{
+    const TSceneOptionInfo *info = FindSceneOption(name);
+    if (info == nullptr)
+        return {};
+    return {info->Choices.begin(), info->Choices.end()};
+}
+
+// --- The size input's rules: the window's spin edit, set up from the size
+// rule (two decimals, 0.02 to 1, steps of 0.01 in single precision) -------
+
+TWebLimits Limits()
+{
+    return {MinSize,
+            MaxSize,
+            SizeIncrement,
+            SizeDecimals,
+            TSimulation::MaxNodes,
+            TSimulation::MaxNodeLines};
+}
+
+std::string WithSeparator(std::string text, const std::string &from, const std::string &to)
+{
+    const std::size_t at = text.find(from);
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The value the input holds for its text (written with the locale's
+// separator): the lowest size where the text is no number a single holds.
+float SizeFromText(const std::string &text, const std::string &separator)
+{
+    constexpr double SingleOverflow = 0x1.ffffffp+127;
+    const std::optional<double> value = ReadReal(WithSeparator(text, separator, "."));
+    if (!value || std::fabs(*value) >= SingleOverflow)
+        return MinSize;
+    return static_cast<float>(*value);
+}
+
+float SizeChecked(float value)
+{
+    return value < MinSize ? MinSize : value > MaxSize ? MaxSize : value;
+}
+
+// The text the input shows once the value is written: held to the range,
+// two decimals; empty for a value that cannot be written.
+std::string SizeText(float value, const std::string &separator)
+{
+    return WithSeparator(FixedText(SizeChecked(value), SizeDecimals), ".", separator);
+}
+
+// One step up (direction 1) or down (-1), in single precision, as the
+// arrows step it; the text written from it holds it to the range.
+float SizeStep(float value, int direction)
+{
+    return direction > 0 ? value + SizeIncrement : value - SizeIncrement;
+}
+
+} // namespace
+
+EMSCRIPTEN_BINDINGS(kvelmar)
+{
+    using namespace emscripten;
+    value_object<TWebState>("ControlState")
+        .field("checkedItem", &TWebState::CheckedItem)
+        .field("downButton", &TWebState::DownButton)
+        .field("startLabel", &TWebState::StartLabel)
+        .field("object", &TWebState::Object)
+        .field("display", &TWebState::Display)
+        .field("filledEnabled", &TWebState::FilledEnabled)
+        .field("nodeCountEnabled", &TWebState::NodeCountEnabled)
+        .field("nodeLinesEnabled", &TWebState::NodeLinesEnabled)
+        .field("nodeLabel", &TWebState::NodeLabel)
+        .field("size", &TWebState::Size)
+        .field("sizeWrites", &TWebState::SizeWrites)
+        .field("nodes", &TWebState::Nodes)
+        .field("nodesV", &TWebState::NodesV)
+        .field("nodesF", &TWebState::NodesF)
+        .field("wavelength", &TWebState::Wavelength)
+        .field("speed", &TWebState::Speed)
+        .field("stepEnabled", &TWebState::StepEnabled)
+        .field("running", &TWebState::Running);
+    value_object<TWebMeshFault>("MeshFault")
+        .field("code", &TWebMeshFault::Code)
+        .field("path", &TWebMeshFault::Path)
+        .field("line", &TWebMeshFault::Line)
+        .field("value", &TWebMeshFault::Value)
+        .field("limit", &TWebMeshFault::Limit)
+        .field("systemError", &TWebMeshFault::SystemError);
+    value_object<TWebSceneSetUp>("SceneSetUp")
+        .field("problem", &TWebSceneSetUp::Problem)
+        .field("option", &TWebSceneSetUp::Option)
+        .field("other", &TWebSceneSetUp::Other)
+        .field("frames", &TWebSceneSetUp::Frames);
+    value_object<TWebOptionInfo>("OptionInfo")
+        .field("name", &TWebOptionInfo::Name)
+        .field("form", &TWebOptionInfo::Form)
+        .field("min", &TWebOptionInfo::Min)
+        .field("max", &TWebOptionInfo::Max)
+        .field("secondMin", &TWebOptionInfo::SecondMin)
+        .field("secondMax", &TWebOptionInfo::SecondMax)
+        .field("example", &TWebOptionInfo::Example)
+        .field("objects", &TWebOptionInfo::Objects);
+    value_object<TWebLimits>("Limits")
+        .field("minSize", &TWebLimits::MinSize)
+        .field("maxSize", &TWebLimits::MaxSize)
+        .field("sizeIncrement", &TWebLimits::SizeIncrement)
+        .field("sizeDecimals", &TWebLimits::SizeDecimals)
+        .field("maxNodes", &TWebLimits::MaxNodes)
+        .field("maxNodeLines", &TWebLimits::MaxNodeLines);
+    register_vector<TWebMeshFault>("MeshFaults");
+    register_vector<std::string>("Strings");
+
+    class_<TKvelmar>("Kvelmar")
+        .constructor<>()
+        .function("takeErrors", &TKvelmar::TakeErrors)
+        .function("startPause", &TKvelmar::StartPause)
+        .function("stop", &TKvelmar::Stop)
+        .function("showFullField", &TKvelmar::ShowFullField)
+        .function("selectObject", &TKvelmar::SelectObject)
+        .function("setDisplay", &TKvelmar::SetDisplay)
+        .function("setSize", &TKvelmar::SetSize)
+        .function("setNodes", &TKvelmar::SetNodes)
+        .function("setSpeed", &TKvelmar::SetSpeed)
+        .function("stepForward", &TKvelmar::StepForward)
+        .function("stepBack", &TKvelmar::StepBack)
+        .function("turnView", &TKvelmar::TurnView)
+        .function("zoomView", &TKvelmar::ZoomView)
+        .function("resetView", &TKvelmar::ResetView)
+        .function("controlState", &TKvelmar::State)
+        .function("wavelengthText", &TKvelmar::WavelengthText)
+        .function("giveOption", &TKvelmar::GiveOption)
+        .function("setUpScene", &TKvelmar::SetUpScene)
+        .function("setViewSize", &TKvelmar::SetViewSize)
+        .function("frameChanged", &TKvelmar::FrameChanged)
+        .function("renderFrame", &TKvelmar::RenderFrame)
+        .function("frameWidth", &TKvelmar::FrameWidth)
+        .function("frameHeight", &TKvelmar::FrameHeight)
+        .function("framesPresented", &TKvelmar::FramesPresented)
+        .function("frame", &TKvelmar::Frame);
+
+    function("isSceneOption", &IsSceneOption);
+    function("sceneOptionNames", &SceneOptionNames);
+    function("optionInfo", &OptionInfo);
+    function("optionChoices", &OptionChoices);
+    function("limits", &Limits);
+    function("sizeFromText", &SizeFromText);
+    function("sizeChecked", &SizeChecked);
+    function("sizeText", &SizeText);
+    function("sizeStep", &SizeStep);
+}

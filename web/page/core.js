@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's one door to Kvelmar's core, compiled to WebAssembly. The page
+// calls only what this file exports; this file alone knows the module.
+//
+// The module
+// ----------
+// kvelmar-core.mjs beside this file: an ES module whose default export is
+// emscripten's factory (MODULARIZE, EXPORT_ES6). createKvelmarCore(settings)
+// resolves to the module object M once kvelmar-core.wasm is compiled and
+// kvelmar-core.data (the three mesh files, read by the core's own reader)
+// is in its file system. It is built without dynamic code (no eval, no new
+// Function), so the page's Content-Security-Policy needs only
+// 'wasm-unsafe-eval'. Its bindings are web/bindings.cpp (embind). M gives:
+//
+//   new M.Kvelmar()          a view of 480 x 406 at ratio 1 (black,
+//                            wireframe, light 0.75) and the simulation as
+//                            at start: the meshes loaded, the string current.
+//     .takeErrors()          the mesh files that failed to load since the
+//                            last call (a list: size(), get(i), delete()),
+//                            each { code, path, line, value, limit,
+//                            systemError }: code is the reader's
+//                            TMeshErrorCode (0 not found, 1 unreadable,
+//                            2 invalid number, 3 not a mesh, 4 too many
+//                            vertices, 5 too many polygons, 6 bad vertex
+//                            index, 7 no vertices), systemError the C
+//                            library's words for 1.
+//   Commands, in the program's terms (TSimulation's). Each draws at once
+//   the frame it wants (FrameWanted), as the window's commands do:
+//     .startPause()  .stop()  .showFullField()  .stepForward()  .stepBack()
+//     .selectObject(k)       k: 0 string, 1 circle, 2 square
+//     .setDisplay(d)         d: 0 wireframe, 1 filled, 2 filled wireframe
+//     .setSpeed(s)           s: 0 quarter, 1 half, 2 normal, 3 double
+//     .setSize(value)        the value the size input holds, typed or stepped
+//     .setNodes(input, n)    input: 0 nodes, 1 nodes-v, 2 nodes-f
+//     .turnView(yawDegrees, pitchDegrees)  .zoomView(notches)  .resetView()
+//   The control state (TControlState): facts as numbers, no words:
+//     .controlState() -> {
+//         checkedItem, downButton: 0 none, 1 Start, 2 Stop, 3 full wave field
+//         startLabel:       0 "Start", 1 "Szünet"
+//         object, display:  as the commands number them
+//         filledEnabled, nodeCountEnabled, nodeLinesEnabled, stepEnabled
+//         nodeLabel:        0 the nodes, 1 the nodal circles
+//         size:             a single, as the core last wrote it
+//         sizeWrites:       grows with every write of the size
+//         nodes, nodesV, nodesF
+//         wavelength:       nm, NaN when there is none
+//         speed:            as setSpeed numbers it
+//         running:          the animation runs
+//     }
+//     .wavelengthText(separator)  the read-out's number (wave/readout)
+//   The scene in the address, read by the command line's rules (the core's
+//   sim/sceneoptions, the reader of kvelmar --render's options):
+//     .giveOption(name, text) -> false when the address takes no option of
+//                            that name (scale and view-size are the
+//                            browser's); the last text given counts
+//     .setUpScene() -> { problem, option, other, frames }: problem 0 and
+//                            the scene set up as --render sets it up (the
+//                            frame loop draws its frames), frames the
+//                            frames=K asked for (0: none); or the fault
+//                            (TOptionProblem: 1 bad value, 2 not for the
+//                            object, 3 display not offered, 4 conflict)
+//                            with the option's name, and nothing changed
+//   Frames:
+//     .setViewSize(width, height, ratio)  the view's size in CSS pixels and
+//                            the device pixel ratio: the frames get the
+//                            device pixels, the scene the window view's
+//                            scale (sim/viewgeometry)
+//     .frameChanged()        a frame drawn now could differ from the last
+//     .renderFrame()         draws one frame (a running animation moves on)
+//     .framesPresented()     grows with every frame presented
+//     .frameWidth()  .frameHeight()
+//     .frame()               the last frame presented: a Uint16Array of
+//                            5-5-5 words (red in bits 10..14), top row
+//                            first, a view into the module's memory, valid
+//                            until the next call into the module
+//   Free functions:
+//     M.isSceneOption(name)  M.sceneOptionNames()  M.optionChoices(name)
+//     M.optionInfo(name) -> { name, form (TOptionForm: 0 choice, 1 whole
+//                            number, 2 number, 3 speed, 4 turn, 5 view
+//                            size), min, max, secondMin, secondMax,
+//                            example, objects (bits 1 << object) }
+//     M.limits() -> { minSize, maxSize, sizeIncrement, sizeDecimals,
+//                     maxNodes, maxNodeLines }
+//     M.sizeFromText(text, separator)  the value the size input holds for
+//                            its text: minSize when it is no number
+//     M.sizeText(value, separator)  the text written for a value: held to
+//                            the range, two decimals
+//     M.sizeStep(value, direction)  one step of 0.01 up or down, as a single
+//     M.sizeChecked(value)   the value held to the range
+//
+// What this file gives the page (TCore): the same with names for the
+// numbers ("circle", "filled-wireframe", 0.25, "pause"), each command
+// returning the control state it leaves, and frames as RGBA pixels,
+// converted as the desktop converts 5-5-5 colours.
+
+const ObjectNames = ['string', 'circle', 'square'];
+const DisplayNames = ['wireframe', 'filled', 'filled-wireframe'];
+const SimItemNames = [null, 'start', 'stop', 'full-field'];
+const StartLabels = ['start', 'pause'];
+const NodeLabels = ['nodes', 'nodal-circles'];
+const NodeInputs = ['nodes', 'nodes-v', 'nodes-f'];
+const Speeds = [0.25, 0.5, 1, 2];
+const MeshErrorNames = [
+    'not-found',
+    'unreadable',
+    'invalid-number',
+    'not-mesh',
+    'too-many-vertices',
+    'too-many-polygons',
+    'bad-vertex-index',
+    'no-vertices',
+];
+const OptionProblems = [null, 'bad-value', 'not-for-object', 'display-not-offered', 'conflict'];
+const OptionForms = ['choice', 'whole-number', 'number', 'speed', 'turn', 'view-size'];
+
+// The page's own parameter of the address, beside the scene's options.
+const Languages = ['hu', 'en'];
+
+// Every 5-5-5 word as 8-bit red, green and blue, as Qt converts it for the
+// window and for --render's pictures: each 5-bit channel v becomes
+// (v << 3) | (v >> 2). One RGBA word a colour, laid out for the
+// little-endian bytes of ImageData.
+const Rgba555 = (() => {
+    const table = new Uint32Array(0x8000);
+    const widen = (v) => (v << 3) | (v >> 2);
+    for (let word = 0; word < 0x8000; ++word) {
+        const red = widen((word >> 10) & 31);
+        const green = widen((word >> 5) & 31);
+        const blue = widen(word & 31);
+        table[word] = (0xff000000 | (blue << 16) | (green << 8) | red) >>> 0;
+    }
+    return table;
+})();
+
+// The red, green and blue of one 5-5-5 word (bit 15 is ignored, as the
+// desktop ignores it).
+export function rgbOf555(word) {
+    const rgba = Rgba555[word & 0x7fff];
+    return [rgba & 0xff, (rgba >> 8) & 0xff, (rgba >> 16) & 0xff];
+}
+
+// A list the module made (embind's vector), as an array; the list is freed.
+function arrayOf(list, convert = (item) => item) {
+    try {
+        const items = [];
+        for (let i = 0; i < list.size(); ++i) {
+            items.push(convert(list.get(i)));
+        }
+        return items;
+    } finally {
+        list.delete();
+    }
+}
+
+export class TCore {
+    constructor(module) {
+        this.module = module;
+        this.kvelmar = new module.Kvelmar();
+        this.limits = module.limits();
+    }
+
+    // The mesh files that could not be loaded since the last call: { code
+    // (a name), path, line, value, limit, systemError }.
+    takeErrors() {
+        return arrayOf(this.kvelmar.takeErrors(), (fault) => ({
+            ...fault,
+            code: MeshErrorNames[fault.code],
+        }));
+    }
+
+    state() {
+        const s = this.kvelmar.controlState();
+        return {
+            checkedItem: SimItemNames[s.checkedItem],
+            downButton: SimItemNames[s.downButton],
+            startLabel: StartLabels[s.startLabel],
+            object: ObjectNames[s.object],
+            display: DisplayNames[s.display],
+            filledEnabled: s.filledEnabled,
+            nodeCountEnabled: s.nodeCountEnabled,
+            nodeLinesEnabled: s.nodeLinesEnabled,
+            nodeLabel: NodeLabels[s.nodeLabel],
+            size: s.size,
+            sizeWrites: s.sizeWrites,
+            nodes: s.nodes,
+            nodesV: s.nodesV,
+            nodesF: s.nodesF,
+            wavelength: s.wavelength,
+            speed: Speeds[s.speed],
+            stepEnabled: s.stepEnabled,
+            running: s.running,
+        };
+    }
+
+    // Commands: each returns the control state it leaves.
+    startPause() {
+        return this.run(() => this.kvelmar.startPause());
+    }
+    stop() {
+        return this.run(() => this.kvelmar.stop());
+    }
+    showFullField() {
+        return this.run(() => this.kvelmar.showFullField());
+    }
+    stepForward() {
+        return this.run(() => this.kvelmar.stepForward());
+    }
+    stepBack() {
+        return this.run(() => this.kvelmar.stepBack());
+    }
+    selectObject(name) {
+        return this.run(() => this.kvelmar.selectObject(indexOf(ObjectNames, name)));
+    }
+    setDisplay(name) {
+        return this.run(() => this.kvelmar.setDisplay(indexOf(DisplayNames, name)));
+    }
+    setSpeed(factor) {
+        return this.run(() => this.kvelmar.setSpeed(indexOf(Speeds, factor)));
+    }
+    setSize(value) {
+        return this.run(() => this.kvelmar.setSize(value));
+    }
+    setNodes(input, count) {
+        return this.run(() => this.kvelmar.setNodes(indexOf(NodeInputs, input), count));
+    }
+    turnView(yaw, pitch) {
+        return this.run(() => this.kvelmar.turnView(yaw, pitch));
+    }
+    zoomView(notches) {
+        return this.run(() => this.kvelmar.zoomView(notches));
+    }
+    resetView() {
+        return this.run(() => this.kvelmar.resetView());
+    }
+
+    run(command) {
+        command();
+        return this.state();
+    }
+
+    wavelengthText(separator) {
+        return this.kvelmar.wavelengthText(separator);
+    }
+
+    // The size input's rules.
+    sizeFromText(text, separator) {
+        return this.module.sizeFromText(text, separator);
+    }
+    sizeText(value, separator) {
+        return this.module.sizeText(value, separator);
+    }
+    sizeStep(value, direction) {
+        return this.module.sizeStep(value, direction);
+    }
+    sizeChecked(value) {
+        return this.module.sizeChecked(value);
+    }
+
+    // The scene in the address (the query string, "?" and all), set up on
+    // the simulation as loaded. The page splits the query; the core reads
+    // the values. Returns { lang, frames, ignored, fault }:
+    //   lang     "hu", "en" or "" (not given): the page's own parameter
+    //   frames   frames=K (0: not given)
+    //   ignored  the names that are no parameters of the page, in order
+    //   fault    null, or the first bad parameter: { problem, name, value,
+    //            other, form, min, max, secondMin, secondMax, example,
+    //            objects, choices } (the start scene is kept)
+    readAddress(query) {
+        const result = { lang: '', frames: 0, ignored: [], fault: null };
+        const pairs = [...new URLSearchParams(query)];
+        const last = (name) => pairs.filter(([given]) => given === name).pop()?.[1];
+        for (const [name] of pairs) {
+            const known = name === 'lang' || this.module.isSceneOption(name);
+            if (!known && !result.ignored.includes(name)) {
+                result.ignored.push(name);
+            }
+        }
+        // The language first, as the command line checks --lang first; a
+        // bad one leaves the scene as it starts.
+        const lang = last('lang');
+        if (lang !== undefined && !Languages.includes(lang)) {
+            result.fault = { problem: 'bad-value', name: 'lang', value: lang, form: 'choice',
+                choices: Languages };
+            return result;
+        }
+        result.lang = lang ?? '';
+        for (const [name, value] of pairs) {
+            this.kvelmar.giveOption(name, value); // the others: ignored, as said
+        }
+        const setUp = this.kvelmar.setUpScene();
+        if (setUp.problem !== 0) {
+            result.fault = {
+                ...this.optionInfo(setUp.option),
+                problem: OptionProblems[setUp.problem],
+                value: last(setUp.option) ?? '',
+                other: setUp.other,
+            };
+            return result;
+        }
+        result.frames = setUp.frames;
+        return result;
+    }
+
+    // The names of the scene's parameters, in the core's order.
+    sceneParameterNames() {
+        return arrayOf(this.module.sceneOptionNames());
+    }
+
+    optionInfo(name) {
+        const info = this.module.optionInfo(name);
+        return {
+            ...info,
+            form: OptionForms[info.form],
+            choices: arrayOf(this.module.optionChoices(name)),
+            objects: ObjectNames.filter((object, index) => (info.objects & (1 << index)) !== 0),
+        };
+    }
+
+    // Frames. setViewSize gives the frame's size in device pixels.
+    setViewSize(width, height, ratio) {
+        this.kvelmar.setViewSize(width, height, ratio);
+        return { width: this.kvelmar.frameWidth(), height: this.kvelmar.frameHeight() };
+    }
+    frameChanged() {
+        return this.kvelmar.frameChanged();
+    }
+    renderFrame() {
+        this.kvelmar.renderFrame();
+    }
+    framesPresented() {
+        return this.kvelmar.framesPresented();
+    }
+
+    // Writes the last presented frame into `image` (an ImageData of the
+    // frame's size) as RGBA.
+    drawInto(image) {
+        const words = this.kvelmar.frame();
+        const count = image.width * image.height;
+        if (words.length !== count) {
+            throw new Error(`the frame has ${words.length} pixels, the image ${count}`);
+        }
+        const rgba = new Uint32Array(image.data.buffer, image.data.byteOffset, count);
+        for (let i = 0; i < count; ++i) {
+            rgba[i] = Rgba555[words[i] & 0x7fff];
+        }
+    }
+}
+
+function indexOf(names, name) {
+    const index = names.indexOf(name);
+    if (index < 0) {
+        throw new RangeError(`unknown value ${name}`);
+    }
+    return index;
+}
+
+// Loads the module beside this file and sets up the simulation. `settings`
+// go to the module's factory (node passes a locateFile of its own).
+export async function loadCore(
+    moduleUrl = new URL('./kvelmar-core.mjs', import.meta.url),
+    settings = { locateFile: (file) => new URL(file, moduleUrl).href },
+) {
+    const { default: createKvelmarCore } = await import(moduleUrl.href);
+    return new TCore(await createKvelmarCore(settings));
+}

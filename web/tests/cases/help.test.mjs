@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Súgó › Tartalom shows the help of the page's language in the page; its
+// contents links jump within it.
+import assert from 'node:assert/strict';
+
+import { chooseMenuItem } from '../lib.mjs';
+
+export const tests = [
+    {
+        name: 'help: the contents in the page\'s language, links jump, Escape closes',
+        async run(t) {
+            const page = await t.open();
+            await chooseMenuItem(page, 'Sugo', 'Tartalom');
+            await page.waitForSelector('#HelpText h1');
+            assert.equal(await page.$eval('#HelpTitle', (e) => e.textContent), 'Kvelmar – Súgó');
+            assert.equal(await page.$eval('#HelpText h2', (e) => e.textContent), 'Tartalom');
+            assert.equal(await page.evaluate(() => document.activeElement.id), 'HelpText');
+
+            const links = await page.$$eval('#HelpText a[href^="#"]', (a) => a.length);
+            assert.ok(links >= 5, `${links} contents links`);
+            await page.click('#HelpText a[href="#billentyuk"]');
+            const scrolled = await page.$eval('#HelpText', (e) => e.scrollTop);
+            assert.ok(scrolled > 0, 'the link scrolled the help text');
+            assert.equal(await page.evaluate(() => window.location.hash), '');
+
+            await page.keyboard.press('Escape');
+            assert.equal(await page.$eval('#HelpWindow', (e) => e.open), false);
+
+            await chooseMenuItem(page, 'Nezet', 'Nyelv', 'English');
+            await chooseMenuItem(page, 'Sugo', 'Tartalom');
+            await page.waitForFunction(() =>
+                document.querySelector('#HelpText h2')?.textContent === 'Contents');
+            assert.equal(await page.$eval('#HelpTitle', (e) => e.textContent), 'Kvelmar – Help');
+            await page.click('#HelpClose');
+            assert.equal(await page.$eval('#HelpWindow', (e) => e.open), false);
+        },
+    },
+];

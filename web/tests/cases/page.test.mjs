@@ -1,0 +1,103 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The page's own parts around the frames: the canvas has the frames'
+// device pixels, frames=K stops the animation after K passes, full screen
+// gives the view the rest of the screen, and File › Kép mentése saves the
+// canvas's pixels as PNG.
+import assert from 'node:assert/strict';
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+
+import { canvasPixels, chooseMenuItem, waitForFrames } from '../lib.mjs';
+
+const canvasSize = (page) =>
+    page.$eval('#view', (c) => ({ width: c.width, height: c.height, css: c.getBoundingClientRect().width }));
+
+export const tests = [
+    {
+        name: 'page: the canvas has the device pixels at every pixel ratio',
+        async run(t) {
+            for (const [scale, width, height] of [[1, 480, 406], [2, 960, 812], [1.5, 720, 609]]) {
+                const page = await t.open('', { scale });
+                assert.deepEqual(await canvasSize(page), { width, height, css: 480 }, `ratio ${scale}`);
+                await page.close();
+            }
+        },
+    },
+    {
+        name: 'page: frames=K draws K passes, then the animation pauses',
+        async run(t) {
+            const page = await t.open('?object=circle&state=running&frames=20');
+            await waitForFrames(page, 20);
+            await page.waitForFunction(() =>
+                document.getElementById('StartGomb').getAttribute('aria-pressed') === 'false');
+            assert.equal(await page.$eval('#Start .menu-text', (e) => e.textContent), 'Start');
+            assert.equal(await page.$eval('#Start', (e) => e.getAttribute('aria-checked')), 'true');
+        },
+    },
+    {
+        name: 'page: full screen gives the view the rest beside the panel, F11 leaves',
+        async run(t) {
+            const page = await t.open();
+            await page.keyboard.press('F11');
+            await page.waitForFunction(() => document.fullscreenElement !== null);
+            const screen = await page.evaluate(() => ({ w: window.innerWidth, h: window.innerHeight }));
+            const inside = await page.evaluate(() => {
+                const client = document.getElementById('Client').getBoundingClientRect();
+                const view = document.getElementById('view').getBoundingClientRect();
+                const panel = document.getElementById('Panel1').getBoundingClientRect();
+                return { client: [client.width, client.height], view: [view.width, view.height],
+                    panelLeft: panel.left };
+            });
+            assert.equal(inside.client[0], screen.w);
+            assert.deepEqual(inside.view, [inside.client[0] - 155 + 1, inside.client[1] - 34]);
+            assert.equal(inside.panelLeft, inside.view[0]);
+            assert.equal(await page.$eval('#TeljesKepernyo', (e) => e.getAttribute('aria-checked')), 'true');
+            await page.keyboard.press('F11');
+            await page.waitForFunction(() => document.fullscreenElement === null);
+            assert.deepEqual(await canvasSize(page), { width: 480, height: 406, css: 480 });
+        },
+    },
+    {
+        name: 'page: File › Kép mentése saves the canvas\'s pixels as PNG',
+        async run(t) {
+            const page = await t.open('?object=circle&display=filled&state=full-field&frames=1');
+            await waitForFrames(page, 1);
+            const folder = await mkdtemp(join(tmpdir(), 'kvelmar-download-'));
+            try {
+                const session = await page.createCDPSession();
+                await session.send('Browser.setDownloadBehavior', {
+                    behavior: 'allow', downloadPath: folder, browserContextId: page.profile.id,
+                });
+                await chooseMenuItem(page, 'FileMenu', 'KepMentese');
+                let files = [];
+                for (let i = 0; i < 100 && !files.includes('kvelmar.png'); ++i) {
+                    await new Promise((done) => setTimeout(done, 100));
+                    files = await readdir(folder);
+                }
+                assert.deepEqual(files, ['kvelmar.png']);
+                const png = (await readFile(join(folder, 'kvelmar.png'))).toString('base64');
+                const saved = await page.evaluate(async (data) => {
+                    const bytes = Uint8Array.from(atob(data), (c) => c.charCodeAt(0));
+                    const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                        { colorSpaceConversion: 'none', premultiplyAlpha: 'none' });
+                    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+                    const context = canvas.getContext('2d');
+                    context.drawImage(bitmap, 0, 0);
+                    const pixels = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
+                    let text = '';
+                    for (let i = 0; i < pixels.length; i += 0x8000) {
+                        text += String.fromCharCode(...pixels.subarray(i, i + 0x8000));
+                    }
+                    return { width: bitmap.width, height: bitmap.height, data: btoa(text) };
+                }, png);
+                const canvas = await canvasPixels(page);
+                assert.equal(saved.width, canvas.width);
+                assert.equal(saved.height, canvas.height);
+                assert.ok(Buffer.from(saved.data, 'base64').equals(canvas.rgba), 'the same pixels');
+            } finally {
+                await rm(folder, { recursive: true, force: true });
+            }
+        },
+    },
+];

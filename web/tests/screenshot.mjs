@@ -1,0 +1,63 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Takes a picture of the page's window (menu bar and client area), as
+// tools/screenshot.sh does of the desktop window, for the README and for
+// looking at the page.
+//
+//   node web/tests/screenshot.mjs [--site DIR] [--scale S] [--out FILE] [QUERY]
+//
+// QUERY is the address's query, e.g. "?object=circle&display=filled&nodes=2&state=full-field&frames=1";
+// with frames=K the picture waits for that frame. Default output:
+// build/web-screenshot.png. Served from 127.0.0.1 only.
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+import puppeteer from 'puppeteer-core';
+
+import { serveFolder } from '../../tools/webserve.mjs';
+
+const checkout = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
+const options = { site: join(checkout, 'build/web'), scale: 1, out: join(checkout, 'build/web-screenshot.png'), query: '' };
+const args = process.argv.slice(2);
+for (let i = 0; i < args.length; ++i) {
+    if (args[i] === '--site') {
+        options.site = resolve(args[++i]);
+    } else if (args[i] === '--scale') {
+        options.scale = Number(args[++i]);
+    } else if (args[i] === '--out') {
+        options.out = resolve(args[++i]);
+    } else if (args[i].startsWith('?')) {
+        options.query = args[i];
+    } else {
+        console.error('usage: node web/tests/screenshot.mjs [--site DIR] [--scale S] [--out FILE] [QUERY]');
+        process.exit(2);
+    }
+}
+
+const server = await serveFolder(options.site, 0);
+const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+        '--disable-background-networking', '--disable-component-update', '--disable-sync', '--lang=en-US'],
+});
+try {
+    const page = await browser.newPage();
+    const origin = `http://127.0.0.1:${server.address().port}`;
+    await page.setRequestInterception(true);
+    page.on('request', (request) =>
+        request.url().startsWith(`${origin}/`) || request.url().startsWith('data:')
+            ? request.continue() : request.abort('blockedbyclient'));
+    await page.setViewport({ width: 700, height: 520, deviceScaleFactor: options.scale });
+    await page.goto(`${origin}/${options.query}`);
+    await page.waitForSelector('html[data-ready]');
+    const frames = new URLSearchParams(options.query).get('frames');
+    if (frames) {
+        await page.waitForSelector(`#view[data-frames-drawn="${frames}"]`);
+    }
+    const window = await page.$('#FoForm');
+    await window.screenshot({ path: options.out });
+    console.log(options.out);
+} finally {
+    await browser.close();
+    server.close();
+}
