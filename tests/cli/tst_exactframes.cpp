@@ -56,6 +56,18 @@ private slots:
         QTest::newRow("exact-0-3-wireframe-full-field")
             << "exact-0-3-wireframe-full-field"
             << exactCircle + QStringList{"--nodes", "3", "--state", "full-field"};
+        // (0, 2) filled, running, frame 9: the phase near pi (f / f1 =
+        // 3.598), the centre down, the first ring up, the second faint.
+        QTest::newRow("exact-0-2-filled-running-frame-9")
+            << "exact-0-2-filled-running-frame-9"
+            << exactCircle + QStringList{"--nodes", "2",       "--display", "filled",
+                                         "--state", "running", "--frames",  "9"};
+        // (5, 1) as a wireframe, running, frame 3: ten lobes round the rim
+        // outside the nodal circle at 0.711 of the radius, five diameters.
+        QTest::newRow("exact-5-1-wireframe-running-frame-3")
+            << "exact-5-1-wireframe-running-frame-3"
+            << exactCircle + QStringList{"--diameters", "5",       "--nodes",  "1",
+                                         "--state",     "running", "--frames", "3"};
         // (5, 0) filled wireframe: ten lobes round the rim, none at the centre.
         QTest::newRow("exact-5-0-filled-wireframe-full-field")
             << "exact-5-0-filled-wireframe-full-field"
