@@ -434,6 +434,10 @@
         <translation>This belongs to %1.</translation>
     </message>
     <message>
+        <source>Csak a pontos módusokban érvényes: modes=exact kell hozzá.</source>
+        <translation>It applies in the exact modes only: it needs modes=exact.</translation>
+    </message>
+    <message>
         <source>YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW %1 és %2, PITCH %3 és %4 között, például %5.</source>
         <translation>It takes YAW,PITCH in degrees with a decimal point, YAW from %1 to %2 and PITCH from %3 to %4, such as %5.</translation>
     </message>

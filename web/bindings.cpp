@@ -54,6 +54,13 @@ struct TWebState
     int Speed;
     bool StepEnabled;
     bool Running; // the animation runs (TSimulation::Running)
+    // The exact modes: the menu item, the nodal diameters' input, the
+    // read-out's second line, the too-fast warning.
+    int Modes;
+    bool DiametersShown;
+    int Diameters;
+    double FrequencyRatio;
+    bool TooFast;
 };
 
 struct TWebMeshFault
@@ -96,6 +103,7 @@ struct TWebLimits
     int SizeDecimals;
     int MaxNodes;
     int MaxNodeLines;
+    int MaxDiameters;
 };
 
 // The address's options: the scene's, but the picture's size, which the
@@ -155,6 +163,10 @@ public:
     {
         Run([&] { FSim.SetNodes(TNodeInput(input), count); });
     }
+    void SetModes(int modes)
+    {
+        Run([&] { FSim.SetModes(TModes(modes)); });
+    }
     void SetSpeed(int speed)
     {
         Run([&] { FSim.SetSpeed(TSpeed(speed)); });
@@ -191,13 +203,22 @@ public:
                 s.SizeWrites,       s.Nodes,
                 s.NodesV,           s.NodesF,
                 s.Wavelength,       int(s.Speed),
-                s.StepEnabled,      FSim.Running()};
+                s.StepEnabled,      FSim.Running(),
+                int(s.Modes),       s.DiametersShown,
+                s.Diameters,        s.FrequencyRatio,
+                s.TooFast};
     }
 
     // The read-out's number with the page's decimal separator.
     std::string WavelengthText(const std::string &separator) const
     {
         return ReadOutText(FSim.State().WavelengthReadOut, separator);
+    }
+
+    // The frequency ratio's number (three decimals), for "f / f₁ = ".
+    std::string FrequencyRatioText(const std::string &separator) const
+    {
+        return RatioText(FSim.State().FrequencyRatio, separator);
     }
 
     // --- The scene in the address -------------------------------------------
@@ -327,7 +348,8 @@ TWebLimits Limits()
             SizeIncrement,
             SizeDecimals,
             TSimulation::MaxNodes,
-            TSimulation::MaxNodeLines};
+            TSimulation::MaxNodeLines,
+            TSimulation::MaxDiameters};
 }
 
 std::string WithSeparator(std::string text, const std::string &from, const std::string &to)
@@ -391,7 +413,12 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .field("wavelength", &TWebState::Wavelength)
         .field("speed", &TWebState::Speed)
         .field("stepEnabled", &TWebState::StepEnabled)
-        .field("running", &TWebState::Running);
+        .field("running", &TWebState::Running)
+        .field("modes", &TWebState::Modes)
+        .field("diametersShown", &TWebState::DiametersShown)
+        .field("diameters", &TWebState::Diameters)
+        .field("frequencyRatio", &TWebState::FrequencyRatio)
+        .field("tooFast", &TWebState::TooFast);
     value_object<TWebMeshFault>("MeshFault")
         .field("code", &TWebMeshFault::Code)
         .field("path", &TWebMeshFault::Path)
@@ -419,7 +446,8 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .field("sizeIncrement", &TWebLimits::SizeIncrement)
         .field("sizeDecimals", &TWebLimits::SizeDecimals)
         .field("maxNodes", &TWebLimits::MaxNodes)
-        .field("maxNodeLines", &TWebLimits::MaxNodeLines);
+        .field("maxNodeLines", &TWebLimits::MaxNodeLines)
+        .field("maxDiameters", &TWebLimits::MaxDiameters);
     register_vector<TWebMeshFault>("MeshFaults");
     register_vector<std::string>("Strings");
 
@@ -433,6 +461,7 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("setDisplay", &TKvelmar::SetDisplay)
         .function("setSize", &TKvelmar::SetSize)
         .function("setNodes", &TKvelmar::SetNodes)
+        .function("setModes", &TKvelmar::SetModes)
         .function("setSpeed", &TKvelmar::SetSpeed)
         .function("stepForward", &TKvelmar::StepForward)
         .function("stepBack", &TKvelmar::StepBack)
@@ -441,6 +470,7 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("resetView", &TKvelmar::ResetView)
         .function("controlState", &TKvelmar::State)
         .function("wavelengthText", &TKvelmar::WavelengthText)
+        .function("frequencyRatioText", &TKvelmar::FrequencyRatioText)
         .function("giveOption", &TKvelmar::GiveOption)
         .function("setUpScene", &TKvelmar::SetUpScene)
         .function("setViewSize", &TKvelmar::SetViewSize)
