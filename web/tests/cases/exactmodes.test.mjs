@@ -8,6 +8,8 @@
 // --diameters M` for the same scene; modes= and diameters= in the address
 // take what --modes and --diameters take.
 import assert from 'node:assert/strict';
+import { readFile } from 'node:fs/promises';
+import { createRequire } from 'node:module';
 
 import {
     assertSamePixels,
@@ -18,6 +20,19 @@ import {
     visibleState,
     waitForFrames,
 } from '../lib.mjs';
+
+const require = createRequire(import.meta.url);
+
+// The serious and critical findings of an axe-core audit of the page.
+async function seriousFindings(page) {
+    await page.evaluate(await readFile(require.resolve('axe-core/axe.min.js'), 'utf8'));
+    return page.evaluate(async () => {
+        const results = await window.axe.run(document, { resultTypes: ['violations'] });
+        return results.violations
+            .filter((v) => v.impact === 'serious' || v.impact === 'critical')
+            .map((v) => ({ id: v.id, nodes: v.nodes.map((n) => n.target.join(' ')) }));
+    });
+}
 
 // Waits until the passes after an input have drawn and shown their frame.
 async function settle(page) {
@@ -207,6 +222,22 @@ export const tests = [
                 'The motion is too fast for the eye to follow – a slower speed: Simulation › Speed');
             await chooseMenuItem(page, 'Szimulacio', 'PontosModusok');
             assert.equal((await exactState(page)).status, '');
+        },
+    },
+    {
+        name: 'exact modes: the nodal diameters\' input has its name; an audit finds nothing serious',
+        async run(t) {
+            const page = await t.open('?modes=exact&object=circle&nodes=1&diameters=2');
+            const input = await page.$('#AtmeroSpin');
+            const node = await page.accessibility.snapshot({ root: input, interestingOnly: false });
+            assert.equal(node?.name, 'Csomóátmérők száma:');
+            assert.deepEqual(await seriousFindings(page), [], 'the circle in the exact modes');
+            await page.click('#Szimulacio');
+            await page.hover('#PontosModusok');
+            assert.deepEqual(await seriousFindings(page), [], 'with the menu open');
+            await page.keyboard.press('Escape');
+            await click(page, 'TeglaGomb');
+            assert.deepEqual(await seriousFindings(page), [], 'the square in the exact modes');
         },
     },
 ];
