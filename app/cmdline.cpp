@@ -87,6 +87,8 @@ QString OptionFaultText(const TOptionFault &fault, const TSceneOptionTexts &text
     case TOptionProblem::Conflict:
         return name + " and --" + QString::fromUtf8(SceneOptionInfo(fault.Other).Name) +
                " do not go together: choose one.";
+    case TOptionProblem::NotInModes:
+        return name + " needs --modes exact: the classic modes have no such count.";
     }
     return {};
 }
@@ -118,6 +120,17 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         "Draw without a window and write the view to FILE: a picture (.png, .jpg, .bmp, ...) "
         "or an animated .gif of the frames.",
         "FILE");
+    const QCommandLineOption describeOption(
+        "describe",
+        "Draw nothing: print the facts of the scene that the options below set up (object, "
+        "counts, size, wavelength, frequency ratio, where the nodes lie) as JSON on standard "
+        "output.");
+    const QCommandLineOption modesOption(
+        "modes",
+        "classic or exact: the shapes as they always were, every mode at the same rate, or the "
+        "circle's Bessel modes and each mode at its own frequency (default for --render and "
+        "--describe: classic; for the window: the one last chosen in the menu).",
+        "MODES");
     const QCommandLineOption objectOption("object", "string, circle or square (default string).",
                                           "OBJECT");
     const QCommandLineOption displayOption(
@@ -133,12 +146,17 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     const QCommandLineOption nodesFOption(
         "nodes-f",
         "Vertical nodal lines of the rectangle, " + RangeText(TRequestValue::NodesF) + ".", "N");
+    const QCommandLineOption diametersOption("diameters",
+                                             "Nodal diameters of the circle in the exact modes, " +
+                                                 RangeText(TRequestValue::Diameters) + ".",
+                                             "M");
     const QCommandLineOption sizeOption(
         "size", "Size in nanometres, " + RangeText(TRequestValue::Size) + " (e.g. 0.5).", "S");
     const QCommandLineOption framesOption(
         "frames",
         QString("Frames to draw; a picture shows the last, a GIF all of them (default 1; for a "
-                "GIF of a running mode one period, %1).")
+                "GIF of a running mode one period of the mode, %1 at normal speed in the "
+                "classic modes).")
             .arg(FramesPerPeriod(TSpeed::Normal)),
         "K");
     const QCommandLineOption speedOption(
@@ -166,10 +184,10 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                 "and centred as in full screen.")
             .arg(RangeText(TRequestValue::ViewSide)),
         "WxH");
-    parser.addOptions({fpsOption, dataDirOption, langOption, renderOption, objectOption,
-                       displayOption, stateOption, nodesOption, nodesVOption, nodesFOption,
-                       sizeOption, framesOption, speedOption, turnOption, zoomOption, scaleOption,
-                       viewSizeOption});
+    parser.addOptions({fpsOption,    dataDirOption, langOption,      renderOption, describeOption,
+                       modesOption,  objectOption,  displayOption,   stateOption,  nodesOption,
+                       nodesVOption, nodesFOption,  diametersOption, sizeOption,   framesOption,
+                       speedOption,  turnOption,    zoomOption,      scaleOption,  viewSizeOption});
 
     if (!parser.parse(arguments)) {
         Refuse(message, parser.errorText());
@@ -223,9 +241,31 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         return TParseResult::Error;
     }
 
+    options.Describe = parser.isSet(describeOption);
+    if (options.Describe && options.Rendering()) {
+        Refuse(message, "--describe and --render do not go together: choose one.");
+        return TParseResult::Error;
+    }
+    // The one name of --render or --describe, for the messages below.
+    const QString headless = options.Rendering() ? "--render" : "--describe";
+
+    // The modes go with the window too (for this run); the core reads them
+    // by the scene's rules, here and with the other options below.
+    if (parser.isSet(modesOption)) {
+        TSceneOptionTexts texts;
+        texts.Set(TSceneOption::Modes, parser.value(modesOption).toStdString());
+        TSceneOptions scene;
+        if (const TOptionFault fault = ReadSceneOptions(texts, scene)) {
+            Refuse(message, OptionFaultText(fault, texts));
+            return TParseResult::Error;
+        }
+        options.Modes = scene.Scene.Modes;
+        options.Scene.Modes = scene.Scene.Modes;
+    }
+
     if (parser.isSet(fpsOption)) {
-        if (options.Rendering()) {
-            Refuse(message, "--fps has no meaning with --render.");
+        if (options.Headless()) {
+            Refuse(message, "--fps has no meaning with " + headless + ".");
             return TParseResult::Error;
         }
         const std::optional<int> fps = ReadWholeNumber(parser.value(fpsOption).toStdString());
@@ -238,19 +278,25 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         options.Fps = *fps;
     }
 
-    // Everything below describes the picture: it needs --render.
+    // Everything below describes the picture: it needs --render or
+    // --describe.
     const QList<QCommandLineOption> renderOnly = {
-        objectOption, displayOption, stateOption,   nodesOption, nodesVOption,
-        nodesFOption, sizeOption,    framesOption,  speedOption, turnOption,
-        zoomOption,   scaleOption,   viewSizeOption};
-    if (!options.Rendering()) {
+        objectOption, displayOption,   stateOption, nodesOption,   nodesVOption,
+        nodesFOption, diametersOption, sizeOption,  framesOption,  speedOption,
+        turnOption,   zoomOption,      scaleOption, viewSizeOption};
+    if (!options.Headless()) {
         for (const QCommandLineOption &option : renderOnly) {
             if (parser.isSet(option)) {
-                Refuse(message, "--" + option.names().first() + " goes with --render.");
+                Refuse(message,
+                       "--" + option.names().first() + " goes with --render or --describe.");
                 return TParseResult::Error;
             }
         }
         return TParseResult::Run;
+    }
+    if (options.Describe && parser.isSet(framesOption)) {
+        Refuse(message, "--frames has no meaning with --describe: it draws nothing.");
+        return TParseResult::Error;
     }
 
     // The scene's options: the core reads them, by the rules the browser
@@ -271,7 +317,7 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     if (scene.Frames > 0) {
         options.Frames = scene.Frames;
     } else if (IsAnimatedFormat(format) && scene.Scene.State == TRunState::Running) {
-        options.Frames = FramesPerPeriod(scene.Scene.Speed);
+        options.Frames = FramesPerPeriod(scene.Scene);
     }
     return TParseResult::Run;
 }

@@ -1,11 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kvelmar's command line: the frame rate and data directory for the window,
-// and the headless --render mode that writes a picture or an animated GIF of
-// a mode.
+// the headless --render mode that writes a picture or an animated GIF of a
+// mode, and --describe, which prints the facts of the same scene as JSON.
 #pragma once
 
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 #include "sim/sceneoptions.h"
 
@@ -16,14 +17,21 @@ struct TCommandLine
     // The language of the window for this run ("hu" or "en"); empty: the
     // one chosen last in the menu, Hungarian at first.
     QString Language;
+    // The modes for this run, as --modes gives them; none: the window's
+    // last choice in the menu, and the classic modes for --render and
+    // --describe (whose scene holds them).
+    std::optional<TModes> Modes;
 
-    QString RenderFile;  // non-empty: draw without a window and write this file
-    TSceneRequest Scene; // what to draw
+    QString RenderFile;    // non-empty: draw without a window and write this file
+    bool Describe = false; // print the scene's facts as JSON, draw nothing
+    TSceneRequest Scene;   // what to draw or describe
     // Frames to draw. Without --frames: 1, but one period of a running mode
     // when the file is an animation.
     int Frames = 1;
 
     bool Rendering() const { return !RenderFile.isEmpty(); }
+    // A scene without a window: --render or --describe.
+    bool Headless() const { return Rendering() || Describe; }
 };
 
 enum class TParseResult

@@ -8,9 +8,9 @@
 #include <QSpinBox>
 #include <utility>
 
+#include "app/fspin/fspin.h"
 #include "app/glyphs.h"
 #include "app/speedbutton.h"
-#include "app/fspin/fspin.h"
 #include "sim/simulation.h"
 #include "wave/sizerule.h"
 
@@ -25,9 +25,11 @@ constexpr int MeretTextRoom = 51 - 18 - 1;
 constexpr int MeretUnitRoom = 154 - 110;
 constexpr int NodeTextRoom = 110 - 3 - 1;
 constexpr int NodeLineTextRoom = 154 - 3;
+constexpr int AtmeroTextRoom = 110 - 3 - 1;
 constexpr int VisszTextRoom = 74 - 4 - 2;
 constexpr int FuggTextRoom = 154 - 74;
 constexpr int LambdaRoom = 154 - 4;
+constexpr int LambdaLineHeight = 18; // the read-out's second line lies this far below the first
 
 const QColor Aqua(0x00, 0xFF, 0xFF); // the horizontal nodal lines
 const QColor Lime(0x00, 0xFF, 0x00); // the vertical nodal lines
@@ -112,11 +114,20 @@ TControlPanel::TControlPanel(QWidget *parent) : QWidget(parent)
     NodeSpinF = CreateSpinEdit(88, 272, TSimulation::MaxNodeLines, 1);
     SetBackground(NodeSpinF, QPalette::Base, Lime);
 
+    // The nodal diameters: in the nodal-line text's row, text and count
+    // placed as the node count's above them.
+    AtmeroText = CreateStaticText(QString(), 3, 234, AtmeroTextRoom);
+    AtmeroSpin = CreateSpinEdit(110, 231, TSimulation::MaxDiameters, 1);
+
     LambdaCimke = CreateStaticText(QStringLiteral("Hullámhossz: 0   nm"), 4, 310, LambdaRoom);
+    FrekvenciaCimke = CreateStaticText(QString(), 4, 310 + LambdaLineHeight, LambdaRoom);
 
     setTabOrder(MeretEdit, NodeSpin);
-    setTabOrder(NodeSpin, NodeSpinV);
+    setTabOrder(NodeSpin, AtmeroSpin);
+    setTabOrder(AtmeroSpin, NodeSpinV);
     setTabOrder(NodeSpinV, NodeSpinF);
+    ShowDiameters(false);
+    ShowFrequencyRatio(false);
     Retranslate();
 }
 
@@ -136,10 +147,12 @@ void TControlPanel::Retranslate()
         {NodeLineText, tr("Csomóvonalak száma:")},
         {VisszText, tr("Visszintesen:")},
         {FuggText, tr("Függőlegesen:")},
+        {AtmeroText, tr("Csomóátmérők száma:")},
     };
     for (const auto &[label, text] : texts)
         label->setText(text);
     SizeToText(MeretText, MeretTextRoom);
+    SizeToText(AtmeroText, AtmeroTextRoom);
     SizeToText(NodeLineText, NodeLineTextRoom);
     SizeToText(VisszText, VisszTextRoom);
     SizeToText(FuggText, FuggTextRoom);
@@ -160,6 +173,31 @@ void TControlPanel::SetWavelength(const TReadOut &readOut)
     LambdaCimke->setText(tr("Hullámhossz:") + QString::fromStdString(number) +
                          QStringLiteral(" nm"));
     SizeToText(LambdaCimke, LambdaRoom);
+}
+
+// "f / f₁ = " and the ratio with three decimals, the separator the
+// wavelength's.
+void TControlPanel::SetFrequencyRatio(double ratio)
+{
+    const std::string number = RatioText(ratio, QLocale().decimalPoint().toStdString());
+    FrekvenciaCimke->setText(tr("f / f₁ = ") + QString::fromStdString(number));
+    SizeToText(FrekvenciaCimke, LambdaRoom);
+}
+
+void TControlPanel::ShowDiameters(bool shown)
+{
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{NodeLineText, VisszText, FuggText, NodeSpinV, NodeSpinF})
+        w->setVisible(!shown);
+    AtmeroText->setVisible(shown);
+    AtmeroSpin->setVisible(shown);
+    AtmeroText->setEnabled(shown);
+    AtmeroSpin->setEnabled(shown);
+}
+
+void TControlPanel::ShowFrequencyRatio(bool shown)
+{
+    FrekvenciaCimke->setVisible(shown);
 }
 
 TSpeedButton *TControlPanel::CreateSpeedButton(int left, int top, int group, bool allowAllUp,

@@ -28,6 +28,15 @@ public:
     // keeps its label sized to its room.
     void SetNodeLabel(TNodeLabel label);
     void SetWavelength(const TReadOut &readOut);
+    void SetFrequencyRatio(double ratio);
+
+    // The circle's nodal diameters in the exact modes: the count and its
+    // text take the place of the rectangle's nodal-line set, which has
+    // nothing to say about the circle, right below the node count. The
+    // frequency ratio's line under the wavelength shows with them in the
+    // exact modes.
+    void ShowDiameters(bool shown);
+    void ShowFrequencyRatio(bool shown);
 
     TSpeedButton *HurGomb = nullptr;
     TSpeedButton *KorGomb = nullptr;
@@ -48,7 +57,10 @@ public:
     QSpinBox *NodeSpinV = nullptr;
     QLabel *FuggText = nullptr;
     QSpinBox *NodeSpinF = nullptr;
+    QLabel *AtmeroText = nullptr;
+    QSpinBox *AtmeroSpin = nullptr;
     QLabel *LambdaCimke = nullptr;
+    QLabel *FrekvenciaCimke = nullptr;
 
 private:
     TSpeedButton *CreateSpeedButton(int left, int top, int group, bool allowAllUp,

@@ -16,23 +16,25 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
+#include <cstring>
 #include <functional>
 #include <utility>
 
 #include "app/controlpanel.h"
 #include "app/errorbox.h"
 #include "app/frameloop.h"
+#include "app/fspin/fspin.h"
 #include "app/glyphs.h"
 #include "app/gmpview.h"
 #include "app/helpwindow.h"
 #include "app/language.h"
 #include "app/meshmessage.h"
+#include "app/modesetting.h"
 #include "app/presentation.h"
 #include "app/shortcutpriority.h"
 #include "app/speedbutton.h"
 #include "app/viewexporter.h"
 #include "app/viewnavigator.h"
-#include "app/fspin/fspin.h"
 #include "sim/framecomposer.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
@@ -130,7 +132,8 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     auto *priority = new TMenuShortcutPriority(this);
     for (QWidget *input :
          {static_cast<QWidget *>(Panel1->MeretEdit), static_cast<QWidget *>(Panel1->NodeSpin),
-          static_cast<QWidget *>(Panel1->NodeSpinV), static_cast<QWidget *>(Panel1->NodeSpinF)})
+          static_cast<QWidget *>(Panel1->NodeSpinV), static_cast<QWidget *>(Panel1->NodeSpinF),
+          static_cast<QWidget *>(Panel1->AtmeroSpin)})
         priority->Watch(input);
 }
 
@@ -176,6 +179,7 @@ void TFoForm::NameControls()
         {FelSebesseg, "FelSebesseg"},
         {NormalSebesseg, "NormalSebesseg"},
         {DuplaSebesseg, "DuplaSebesseg"},
+        {PontosModusok, "PontosModusok"},
         {Nezet, "Nezet"},
         {Objektum, "Objektum"},
         {Hur, "Hur"},
@@ -213,7 +217,10 @@ void TFoForm::NameControls()
         {p.NodeSpinV, "NodeSpinV"},
         {p.FuggText, "FuggText"},
         {p.NodeSpinF, "NodeSpinF"},
+        {p.AtmeroText, "AtmeroText"},
+        {p.AtmeroSpin, "AtmeroSpin"},
         {p.LambdaCimke, "LambdaCimke"},
+        {p.FrekvenciaCimke, "FrekvenciaCimke"},
         {StatusBar1, "StatusBar1"},
     };
     for (const auto &[object, name] : names) {
@@ -267,6 +274,10 @@ void TFoForm::CreateMenus()
     FelSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
     NormalSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
     DuplaSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
+    // The exact modes: on or off, for every object.
+    Szimulacio->addSeparator();
+    PontosModusok = addItem(Szimulacio, QString(), nullptr, QKeySequence());
+    PontosModusok->setCheckable(true);
 
     Nezet = bar->addMenu(QString());
     Objektum = Nezet->addMenu(QString());
@@ -326,6 +337,7 @@ void TFoForm::RetranslateUi()
         {FelSebesseg, tr("Fél sebesség")},
         {NormalSebesseg, tr("Normál sebesség")},
         {DuplaSebesseg, tr("Dupla sebesség")},
+        {PontosModusok, tr("Pontos módusok")},
         {Hur, tr("Húr")},
         {Kor, tr("Kör")},
         {Teglalap, tr("Téglalap")},
@@ -342,8 +354,6 @@ void TFoForm::RetranslateUi()
     (CurrentLanguage() == TLanguage::English ? English : Magyar)->setChecked(true);
     Panel1->Retranslate();
     ApplyStateTexts(FSim->State());
-    if (!StatusBar1->currentMessage().isEmpty())
-        StatusBar1->showMessage(NavigatorHint());
     FHelpFile = FExeDir + HelpFileFor(CurrentLanguage());
     if (FHelpWindow != nullptr && FHelpWindow->isVisible())
         FHelpWindow->OpenFile(FHelpFile);
@@ -361,6 +371,39 @@ void TFoForm::ChooseLanguage(TLanguage language)
 {
     StoreLanguage(language);
     InstallLanguage(language);
+}
+
+// The modes chosen in the menu, remembered as the language is.
+void TFoForm::ChooseModes(bool exact)
+{
+    const TModes modes = exact ? TModes::Exact : TModes::Classic;
+    StoreModes(modes);
+    Run([this, modes] { FSim->SetModes(modes); });
+}
+
+void TFoForm::StartInModes(TModes modes)
+{
+    Run([this, modes] { FSim->SetModes(modes); });
+}
+
+// Beyond a quarter of pi a frame the swing is too fast for the eye.
+QString TFoForm::TooFastWarning()
+{
+    return tr("A rezgés túl gyors ahhoz, hogy a szem kövesse – lassabb sebesség: Szimuláció › "
+              "Sebesség");
+}
+
+// What the status bar says: that the motion is too fast to follow, and
+// where to slow it down, while it is; otherwise, while the view has the
+// keyboard focus, which keys turn and zoom it; else nothing.
+void TFoForm::ShowStatus()
+{
+    if (FSim->State().TooFast)
+        StatusBar1->showMessage(TooFastWarning());
+    else if (FViewFocused)
+        StatusBar1->showMessage(NavigatorHint());
+    else
+        StatusBar1->clearMessage();
 }
 
 QString TFoForm::NavigatorHint()
@@ -413,6 +456,7 @@ void TFoForm::ConnectHandlers()
     connect(Tartalom, &QAction::triggered, this, &TFoForm::TartalomClick);
     connect(Magyar, &QAction::triggered, this, [this] { ChooseLanguage(TLanguage::Hungarian); });
     connect(English, &QAction::triggered, this, [this] { ChooseLanguage(TLanguage::English); });
+    connect(PontosModusok, &QAction::triggered, this, &TFoForm::ChooseModes);
 
     connect(p.MeretEdit, &QLineEdit::textChanged, this,
             [this, sim] { Run([&] { sim->SetSize(Panel1->MeretEdit->Value()); }); });
@@ -420,6 +464,7 @@ void TFoForm::ConnectHandlers()
         {p.NodeSpin, TNodeInput::Nodes},
         {p.NodeSpinV, TNodeInput::NodesV},
         {p.NodeSpinF, TNodeInput::NodesF},
+        {p.AtmeroSpin, TNodeInput::Diameters},
     };
     for (const auto &[spin, input] : counts)
         connect(spin, &QSpinBox::valueChanged, this,
@@ -438,10 +483,8 @@ void TFoForm::ConnectNavigator()
     FNavigator->OnZoom = [this, sim](int steps) { Run([&] { sim->ZoomView(steps); }); };
     FNavigator->OnReset = [this, sim] { Run([&] { sim->ResetView(); }); };
     FNavigator->OnFocus = [this](bool focused) {
-        if (focused)
-            StatusBar1->showMessage(NavigatorHint());
-        else
-            StatusBar1->clearMessage();
+        FViewFocused = focused;
+        ShowStatus();
     };
 }
 
@@ -504,14 +547,26 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
         w->setEnabled(state.NodeLinesEnabled);
     if (force || state.NodeLabel != FShown.NodeLabel)
         p.SetNodeLabel(state.NodeLabel);
+    PontosModusok->setChecked(state.Modes == TModes::Exact);
+    if (force || state.DiametersShown != FShown.DiametersShown)
+        p.ShowDiameters(state.DiametersShown);
 
     if (force || state.SizeWrites != FShown.SizeWrites)
         p.MeretEdit->SetValue(state.Size);
     p.NodeSpin->setValue(state.Nodes);
     p.NodeSpinV->setValue(state.NodesV);
     p.NodeSpinF->setValue(state.NodesF);
+    p.AtmeroSpin->setValue(state.Diameters);
     if (force || state.WavelengthReadOut != FShown.WavelengthReadOut)
         p.SetWavelength(state.WavelengthReadOut);
+    const bool exact = state.Modes == TModes::Exact;
+    if (force || exact != (FShown.Modes == TModes::Exact))
+        p.ShowFrequencyRatio(exact);
+    // The ratio compared bit for bit: a NaN shown stays shown.
+    if (force || std::memcmp(&state.FrequencyRatio, &FShown.FrequencyRatio, sizeof(double)) != 0)
+        p.SetFrequencyRatio(state.FrequencyRatio);
+    if (force || state.TooFast != FShown.TooFast)
+        ShowStatus();
 
     FShown = state;
     FApplying = false;
@@ -531,6 +586,8 @@ void TFoForm::ApplyStateTexts(const TControlState &state)
     ApplyStartCaption(state);
     Panel1->SetNodeLabel(state.NodeLabel);
     Panel1->SetWavelength(state.WavelengthReadOut);
+    Panel1->SetFrequencyRatio(state.FrequencyRatio);
+    ShowStatus();
 }
 
 // Each mesh file that could not be loaded, in the error box; the window

@@ -41,6 +41,10 @@ public:
     // Draws one frame of the current object into the view.
     void RenderFrame();
 
+    // The modes the window starts in (--modes, or the menu's last choice);
+    // not remembered. The menu item remembers what the user chooses.
+    void StartInModes(TModes modes);
+
     // Passes of the frame loop per second; 0 draws as fast as possible.
     void SetFrameRate(int fps);
     int FrameRate() const;
@@ -69,7 +73,9 @@ private:
     void NameControls();
     void RetranslateUi();
     void ChooseLanguage(TLanguage language);
+    void ChooseModes(bool exact);
     static QString NavigatorHint();
+    static QString TooFastWarning();
 
     // The form's own events
     void FormActivate();
@@ -80,6 +86,7 @@ private:
     void ApplyControlState(const TControlState &state, bool force = false);
     void ApplyStartCaption(const TControlState &state);
     void ApplyStateTexts(const TControlState &state);
+    void ShowStatus();
     void ReportMeshErrors();
     void FramePass();
     void TartalomClick();
@@ -105,6 +112,7 @@ private:
     QAction *FelSebesseg = nullptr;
     QAction *NormalSebesseg = nullptr;
     QAction *DuplaSebesseg = nullptr;
+    QAction *PontosModusok = nullptr; // the exact modes, checkable
     QMenu *Nezet = nullptr;
     QMenu *Objektum = nullptr;
     QAction *Hur = nullptr;
@@ -138,6 +146,7 @@ private:
     TControlState FShown;   // the control state the widgets show
     bool FApplying = false; // widgets being written: their signals are not commands
     bool FClosing = false;
+    bool FViewFocused = false; // the view has the keys: the status bar names them
     bool FLoopStarted = false;
     bool FCentred = false;
     QString FDataDir; // given at construction

@@ -11,6 +11,7 @@
 #include "app/foform.h"
 #include "app/glyphs.h"
 #include "app/language.h"
+#include "app/modesetting.h"
 #include "app/renderjob.h"
 
 namespace {
@@ -36,6 +37,18 @@ int Render(char *program, const TCommandLine &options)
     InstallChosenLanguage(options);
     return RenderToFile(options,
                         FindDataDir(options.DataDir, QCoreApplication::applicationDirPath()));
+}
+
+// --describe: no window, no picture; Qt Core for the language of the mesh
+// files' error messages.
+int Describe(char *program, const TCommandLine &options)
+{
+    int qtArgc = 1;
+    char *qtArgv[] = {program, nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    InstallChosenLanguage(options);
+    return PrintSceneFacts(options,
+                           FindDataDir(options.DataDir, QCoreApplication::applicationDirPath()));
 }
 
 } // namespace
@@ -69,10 +82,13 @@ int main(int argc, char *argv[])
     if (options.Rendering()) {
         return Render(argv[0], options);
     }
+    if (options.Describe) {
+        return Describe(argv[0], options);
+    }
     // Without a display Qt would abort with a message about its plugins;
     // say what is wrong and what works instead.
-    if (!options.Rendering() && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
-        qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") && qEnvironmentVariableIsEmpty("DISPLAY") &&
+        qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY")) {
         std::fprintf(stderr, "kvelmar: no display to open the window on (DISPLAY is not set).\n"
                              "Use --render FILE.png to draw a picture without a window.\n");
         return 1;
@@ -87,6 +103,8 @@ int main(int argc, char *argv[])
     const QString dataDir = FindDataDir(options.DataDir, QCoreApplication::applicationDirPath());
     TFoForm FoForm(dataDir);
     FoForm.SetFrameRate(options.Fps);
+    // The modes --modes chooses for this run, or the menu's last choice.
+    FoForm.StartInModes(options.Modes.value_or(StoredModes()));
     FoForm.show();
     FoForm.activateWindow(); // also where no window manager hands out the focus
     return app.exec();

@@ -10,6 +10,7 @@
 #include "app/meshmessage.h"
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
+#include "sim/scenefacts.h"
 #include "sim/scenerequest.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
@@ -27,7 +28,29 @@ void PrintSaveError(const TImageSaver &saver)
     PrintError(saver.Error().Message, saver.Error().Detail);
 }
 
+// A mesh file that failed to load: said in the language in force. True
+// when every file loaded.
+bool LoadedWithoutErrors(TSimulation &sim)
+{
+    const std::vector<TMeshFault> errors = sim.TakeErrors();
+    for (const TMeshFault &fault : errors)
+        PrintError(MeshErrorText(fault), QFile::decodeName(fault.Path.c_str()));
+    return errors.empty();
+}
+
 } // namespace
+
+int PrintSceneFacts(const TCommandLine &options, const QString &dataDir)
+{
+    TSimulation sim(QFile::encodeName(dataDir).toStdString());
+    sim.Load();
+    if (!LoadedWithoutErrors(sim))
+        return 1;
+    ApplyRequest(sim, options.Scene);
+    const std::string json = SceneFactsJson(DescribeScene(sim));
+    std::fwrite(json.data(), 1, json.size(), stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
+}
 
 int RenderToFile(const TCommandLine &options, const QString &dataDir)
 {
@@ -44,12 +67,8 @@ int RenderToFile(const TCommandLine &options, const QString &dataDir)
 
     TSimulation sim(QFile::encodeName(dataDir).toStdString());
     sim.Load();
-    // A mesh file that failed to load: said in the language in force, and
-    // nothing is drawn or written.
-    const std::vector<TMeshFault> errors = sim.TakeErrors();
-    for (const TMeshFault &fault : errors)
-        PrintError(MeshErrorText(fault), QFile::decodeName(fault.Path.c_str()));
-    if (!errors.empty())
+    // After a mesh file failed to load nothing is drawn or written.
+    if (!LoadedWithoutErrors(sim))
         return 1;
     ApplyRequest(sim, options.Scene);
 

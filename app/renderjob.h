@@ -2,7 +2,8 @@
 // Headless rendering (--render): the core's simulation set up as at start,
 // the scene request applied as a user would in the window, some frames
 // drawn, and the view's last frame written as a picture, or all of them as
-// an animated GIF. No widget: Qt's image writers only.
+// an animated GIF. No widget: Qt's image writers only. --describe sets the
+// same scene up and prints its facts instead.
 #pragma once
 
 #include <QString>
@@ -13,3 +14,8 @@
 // mesh file failed to load or the picture could not be written (the reason
 // goes to standard error, and no file is left behind).
 int RenderToFile(const TCommandLine &options, const QString &dataDir);
+
+// --describe: the scene's facts (SceneFactsJson) on standard output.
+// Returns 0, or 1 when a mesh file failed to load (the reason goes to
+// standard error, and nothing is printed).
+int PrintSceneFacts(const TCommandLine &options, const QString &dataDir);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // One shape pass of the standing-wave model over a membrane as large as the
-// shipped ones: 8000 quads, both sheets, four whole-mesh rotations.
+// shipped ones: 8000 quads, both sheets, four whole-mesh rotations; in the
+// classic and the exact modes, and the exact factors' cost when a count
+// changes.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -50,20 +52,47 @@ void BuildDisc(TWaveObjects &objs)
     objs.FCircleLower = circle;
 }
 
-void BM_CircleShape(benchmark::State &state, bool fullField)
+// A pass per frame, as the frame loop runs them: the factors are cached,
+// so the exact modes cost what the classic ones do once the counts stand.
+void BM_CircleShape(benchmark::State &state, bool fullField, TModes modes)
 {
     auto objs = std::make_unique<TWaveObjects>();
     BuildDisc(*objs);
+    const TModeChoice choice{modes, modes == TModes::Exact ? 2 : 0};
     double phase = 0;
     for (auto _ : state) {
-        ApplyShape(*objs, wkCircle, fullField, false, phase);
+        ApplyShape(*objs, wkCircle, fullField, false, phase, choice);
         phase += 0.1;
         benchmark::DoNotOptimize(objs->FCircleObj.Model[0].Vertices[0].Z);
     }
     state.SetItemsProcessed(state.iterations() * objs->FCircleObj.Count);
 }
 
+// What a change of count costs in the exact modes: the mode's zeros and
+// peak, and the Bessel factors of every corner of one sheet.
+void BM_CircleBesselFactors(benchmark::State &state)
+{
+    auto objs = std::make_unique<TWaveObjects>();
+    BuildDisc(*objs);
+    KeepSheets(objs->FCircleObj, objs->FCircleLower, objs->FCircleFlat);
+    TFlatSheet &flat = objs->FCircleFlat.Upper;
+    const int count = objs->FCircleObj.Count;
+    std::int32_t nodes = 0;
+    for (auto _ : state) {
+        const TCircleBesselMode mode(2, nodes);
+        mode.FillFactors(flat.Corners, count, objs->FCircleObj.Span, flat.FactorA);
+        nodes = (nodes + 1) % (MaxCircleNodes + 1);
+        benchmark::DoNotOptimize(flat.FactorA[0][0]);
+    }
+    state.SetItemsProcessed(state.iterations() * count);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(BM_CircleShape, full_field, true)->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_CircleShape, animation, false)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CircleShape, full_field, true, TModes::Classic)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CircleShape, animation, false, TModes::Classic)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CircleShape, exact_full_field, true, TModes::Exact)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(BM_CircleShape, exact_animation, false, TModes::Exact)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CircleBesselFactors)->Unit(benchmark::kMicrosecond);

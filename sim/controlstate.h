@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "sim/speed.h"
+#include "wave/exactmodes.h"
 #include "wave/readout.h"
 #include "wave/waveobjects.h"
 
@@ -44,13 +45,15 @@ enum class TNodeLabel : std::uint8_t
     NodalCircles,
 };
 
-// The three count inputs: nodes (string, circle), and the rectangle's
-// nodal lines across x (NodesV) and across y (NodesF).
+// The count inputs: nodes (string, circle), the rectangle's nodal lines
+// across x (NodesV) and across y (NodesF), and the circle's nodal
+// diameters in the exact modes.
 enum class TNodeInput : std::uint8_t
 {
     Nodes,
     NodesV,
     NodesF,
+    Diameters,
 };
 
 struct TControlState
@@ -78,6 +81,20 @@ struct TControlState
     TReadOut WavelengthReadOut;
     TSpeed Speed = TSpeed::Normal; // the speed item checked
     bool StepEnabled = false;      // stepping forward and back: only while paused
+    // The modes item: checked in the exact modes.
+    TModes Modes = TModes::Classic;
+    // The nodal diameters' input: shown and enabled only for the circle in
+    // the exact modes; its value is the circle's count, kept while hidden.
+    bool DiametersShown = false;
+    int Diameters = 0;
+    // How fast the mode swings against its object's fundamental, f / f1:
+    // the read-out's second line in the exact modes (1 in the classic
+    // modes, where every mode swings at the same rate; NaN for counts out
+    // of range).
+    double FrequencyRatio = 1;
+    // The mode's step passes a quarter of pi a frame: the eye no longer
+    // follows it, and a slower speed would help.
+    bool TooFast = false;
 
     bool operator==(const TControlState &) const = default;
 };

@@ -31,7 +31,7 @@ void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene)
     TWaveObject &current = objs.Upper(scene.Kind);
     view.ClearFrame();
     if (scene.FullField || scene.Running)
-        ApplyShape(objs, scene.Kind, scene.FullField, scene.FilledWire, scene.Phase);
+        ApplyShape(objs, scene.Kind, scene.FullField, scene.FilledWire, scene.Phase, scene.Modes);
     // Paused or stopped: the shape as last deformed or loaded.
     view.RenderMode = ObjectMode(scene);
     // In the full field the lower sheet lies under the upper one, unless

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "gmp/gmptypes.h"
+#include "wave/exactmodes.h"
 #include "wave/waveobjects.h"
 
 struct TFrameScene
@@ -19,6 +20,9 @@ struct TFrameScene
     // The current object's own colour, which the black overlay puts back.
     TColor SavedColor = 0;
     double Phase = 0; // radians, of a running animation's frame
+    // The shapes: the classic or the exact modes, and the circle's nodal
+    // diameters (which only the circle's exact mode shows).
+    TModeChoice Modes;
     // Seen from behind or below (a turned view), the lower sheet of the full
     // field is the nearer one and is drawn over the upper.
     bool LowerOnTop = false;

@@ -211,9 +211,11 @@ bool ReadFrames(const TSceneOptionInfo &info, std::string_view text, TSceneOptio
 constexpr const char *ObjectWords[] = {"string", "circle", "square"};
 constexpr const char *DisplayWords[] = {"wireframe", "filled", "filled-wireframe"};
 constexpr const char *StateWords[] = {"still", "running", "full-field"};
+constexpr const char *ModesWords[] = {"classic", "exact"};
 constexpr const char *SpeedWords[] = {"0.25", "0.5", "1", "2"};
 constexpr std::uint8_t StringAndCircle = (1 << wkString) | (1 << wkCircle);
 constexpr std::uint8_t SquareOnly = 1 << wkSquare;
+constexpr std::uint8_t CircleOnly = 1 << wkCircle;
 
 struct TOptionRow
 {
@@ -236,12 +238,24 @@ const TOptionRow *Rows()
          ReadChoice<&TSceneRequest::Display>},
         {{O::State, "state", F::Choice, StateWords, none, none, "", EveryObject},
          ReadChoice<&TSceneRequest::State>},
+        {{O::Modes, "modes", F::Choice, ModesWords, none, none, "", EveryObject},
+         ReadChoice<&TSceneRequest::Modes>},
         {{O::Nodes, "nodes", F::WholeNumber, {}, RangeOf(V::Nodes), none, "", StringAndCircle},
          ReadField<&TSceneRequest::Nodes, WholeNumberIn>},
         {{O::NodesV, "nodes-v", F::WholeNumber, {}, RangeOf(V::NodesV), none, "", SquareOnly},
          ReadField<&TSceneRequest::NodesV, WholeNumberIn>},
         {{O::NodesF, "nodes-f", F::WholeNumber, {}, RangeOf(V::NodesF), none, "", SquareOnly},
          ReadField<&TSceneRequest::NodesF, WholeNumberIn>},
+        {{O::Diameters,
+          "diameters",
+          F::WholeNumber,
+          {},
+          RangeOf(V::Diameters),
+          none,
+          "",
+          CircleOnly,
+          true},
+         ReadField<&TSceneRequest::Diameters, WholeNumberIn>},
         {{O::Size, "size", F::Number, {}, RangeOf(V::Size), none, "0.5", EveryObject}, ReadSize},
         {{O::Speed, "speed", F::Speed, SpeedWords, none, none, "", EveryObject}, ReadSpeed},
         {{O::Turn, "turn", F::Turn, {}, RangeOf(V::Yaw), RangeOf(V::Pitch), "30,20", EveryObject},
@@ -284,14 +298,16 @@ TOptionFault Fault(TOptionProblem problem, TSceneOption option, TSceneOption oth
     return {problem, option, other};
 }
 
-// One option that is not a choice: whether it belongs, whether it is
-// alone, and its value.
+// One option that is not a choice: whether it belongs to the object and
+// the modes, whether it is alone, and its value.
 TOptionFault ReadValue(const TOptionRow &row, const TSceneOptionTexts &texts,
                        TSceneOptions &options)
 {
     const TSceneOption option = row.Info.Option;
     if ((row.Info.Objects & (1 << options.Scene.Object)) == 0)
         return Fault(TOptionProblem::NotForObject, option);
+    if (row.Info.ExactModesOnly && options.Scene.Modes != TModes::Exact)
+        return Fault(TOptionProblem::NotInModes, option);
     if (row.Excludes && texts.Given(*row.Excludes))
         return Fault(TOptionProblem::Conflict, option, *row.Excludes);
     if (!row.Read(row.Info, texts.Text(option), options))

@@ -29,9 +29,11 @@ enum class TSceneOption : std::uint8_t
     Object,
     Display,
     State,
+    Modes,
     Nodes,
     NodesV,
     NodesF,
+    Diameters,
     Size,
     Speed,
     Turn,
@@ -40,7 +42,7 @@ enum class TSceneOption : std::uint8_t
     ViewSize,
     Frames,
 };
-inline constexpr std::size_t SceneOptionCount = 13;
+inline constexpr std::size_t SceneOptionCount = 15;
 
 // How an option's value is written.
 enum class TOptionForm : std::uint8_t
@@ -68,6 +70,8 @@ struct TSceneOptionInfo
     TValueRange SecondRange; // Turn: the pitch's
     const char *Example;     // Number and ViewSize: a good value, for messages
     std::uint8_t Objects;    // the objects it belongs to (EveryObject for most)
+    // It belongs to the exact modes only (the circle's nodal diameters).
+    bool ExactModesOnly = false;
 };
 
 // Why the reader refused an option.
@@ -78,6 +82,7 @@ enum class TOptionProblem : std::uint8_t
     NotForObject,      // it belongs to other objects than the one asked for
     DisplayNotOffered, // a filled display for the string, which is drawn as a wireframe
     Conflict,          // given together with an option it excludes
+    NotInModes,        // it belongs to the exact modes, and the classic ones were asked for
 };
 
 struct TOptionFault
@@ -117,11 +122,11 @@ const TSceneOptionInfo &SceneOptionInfo(TSceneOption option);
 const TSceneOptionInfo *FindSceneOption(std::string_view name);
 
 // Reads the given options into `options`, which keeps its values where no
-// option is given. The choices come first (object, display, state): they
-// say what the numbers belong to. Then the display is checked against the
-// object, then every other option in the table's order: whether it belongs
-// to the object, whether an option it excludes is given too, and its
-// value. The first fault stops the reading; `options` may then be partly
+// option is given. The choices come first (object, display, state, modes):
+// they say what the numbers belong to. Then the display is checked against
+// the object, then every other option in the table's order: whether it
+// belongs to the object and to the modes, whether an option it excludes is
+// given too, and its value. The first fault stops the reading; `options` may then be partly
 // written, so a front end keeps its own until the reading succeeds.
 TOptionFault ReadSceneOptions(const TSceneOptionTexts &texts, TSceneOptions &options);
 

@@ -17,6 +17,8 @@ TValueRange RangeOf(TRequestValue value)
     case TRequestValue::NodesV:
     case TRequestValue::NodesF:
         return {0, TSimulation::MaxNodeLines};
+    case TRequestValue::Diameters:
+        return {0, TSimulation::MaxDiameters};
     case TRequestValue::Size:
         return {MinSize, MaxSize};
     case TRequestValue::Yaw:
@@ -44,22 +46,31 @@ bool OffersDisplay(TWaveKind kind, TDisplay display)
     return display == TDisplay::Wireframe || kind != wkString;
 }
 
+bool OffersDiameters(TWaveKind kind, TModes modes)
+{
+    return kind == wkCircle && modes == TModes::Exact;
+}
+
 bool IsValid(const TSceneRequest &r)
 {
     using V = TRequestValue;
     const bool view = r.ViewWidth == 0
                           ? InRange(V::Scale, r.Scale)
                           : InRange(V::ViewSide, r.ViewWidth) && InRange(V::ViewSide, r.ViewHeight);
-    return IsKnownKind(r.Object) && OffersDisplay(r.Object, r.Display) &&
-           InRange(V::Nodes, r.Nodes) && InRange(V::NodesV, r.NodesV) &&
-           InRange(V::NodesF, r.NodesF) && InRange(V::Size, r.Size) && InRange(V::Yaw, r.Yaw) &&
-           InRange(V::Pitch, r.Pitch) && InRange(V::Zoom, r.Zoom) && view;
+    return IsKnownKind(r.Object) && OffersDisplay(r.Object, r.Display) && IsKnownModes(r.Modes) &&
+           InRange(V::Diameters, r.Diameters) &&
+           (r.Diameters == 0 || OffersDiameters(r.Object, r.Modes)) && InRange(V::Nodes, r.Nodes) &&
+           InRange(V::NodesV, r.NodesV) && InRange(V::NodesF, r.NodesF) &&
+           InRange(V::Size, r.Size) && InRange(V::Yaw, r.Yaw) && InRange(V::Pitch, r.Pitch) &&
+           InRange(V::Zoom, r.Zoom) && view;
 }
 
 // Each input is changed only where the request differs from what it shows,
 // as a user leaves an input alone that already says the right thing.
 void ApplyRequest(TSimulation &sim, const TSceneRequest &request)
 {
+    if (request.Modes != sim.Modes())
+        sim.SetModes(request.Modes);
     sim.SelectObject(request.Object);
     const float size = ShownSize(request.Size);
     if (size != sim.State().Size)
@@ -72,6 +83,8 @@ void ApplyRequest(TSimulation &sim, const TSceneRequest &request)
     } else if (request.Nodes != sim.State().Nodes) {
         sim.SetNodes(TNodeInput::Nodes, request.Nodes);
     }
+    if (sim.State().DiametersShown && request.Diameters != sim.State().Diameters)
+        sim.SetNodes(TNodeInput::Diameters, request.Diameters);
     sim.SetDisplay(request.Display);
     // The speed and the view, as the speed menu, the view menu and the
     // mouse set them.
@@ -89,6 +102,19 @@ void ApplyRequest(TSimulation &sim, const TSceneRequest &request)
         sim.ShowFullField();
         break;
     }
+}
+
+// The step as the simulation takes it: the speed's, times the mode's
+// frequency ratio in the exact modes.
+int FramesPerPeriod(const TSceneRequest &request)
+{
+    if (request.Modes != TModes::Exact)
+        return FramesPerPeriod(request.Speed);
+    const bool square = request.Object == wkSquare;
+    const double ratio =
+        FrequencyRatio(request.Object, request.Modes, square ? request.NodesV : request.Nodes,
+                       square ? request.NodesF : 0, request.Diameters);
+    return FramesPerPeriod(ModePhaseStep(request.Speed, ratio).ToDouble());
 }
 
 TViewGeometry RequestGeometry(const TSceneRequest &request)

@@ -24,9 +24,13 @@ struct TSceneRequest
     TWaveKind Object = wkString;
     TDisplay Display = TDisplay::Wireframe;
     TRunState State = TRunState::Still;
-    int Nodes = 0;     // the string's or the circle's count
-    int NodesV = 0;    // the rectangle's nodal lines across x
-    int NodesF = 0;    // and across y
+    int Nodes = 0;  // the string's or the circle's count
+    int NodesV = 0; // the rectangle's nodal lines across x
+    int NodesF = 0; // and across y
+    // The classic or the exact modes, and the circle's nodal diameters
+    // (only the circle's, and only in the exact modes).
+    TModes Modes = TModes::Classic;
+    int Diameters = 0;
     float Size = 1.0f; // nanometres; taken by the size rule (two decimals)
     TSpeed Speed = TSpeed::Normal;
     // The view: degrees the camera goes round to the right (yaw) and up
@@ -49,6 +53,7 @@ enum class TRequestValue : std::uint8_t
     Nodes,
     NodesV,
     NodesF,
+    Diameters,
     Size,
     Yaw,
     Pitch,
@@ -70,14 +75,23 @@ bool InRange(TRequestValue value, double number);
 // up: the string stands still then, and is drawn as a wireframe only.
 bool OffersDisplay(TWaveKind kind, TDisplay display);
 
-// Whether every value lies in its range and the display is offered.
+// Whether the window offers the nodal diameters for the object in the
+// modes: the circle's, in the exact modes.
+bool OffersDiameters(TWaveKind kind, TModes modes);
+
+// Whether every value lies in its range and the display is offered, and
+// nodal diameters are asked for only where they are offered.
 bool IsValid(const TSceneRequest &request);
 
 // Sets the scene up on a simulation that was just loaded, as a user would
-// in the window, in this order: the object, the size, the counts that
-// belong to it, the display, the speed and the view, then the state. The
-// frames that follow are the ones the window would draw.
+// in the window, in this order: the modes, the object, the size, the
+// counts that belong to it, the display, the speed and the view, then the
+// state. The frames that follow are the ones the window would draw.
 void ApplyRequest(TSimulation &sim, const TSceneRequest &request);
+
+// The frames of one period of the mode the request shows, at its speed
+// (as TSimulation::FramesPerPeriod gives them once it is applied).
+int FramesPerPeriod(const TSceneRequest &request);
 
 // The view the request asks for.
 TViewGeometry RequestGeometry(const TSceneRequest &request);

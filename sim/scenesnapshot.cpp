@@ -4,7 +4,7 @@
 int FramesOfScene(const TSimulation &sim)
 {
     const bool moving = sim.Running() && !sim.FullField();
-    return moving ? FramesPerPeriod(sim.Speed()) : 1;
+    return moving ? sim.FramesPerPeriod() : 1;
 }
 
 TSceneSnapshot::TSceneSnapshot(const TSimulation &sim, const TGMP &view)

@@ -13,7 +13,7 @@
 #include "sim/simulation.h"
 
 // The frames of the scene the simulation shows: one period of a running
-// animation (FramesPerPeriod at its speed), one frame of a still or
+// animation (FramesPerPeriod at the mode's step), one frame of a still or
 // full-field scene.
 int FramesOfScene(const TSimulation &sim);
 

@@ -100,7 +100,8 @@ void TSimulation::StartPause()
 // first, so that a reload that fails leaves them set, and is reported with
 // the object and the inputs as they were. The inputs are shown after the
 // reload: the object is then back at its starting size and depth, so
-// showing its size moves nothing.
+// showing its size moves nothing. The circle's nodal diameters are one of
+// its starting parameters: they go back to none with its counts.
 void TSimulation::Stop()
 {
     const TChange change(*this);
@@ -118,8 +119,13 @@ void TSimulation::Stop()
     }
     try {
         InitObject(*FObjs, FKind, FDataDir);
-        if (ShowInputs(*FCurrent))
-            UpdateWavelength();
+        bool changed = ShowInputs(*FCurrent);
+        if (FKind == wkCircle && FState.Diameters != 0) {
+            FState.Diameters = 0;
+            changed = true;
+        }
+        if (changed)
+            UpdateReadOut();
     } catch (const MeshError &error) {
         Report(error);
     }
@@ -155,6 +161,7 @@ void TSimulation::SelectObject(TWaveKind kind)
     const TChange change(*this);
     FState.NodeCountEnabled = kind != wkSquare;
     FState.NodeLinesEnabled = kind == wkSquare;
+    FState.DiametersShown = kind == wkCircle && FState.Modes == TModes::Exact;
     MakeCurrent(FObjs->Upper(kind));
     FState.Object = kind;
     switch (kind) {
@@ -204,7 +211,7 @@ void TSimulation::MakeCurrent(TWaveObject &obj)
     FKind = obj.Kind;
     FSavedColor = obj.Color;
     ShowInputs(obj);
-    UpdateWavelength();
+    UpdateReadOut();
 }
 
 // Shows the object's size and counts in the inputs (the rectangle's two
@@ -268,11 +275,13 @@ void TSimulation::SetSize(float size)
     FState.Size = size;
     FSizeIsEntry = true;
     ResizeCurrent(size);
-    UpdateWavelength();
+    UpdateReadOut();
 }
 
 void TSimulation::SetNodes(TNodeInput input, int count)
 {
+    if (input == TNodeInput::Diameters && !FState.DiametersShown)
+        return; // the input is hidden: no user can set it
     const TChange change(*this);
     switch (input) {
     case TNodeInput::Nodes:
@@ -303,37 +312,75 @@ void TSimulation::SetNodes(TNodeInput input, int count)
         FObjs->FSquareObj.Nodes2 = count;
         FObjs->FSquareLower.Nodes2 = count;
         break;
+    case TNodeInput::Diameters:
+        // Shown only while the circle is current; the count is the circle's.
+        FState.Diameters = std::clamp(count, 0, MaxDiameters);
+        break;
     default:
         return;
     }
-    UpdateWavelength();
+    UpdateReadOut();
 }
 
-void TSimulation::UpdateWavelength()
+void TSimulation::SetModes(TModes modes)
 {
-    FState.Wavelength = Wavelength(*FObjs, FKind);
+    if (!IsKnownModes(modes))
+        return;
+    const TChange change(*this);
+    FState.Modes = modes;
+    FState.DiametersShown = FKind == wkCircle && modes == TModes::Exact;
+    UpdateReadOut();
+}
+
+// The shapes the frames lay in: the modes and the circle's diameters.
+TModeChoice TSimulation::ModeChoice() const
+{
+    return {FState.Modes, FState.Diameters};
+}
+
+// The read-out: the current object's wavelength and its mode's frequency
+// ratio, which also sets how fast the mode swings. The circle's exact mode
+// is worked out here, when a count changes, never per frame.
+void TSimulation::UpdateReadOut()
+{
+    const std::int32_t diameters = FKind == wkCircle ? FState.Diameters : 0;
+    FState.Wavelength = ModeWavelength(*FObjs, FKind, FState.Modes, diameters);
     FState.WavelengthReadOut = RoundForReadOut(FState.Wavelength);
+    FState.FrequencyRatio =
+        FCurrent != nullptr ? FrequencyRatio(*FCurrent, FState.Modes, diameters) : 1;
+    UpdateModeStep();
+}
+
+// In the classic modes every mode steps at the speed's own step, as the
+// animation always has; in the exact ones at its ratio times that.
+void TSimulation::UpdateModeStep()
+{
+    const bool exact = FState.Modes == TModes::Exact;
+    FModeStep = exact ? ModePhaseStep(FState.Speed, FState.FrequencyRatio)
+                      : ExtendedPhaseStepOf(FState.Speed);
+    FState.TooFast = exact && TooFastToFollow(FState.FrequencyRatio,
+                                              static_cast<double>(PhaseStepOf(FState.Speed)));
 }
 
 // ---------------------------------------------------------------------------
 // Speed and stepping
 
-long double TSimulation::ExtendedStep() const
-{
-    return PhaseStepOf(FState.Speed);
-}
-
 double TSimulation::PhaseStep() const
 {
-    return static_cast<double>(ExtendedStep());
+    return FModeStep.ToDouble();
 }
 
-// The phase one animated frame after `phase`: the step at the current speed
-// added at extended precision (0.1L at normal speed, not the double nearest
-// 0.1), the sum rounded back to a double.
+int TSimulation::FramesPerPeriod() const
+{
+    return ::FramesPerPeriod(PhaseStep());
+}
+
+// The phase one animated frame after `phase`: the mode's step added at
+// extended precision (0.1L at normal speed in the classic modes, not the
+// double nearest 0.1), the sum rounded back to a double.
 double TSimulation::NextPhase(double phase) const
 {
-    return (TExtended(phase) + ExtendedPhaseStepOf(FState.Speed)).ToDouble();
+    return (TExtended(phase) + FModeStep).ToDouble();
 }
 
 void TSimulation::SetSpeed(TSpeed speed)
@@ -343,6 +390,7 @@ void TSimulation::SetSpeed(TSpeed speed)
         return;
     const TChange change(*this);
     FState.Speed = speed;
+    UpdateModeStep();
 }
 
 // Forward: the frame after the one shown, exactly as the running animation
@@ -365,7 +413,7 @@ void TSimulation::StepBack()
     if (!FState.StepEnabled)
         return;
     const double shown = FShowsDrawnPhase ? FDrawnPhase : FPhase;
-    ShowShapeAt((TExtended(shown) - ExtendedPhaseStepOf(FState.Speed)).ToDouble());
+    ShowShapeAt((TExtended(shown) - FModeStep).ToDouble());
 }
 
 // A paused frame shows the shape as last deformed: lay the shape at the
@@ -374,7 +422,7 @@ void TSimulation::StepBack()
 void TSimulation::ShowShapeAt(double phase)
 {
     const TChange change(*this);
-    ApplyShape(*FObjs, FKind, false, FilledWire(), phase);
+    ApplyShape(*FObjs, FKind, false, FilledWire(), phase, ModeChoice());
     if (FKind == wkString)
         FDrawMode = rmWireframe;
     FDrawnPhase = phase;
@@ -431,6 +479,7 @@ TFrameScene TSimulation::Scene() const
     scene.Mode = FDrawMode;
     scene.SavedColor = FSavedColor;
     scene.Phase = FPhase;
+    scene.Modes = ModeChoice();
     scene.LowerOnTop = SeesBack();
     if (FCurrent != nullptr) {
         // The camera goes round the object's middle at rest.

@@ -55,8 +55,17 @@ public:
     // the simulation next writes it). The object's depth follows it.
     void SetSize(float size);
     // A count as the user sets it: held to the input's range, it reaches
-    // the object the input belongs to if that object is current.
+    // the object the input belongs to if that object is current. The
+    // nodal diameters' input takes a count only while it is shown (the
+    // circle in the exact modes).
     void SetNodes(TNodeInput input, int count);
+
+    // The classic modes (the shapes as they always were, every mode at the
+    // fundamental's rate) or the exact ones (the circle's Bessel modes with
+    // nodal diameters, each mode at its own frequency). The phase and the
+    // counts are kept; the circle's nodal diameters come back with the
+    // exact modes.
+    void SetModes(TModes modes);
 
     // The speed: how far the phase grows per animated frame. The phase is
     // kept, so the picture does not jump.
@@ -92,8 +101,12 @@ public:
 
     // The phase one animated frame after `phase`, at the current speed.
     double NextPhase(double phase) const;
-    // The step at the current speed, in radians (0.1 at normal speed).
+    // The step of the mode shown at the current speed, in radians: 0.1 at
+    // normal speed in the classic modes, and the mode's frequency ratio
+    // times that in the exact ones.
     double PhaseStep() const;
+    // The frames that bring the mode shown once round at that step.
+    int FramesPerPeriod() const;
 
     // The mesh files that could not be loaded since the last call, in order.
     // A front end asks after Load and after each command (only Stop reloads).
@@ -112,6 +125,7 @@ public:
     TColor SavedColor() const { return FSavedColor; }
     double Phase() const { return FPhase; }
     TSpeed Speed() const { return FState.Speed; }
+    TModes Modes() const { return FState.Modes; }
     const TOrbitCamera &Camera() const { return FCamera; }
     // The mode the next frame starts drawing in (TFrameScene::Mode).
     TRenderMode DrawMode() const { return FDrawMode; }
@@ -119,6 +133,7 @@ public:
     // The count inputs' ranges, from 0; the size's is the size rule's.
     static constexpr int MaxNodes = 10;
     static constexpr int MaxNodeLines = 5;
+    static constexpr int MaxDiameters = ::MaxDiameters;
 
 private:
     // Marks what a frame shows as changed when a command ends.
@@ -137,11 +152,12 @@ private:
     static bool ShowCount(int &shown, int count, int maximum);
     void ResizeCurrent(float size);
     void ShowWireframe();
-    void UpdateWavelength();
+    void UpdateReadOut();
+    void UpdateModeStep();
     void UpdateStepEnabled();
+    TModeChoice ModeChoice() const;
     void ShowShapeAt(double phase);
     bool SeesBack() const;
-    long double ExtendedStep() const;
 
     std::string FDataDir;
     std::unique_ptr<TWaveObjects> FObjs; // the five wave objects, zero-filled
@@ -153,7 +169,9 @@ private:
     TColor FSavedColor = 0;
     TRenderMode FDrawMode = rmWireframe; // see TFrameScene::Mode
     TGMPVector FLight;                   // where the light comes from
-    double FPhase = 0;             // radians; + the speed's step per animated frame, never reset
+    double FPhase = 0; // radians; + the mode's step per animated frame, never reset
+    // That step: the speed's, times the mode's frequency ratio in the exact modes.
+    TExtended FModeStep = ExtendedPhaseStepOf(TSpeed::Normal);
     double FDrawnPhase = 0;        // the phase of the last shape the animation or a step drew
     bool FShowsDrawnPhase = false; // the frames show that shape: not since Stop or full field
     TOrbitCamera FCamera;

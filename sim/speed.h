@@ -3,6 +3,7 @@
 // and how many frames go round one period.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <numbers>
 
@@ -60,16 +61,36 @@ constexpr double SpeedFactor(TSpeed speed)
     return static_cast<double>(PhaseStepOf(speed) / PhaseStepOf(TSpeed::Normal));
 }
 
-// The frames that bring a running mode once round at that speed:
-// ceil(2 pi / step), the step as a double. 63 at normal speed; 252, 126
-// and 32 at the others.
-constexpr int FramesPerPeriod(TSpeed speed)
+// The step of a mode that swings `ratio` times as fast as its object's
+// fundamental (the exact modes): the speed's step times the ratio, at
+// extended precision. A ratio of 1 gives the speed's step itself, bit for
+// bit; a ratio that is not a finite number above 0 gives it too.
+inline TExtended ModePhaseStep(TSpeed speed, double ratio)
 {
-    const double step = static_cast<double>(PhaseStepOf(speed));
-    int frames = 0;
+    if (ratio == 1 || !std::isfinite(ratio) || ratio <= 0)
+        return ExtendedPhaseStepOf(speed);
+    return TExtended(ratio) * ExtendedPhaseStepOf(speed);
+}
+
+// The frames that bring a mode once round at a step of `step` radians a
+// frame: ceil(2 pi / step), 1 for a step of a whole turn or more. 0 for a
+// step that is not a number above a millionth of a radian, which brings
+// nothing round in a count of frames worth drawing.
+constexpr int FramesPerPeriod(double step)
+{
+    if (!(step >= 1e-6))
+        return 0;
+    int frames = 1;
     while (frames * step < 2 * std::numbers::pi)
         ++frames;
     return frames;
+}
+
+// The frames that bring a running mode once round at that speed, in the
+// classic modes: 63 at normal speed; 252, 126 and 32 at the others.
+constexpr int FramesPerPeriod(TSpeed speed)
+{
+    return FramesPerPeriod(static_cast<double>(PhaseStepOf(speed)));
 }
 static_assert(FramesPerPeriod(TSpeed::Normal) == 63);
 static_assert(FramesPerPeriod(TSpeed::Quarter) == 252);

@@ -6,7 +6,11 @@
 #   2. F11 on a 1920 x 1080 screen: the view fills the screen beside the
 #      panel and equals `kvelmar --render --view-size` of its size.
 # The scene in both: the circular membrane, filled, two nodal circles, full
-# wave field. It waits on the window, never for a fixed time: for the window
+# wave field, in the classic modes.
+#   3. The exact modes chosen in the Szimuláció menu, the circle filled with
+#      one nodal circle and two nodal diameters, full wave field: the view
+#      equals `kvelmar --render --modes exact` of that scene.
+# It waits on the window, never for a fixed time: for the window
 # to be shown and focused, for its full-screen size, and then for the screen
 # to show the picture (30 s at most; the screen as it was then is reported).
 # tools/test.sh runs it.
@@ -18,6 +22,8 @@ set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 scene=(--object circle --display filled --nodes 2 --state full-field)
+exact_scene=(--modes exact --object circle --display filled --nodes 1 --diameters 2
+             --state full-field)
 deadline=30 # seconds for each wait
 
 # Compares the picture with the screen grab at (left, top) and counts the
@@ -56,10 +62,12 @@ wait_for() {
 }
 
 if [ "${1:-}" = "--inside-xvfb" ]; then
-    binary=$2 scale=$3 fullscreen=$4 work=$5
+    binary=$2 scale=$3 fullscreen=$4 exact=$5 work=$6
     unset QT_QPA_PLATFORM
     export QT_SCALE_FACTOR=$scale
-    "$binary" --lang hu &
+    # Hungarian and the classic modes, whatever the menu chose last: the
+    # keys below open the Hungarian menus and switch the modes on.
+    "$binary" --lang hu --modes classic &
     pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
 
@@ -84,8 +92,18 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     # Ctrl+K: the circle; Ctrl+F: filled; Tab from the size input to the
     # node count and Up twice: two nodal circles; Alt+Z, Down, Down,
     # Return: Szimuláció > Teljes hullámtér. The window takes them in order.
-    xdotool key ctrl+k ctrl+f Tab Up Up alt+z Down Down Return
-    if [ "$fullscreen" = 1 ]; then
+    # The exact modes: Alt+Z, Up (round to the menu's last item), Return:
+    # Szimuláció > Pontos módusok; then one nodal circle, and Tab on to the
+    # nodal diameters, Up twice: two.
+    if [ "$exact" = 1 ]; then
+        xdotool key ctrl+k ctrl+f alt+z Up Return Tab Up Tab Up Up alt+z Down Down Return
+    else
+        xdotool key ctrl+k ctrl+f Tab Up Up alt+z Down Down Return
+    fi
+    if [ "$exact" = 1 ]; then
+        env -u QT_SCALE_FACTOR "$binary" --render "$work/expected.ppm" --scale "$scale" \
+            "${exact_scene[@]}" 2>/dev/null
+    elif [ "$fullscreen" = 1 ]; then
         xdotool key F11
         full_size() { xwininfo -id "$id" | grep -q -- "-geometry 1920x1080+0+0"; }
         wait_for full_size || { echo "check-hidpi.sh: F11 did not fill the screen" >&2; exit 1; }
@@ -119,9 +137,11 @@ trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
 
 status=0
 echo "1. QT_SCALE_FACTOR=2"
-xvfb-run -a -s "-screen 0 2048x1536x24" "$0" --inside-xvfb "$binary" 2 0 "$work" || status=1
+xvfb-run -a -s "-screen 0 2048x1536x24" "$0" --inside-xvfb "$binary" 2 0 0 "$work" || status=1
 echo "2. F11 on a 1920 x 1080 screen"
-xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside-xvfb "$binary" 1 1 "$work" || status=1
+xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside-xvfb "$binary" 1 1 0 "$work" || status=1
+echo "3. The exact modes from the menu"
+xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-xvfb "$binary" 1 0 1 "$work" || status=1
 if [ "$status" = 0 ]; then
     echo "check-hidpi.sh: passed"
 else

@@ -49,9 +49,10 @@ differs() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 run_inside() {
     local out=$1
     unset QT_QPA_PLATFORM # the X server, not the offscreen platform
-    # In Hungarian whatever language the menu last chose: the keys below
-    # open the Hungarian menus.
-    "$binary" --lang hu &
+    # In Hungarian and the classic modes whatever the menu chose last: the
+    # keys below open the Hungarian menus, and the picture is compared with
+    # a classic one.
+    "$binary" --lang hu --modes classic &
     local pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
 

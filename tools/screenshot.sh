@@ -10,6 +10,9 @@
 #   KVELMAR_SCALE=2 takes the picture at device pixel ratio 2
 #   (QT_SCALE_FACTOR) on a screen of 2048 x 1536, e.g. for
 #   docs/screenshot-scale2.png.
+#   KVELMAR_EXACT=1 shows the exact modes instead: the circle filled with
+#   one nodal circle and two nodal diameters, (m, N) = (2, 1), in the full
+#   wave field, e.g. for docs/screenshot-exact.png.
 #
 # Needs xvfb-run and Xvfb (xvfb), xauth, import (imagemagick) and xwininfo
 # (x11-utils). The keys that set the window up are typed with xdotool when
@@ -37,7 +40,9 @@ take_screenshot() {
     if [ -n "${KVELMAR_SCALE:-}" ]; then
         export QT_SCALE_FACTOR=$KVELMAR_SCALE
     fi
-    "$binary" --lang hu &
+    local modes=classic
+    [ -n "${KVELMAR_EXACT:-}" ] && modes=exact
+    "$binary" --lang hu --modes "$modes" &
     local pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
 
@@ -57,8 +62,12 @@ take_screenshot() {
 
     # Ctrl+K: the circle; Ctrl+F: filled; Tab from the size input to the
     # node count and Up twice: two nodal circles; Alt+Z, Down, Down, Return:
-    # Szimuláció > Teljes hullámtér.
+    # Szimuláció > Teljes hullámtér. In the exact modes one nodal circle,
+    # then Tab on to the nodal diameters and Up twice: two.
     local keys=(ctrl+k ctrl+f Tab Up Up alt+z Down Down Return)
+    if [ "$modes" = exact ]; then
+        keys=(ctrl+k ctrl+f Tab Up Tab Up Up alt+z Down Down Return)
+    fi
     if command -v xdotool > /dev/null; then
         xdotool search --class kvelmar windowfocus --sync 2>/dev/null || true
         for key in "${keys[@]}"; do

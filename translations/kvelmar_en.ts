@@ -59,6 +59,14 @@
         <source>Hullámhossz:</source>
         <translation>Wavelength:</translation>
     </message>
+    <message>
+        <source>Csomóátmérők száma:</source>
+        <translation>Nodal diameters:</translation>
+    </message>
+    <message>
+        <source>f / f₁ = </source>
+        <translation>f / f₁ = </translation>
+    </message>
 </context>
 <context>
     <name>TFoForm</name>
@@ -189,6 +197,14 @@
     <message>
         <source>Start</source>
         <translation>Start</translation>
+    </message>
+    <message>
+        <source>Pontos módusok</source>
+        <translation>Exact modes</translation>
+    </message>
+    <message>
+        <source>A rezgés túl gyors ahhoz, hogy a szem kövesse – lassabb sebesség: Szimuláció › Sebesség</source>
+        <translation>The motion is too fast for the eye to follow – a slower speed: Simulation › Speed</translation>
     </message>
 </context>
 <context>
@@ -418,6 +434,10 @@
         <translation>This belongs to %1.</translation>
     </message>
     <message>
+        <source>Csak a pontos módusokban érvényes: modes=exact kell hozzá.</source>
+        <translation>It applies in the exact modes only: it needs modes=exact.</translation>
+    </message>
+    <message>
         <source>YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW %1 és %2, PITCH %3 és %4 között, például %5.</source>
         <translation>It takes YAW,PITCH in degrees with a decimal point, YAW from %1 to %2 and PITCH from %3 to %4, such as %5.</translation>
     </message>
@@ -444,6 +464,14 @@
     <message>
         <source>%1 csomópont</source>
         <translation>%1 nodes</translation>
+    </message>
+    <message>
+        <source>%1 csomóátmérő</source>
+        <translation>%1 nodal diameters</translation>
+    </message>
+    <message>
+        <source>1 csomóátmérő</source>
+        <translation>1 nodal diameter</translation>
     </message>
     <message>
         <source>1 csomókör</source>

@@ -8,6 +8,8 @@
 #include <boost/math/special_functions/bessel.hpp>
 #include <boost/math/tools/minima.hpp>
 
+#include "wave/wavelength.h"
+
 namespace {
 
 constexpr double Pi = std::numbers::pi;
@@ -97,17 +99,22 @@ TNodeList ClassicNodalCircles(std::int32_t nodes)
     return list;
 }
 
-bool CountsInRange(const TWaveObject &obj)
+bool CountsInRange(TWaveKind kind, std::int32_t nodes, std::int32_t nodes2)
 {
-    switch (obj.Kind) {
+    switch (kind) {
     case wkString:
-        return InRange(obj.Nodes, MaxStringNodes);
+        return InRange(nodes, MaxStringNodes);
     case wkCircle:
-        return InRange(obj.Nodes, MaxCircleNodes);
+        return InRange(nodes, MaxCircleNodes);
     case wkSquare:
-        return InRange(obj.Nodes, MaxSquareNodes) && InRange(obj.Nodes2, MaxSquareNodes);
+        return InRange(nodes, MaxSquareNodes) && InRange(nodes2, MaxSquareNodes);
     }
     return false;
+}
+
+bool CountsInRange(const TWaveObject &obj)
+{
+    return CountsInRange(obj.Kind, obj.Nodes, obj.Nodes2);
 }
 
 } // namespace
@@ -253,21 +260,27 @@ double SquareFrequencyRatio(std::int32_t nodes, std::int32_t nodes2)
     return std::sqrt((alongX * alongX + 4 * alongY * alongY) / 5);
 }
 
-double FrequencyRatio(const TWaveObject &obj, TModes modes, std::int32_t diameters)
+double FrequencyRatio(TWaveKind kind, TModes modes, std::int32_t nodes, std::int32_t nodes2,
+                      std::int32_t diameters)
 {
-    if (!CountsInRange(obj))
+    if (!CountsInRange(kind, nodes, nodes2))
         return NoValue;
     if (modes == TModes::Classic)
         return 1;
-    switch (obj.Kind) {
+    switch (kind) {
     case wkString:
-        return StringFrequencyRatio(obj.Nodes);
+        return StringFrequencyRatio(nodes);
     case wkCircle:
-        return TCircleBesselMode(diameters, obj.Nodes).FrequencyRatio();
+        return TCircleBesselMode(diameters, nodes).FrequencyRatio();
     case wkSquare:
-        return SquareFrequencyRatio(obj.Nodes, obj.Nodes2);
+        return SquareFrequencyRatio(nodes, nodes2);
     }
     return NoValue;
+}
+
+double FrequencyRatio(const TWaveObject &obj, TModes modes, std::int32_t diameters)
+{
+    return FrequencyRatio(obj.Kind, modes, obj.Nodes, obj.Nodes2, diameters);
 }
 
 double ModeWavelength(const TWaveObjects &objs, TWaveKind kind, TModes modes,

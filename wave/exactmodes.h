@@ -14,7 +14,7 @@
 #include <numbers>
 
 #include "gmp/gmptypes.h"
-#include "wave/wave.h"
+#include "wave/waveobjects.h"
 
 // The shapes and frequencies the objects follow. Classic: the shapes as
 // they always were (the circle's nodal circles evenly spaced, no nodal
@@ -25,6 +25,22 @@ enum class TModes : std::uint8_t
     Classic = 0,
     Exact = 1,
 };
+
+// Which shapes a pass lays in: the modes, and the circle's nodal diameters
+// (used only by the circle in the exact modes).
+struct TModeChoice
+{
+    TModes Modes = TModes::Classic;
+    std::int32_t Diameters = 0;
+
+    bool operator==(const TModeChoice &) const = default;
+};
+
+// Whether `modes` names one of the two.
+inline bool IsKnownModes(TModes modes)
+{
+    return modes == TModes::Classic || modes == TModes::Exact;
+}
 
 // The counts the exact facts cover: the ranges of the inputs. Counts
 // outside them (typed, before the input clamps them) have no exact mode.
@@ -128,6 +144,10 @@ double SquareFrequencyRatio(std::int32_t nodes, std::int32_t nodes2);
 // being the circle's m. NaN for counts outside the inputs' ranges. Makes
 // the circle's mode: call it when the counts change, not per frame.
 double FrequencyRatio(const TWaveObject &obj, TModes modes, std::int32_t diameters);
+// The same for the counts alone: N, the rectangle's M (ignored otherwise)
+// and the circle's m (ignored otherwise). NaN for a kind outside 0..2.
+double FrequencyRatio(TWaveKind kind, TModes modes, std::int32_t nodes, std::int32_t nodes2,
+                      std::int32_t diameters);
 
 // The wavelength in nanometres of the object of `kind`, as the read-out
 // shows it: Wavelength() for the classic modes and for the string and the

@@ -154,6 +154,19 @@ std::string ReadOutText(const TReadOut &readOut, const std::string &decimalSepar
     return (readOut.Negative ? "-" : "") + magnitude;
 }
 
+std::string RatioText(double ratio, const std::string &decimalSeparator)
+{
+    constexpr int RatioDecimals = 3;
+    std::string digits = std::isfinite(ratio)
+                             ? CDigits(ratio, std::chars_format::fixed, RatioDecimals)
+                             : std::string();
+    if (digits.empty())
+        return "\xE2\x80\x93"; // "–": no value
+    DropSignOfZero(digits);
+    const std::size_t point = digits.find('.');
+    return digits.substr(0, point) + decimalSeparator + digits.substr(point + 1);
+}
+
 std::string FixedText(float value, int precision)
 {
     if (!std::isfinite(value))

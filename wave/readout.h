@@ -31,6 +31,11 @@ TReadOut RoundForReadOut(double value);
 // decimalSeparator is the locale's, UTF-8.
 std::string ReadOutText(const TReadOut &readOut, const std::string &decimalSeparator);
 
+// The frequency ratio's read-out, UTF-8: three decimals with the locale's
+// separator ("2.295", "17.704"), rounded from the exact value of the
+// double; "–" for a value that is not finite.
+std::string RatioText(double ratio, const std::string &decimalSeparator);
+
 // `value` with `precision` digits after a "." separator, of which only the
 // first 7 significant digits carry the value (the rest are zeros); a number
 // with more than 7 digits before the separator in scientific notation

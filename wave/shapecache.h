@@ -15,13 +15,16 @@
 struct TFlatSheet
 {
     TGMPVector Corners[GMPMaxPolygons][4];
-    // Each corner's mode factor (the circle's c(w); the rectangle's factors
-    // across x in A and across y in B). They depend only on the flat
-    // corners, the span and the counts, so they are computed when those
-    // change, not on every pass; FactorKey says for which.
+    // Each corner's mode factor (the circle's c(w), or its Bessel factor in
+    // the exact modes; the rectangle's factors across x in A and across y
+    // in B). They depend only on the flat corners, the span, the counts and
+    // which shape is laid in, so they are computed when those change, not
+    // on every pass; FactorKey says for which.
     double FactorA[GMPMaxPolygons][4];
     double FactorB[GMPMaxPolygons][4];
-    std::int32_t FactorKey[4]; // span, nodes, nodes2, polygons
+    // span, nodes, nodes2, polygons, which shape (0 the classic one, 1 the
+    // circle's Bessel mode), nodal diameters
+    std::int32_t FactorKey[6];
     bool FactorsValid;
     bool Tilted; // the drawn sheet holds these corners, tilted
 };

@@ -65,45 +65,87 @@ void EnsureStringFactors(const TWaveObject &str, TStringFactors &factors, int co
 // of each corner. The rest, the flat sheets, the envelopes, the momentary
 // shape and the tilt, is one routine for both.
 
+// Each factor type says how it fills a sheet's factors and what its key
+// holds besides the span, the counts and the polygons: which shape it is
+// (Tag) and the nodal diameters where they matter.
+
+// The classic factors are a formula of each corner on its own.
+template <typename TFactor> void FillEachCorner(const TWaveObject &obj, TFlatSheet &flat, int count)
+{
+    for (int i = 0; i < count; ++i)
+        for (int k = 0; k < ShapeCorners; ++k)
+            TFactor::Compute(obj, flat.Corners[i][k], flat.FactorA[i][k], flat.FactorB[i][k]);
+}
+
 // The circle's radial factor c(w) = sin(pi * (S - (2N + 1) * w) / (2S)):
 // 1 at the centre, N nodal circles inside and a node at the rim w = S.
 struct TCircleFactor
 {
     static constexpr bool TwoFactors = false;
+    static constexpr std::int32_t Tag = 0;
     static std::int32_t KeyNodes2(const TWaveObject &) { return 0; }
+    static std::int32_t KeyDiameters(const TModeChoice &) { return 0; }
     static void Compute(const TWaveObject &obj, const TGMPVector &corner, double &a, double &)
     {
         const std::int32_t oddCount = Int32(2 * std::int64_t{obj.Nodes} + 1);
         const std::int32_t twoSpan = Int32(2 * std::int64_t{obj.Span});
         a = std::sin(Pi * (obj.Span - oddCount * static_cast<double>(corner.W)) / twoSpan);
     }
+    static void Fill(const TWaveObject &obj, TFlatSheet &flat, int count, const TModeChoice &)
+    {
+        FillEachCorner<TCircleFactor>(obj, flat, count);
+    }
+};
+
+// The circle's Bessel mode in the exact modes, J_m(j_{m,N+1} w / S) / P_m
+// cos(m theta), with the angle in the flat sheet's plane. The mode's zeros
+// and peak are found once per fill, and the sheet is filled in one go, so
+// that the Bessel function is evaluated once per ring, not per corner.
+struct TBesselFactor
+{
+    static constexpr bool TwoFactors = false;
+    static constexpr std::int32_t Tag = 1;
+    static std::int32_t KeyNodes2(const TWaveObject &) { return 0; }
+    static std::int32_t KeyDiameters(const TModeChoice &choice) { return choice.Diameters; }
+    static void Fill(const TWaveObject &obj, TFlatSheet &flat, int count, const TModeChoice &choice)
+    {
+        const TCircleBesselMode mode(choice.Diameters, obj.Nodes);
+        mode.FillFactors(flat.Corners, count, obj.Span, flat.FactorA);
+    }
 };
 
 // The rectangle's factor is a product: N + 1 half-waves over the side S
 // across x, and across y M + 1 half-waves over the side S / 2, i.e. wave
-// number (2M + 2) * pi / S.
+// number (2M + 2) * pi / S. The same in both modes.
 struct TRectangleFactor
 {
     static constexpr bool TwoFactors = true;
+    static constexpr std::int32_t Tag = 0;
     static std::int32_t KeyNodes2(const TWaveObject &obj) { return obj.Nodes2; }
+    static std::int32_t KeyDiameters(const TModeChoice &) { return 0; }
     static void Compute(const TWaveObject &obj, const TGMPVector &corner, double &a, double &b)
     {
         a = HalfWaveSine(Int32(std::int64_t{obj.Nodes} + 1), corner.X, obj.Span);
         b = HalfWaveSine(Int32(2 * std::int64_t{obj.Nodes2} + 2), corner.Y, obj.Span);
     }
+    static void Fill(const TWaveObject &obj, TFlatSheet &flat, int count, const TModeChoice &)
+    {
+        FillEachCorner<TRectangleFactor>(obj, flat, count);
+    }
 };
 
 // Makes the sheet's factors those of obj's mode over its first `count`
-// polygons: computed only when the mode or the count changed.
-template <typename TFactor> void EnsureFactors(const TWaveObject &obj, TFlatSheet &flat, int count)
+// polygons: computed only when the shape, the mode or the count changed.
+template <typename TFactor>
+void EnsureFactors(const TWaveObject &obj, TFlatSheet &flat, int count, const TModeChoice &choice)
 {
-    const std::int32_t key[4] = {obj.Span, obj.Nodes, TFactor::KeyNodes2(obj), count};
-    if (flat.FactorsValid && std::equal(key, key + 4, flat.FactorKey))
+    constexpr int KeySize = 6;
+    const std::int32_t key[KeySize] = {obj.Span, obj.Nodes,    TFactor::KeyNodes2(obj),
+                                       count,    TFactor::Tag, TFactor::KeyDiameters(choice)};
+    if (flat.FactorsValid && std::equal(key, key + KeySize, flat.FactorKey))
         return;
-    for (int i = 0; i < count; ++i)
-        for (int k = 0; k < ShapeCorners; ++k)
-            TFactor::Compute(obj, flat.Corners[i][k], flat.FactorA[i][k], flat.FactorB[i][k]);
-    std::copy(key, key + 4, flat.FactorKey);
+    TFactor::Fill(obj, flat, count, choice);
+    std::copy(key, key + KeySize, flat.FactorKey);
     flat.FactorsValid = true;
 }
 
@@ -120,10 +162,10 @@ template <typename TFactor> double Factor(const TFlatSheet &flat, int i, int k)
 // asked, -|A f| on the lower one from its own values.
 template <typename TFactor>
 void Envelopes(const TWaveObject &upper, TFlatSheet &flatUpper, const TWaveObject &lower,
-               TFlatSheet &flatLower, bool writeLower)
+               TFlatSheet &flatLower, bool writeLower, const TModeChoice &choice)
 {
     const int count = UsedPolygons(upper);
-    EnsureFactors<TFactor>(upper, flatUpper, count);
+    EnsureFactors<TFactor>(upper, flatUpper, count, choice);
     flatUpper.Tilted = false;
     for (int i = 0; i < count; ++i)
         for (int k = 0; k < ShapeCorners; ++k)
@@ -131,7 +173,7 @@ void Envelopes(const TWaveObject &upper, TFlatSheet &flatUpper, const TWaveObjec
                 static_cast<float>(std::fabs(upper.Amplitude * Factor<TFactor>(flatUpper, i, k)));
     if (!writeLower)
         return;
-    EnsureFactors<TFactor>(lower, flatLower, count);
+    EnsureFactors<TFactor>(lower, flatLower, count, choice);
     flatLower.Tilted = false;
     for (int i = 0; i < count; ++i)
         for (int k = 0; k < ShapeCorners; ++k)
@@ -142,11 +184,12 @@ void Envelopes(const TWaveObject &upper, TFlatSheet &flatUpper, const TWaveObjec
 // The momentary shape, upper sheet only: a cos(phase) A, times b for the
 // rectangle, multiplied in this order.
 template <typename TFactor>
-void AtPhase(const TWaveObject &upper, TFlatSheet &flatUpper, double phase)
+void AtPhase(const TWaveObject &upper, TFlatSheet &flatUpper, double phase,
+             const TModeChoice &choice)
 {
     const double cosPhase = std::cos(phase);
     const int count = UsedPolygons(upper);
-    EnsureFactors<TFactor>(upper, flatUpper, count);
+    EnsureFactors<TFactor>(upper, flatUpper, count, choice);
     flatUpper.Tilted = false;
     for (int i = 0; i < count; ++i) {
         for (int k = 0; k < ShapeCorners; ++k) {
@@ -194,14 +237,14 @@ void TiltFromFlat(TFlatSheet &flat, TWaveObject &sheet)
 // sheet keeps what it last received.
 template <typename TFactor>
 void MembraneShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
-                   bool filledWire, double phase)
+                   bool filledWire, double phase, const TModeChoice &choice)
 {
     if (!flat.Kept)
         KeepSheets(upper, lower, flat);
     if (fullField)
-        Envelopes<TFactor>(upper, flat.Upper, lower, flat.Lower, !filledWire);
+        Envelopes<TFactor>(upper, flat.Upper, lower, flat.Lower, !filledWire, choice);
     else
-        AtPhase<TFactor>(upper, flat.Upper, phase);
+        AtPhase<TFactor>(upper, flat.Upper, phase, choice);
     TiltFromFlat(flat.Lower, lower);
     TiltFromFlat(flat.Upper, upper);
 }
@@ -234,18 +277,22 @@ void StringShape(TWaveObject &str, TStringFactors &factors, bool fullField, doub
 }
 
 void CircleShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
-                 bool filledWire, double phase)
+                 bool filledWire, double phase, const TModeChoice &choice)
 {
-    MembraneShape<TCircleFactor>(upper, lower, flat, fullField, filledWire, phase);
+    if (choice.Modes == TModes::Exact)
+        MembraneShape<TBesselFactor>(upper, lower, flat, fullField, filledWire, phase, choice);
+    else
+        MembraneShape<TCircleFactor>(upper, lower, flat, fullField, filledWire, phase, choice);
 }
 
 void SquareShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
                  bool filledWire, double phase)
 {
-    MembraneShape<TRectangleFactor>(upper, lower, flat, fullField, filledWire, phase);
+    MembraneShape<TRectangleFactor>(upper, lower, flat, fullField, filledWire, phase, {});
 }
 
-void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire, double phase)
+void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire, double phase,
+                const TModeChoice &choice)
 {
     switch (kind) {
     case wkString:
@@ -253,7 +300,7 @@ void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledW
         break;
     case wkCircle:
         CircleShape(objs.FCircleObj, objs.FCircleLower, objs.FCircleFlat, fullField, filledWire,
-                    phase);
+                    phase, choice);
         break;
     case wkSquare:
         SquareShape(objs.FSquareObj, objs.FSquareLower, objs.FSquareFlat, fullField, filledWire,

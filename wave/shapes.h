@@ -5,13 +5,17 @@
 // corners' coordinates; time enters only through the phase.
 #pragma once
 
+#include "wave/exactmodes.h"
 #include "wave/waveobjects.h"
 
 // Lays the mode shape of `kind` into its object(s): the envelopes when
 // fullField, else the momentary shape at phase (radians). The lower sheet
 // is written only in the full field with filledWire clear. A kind outside
-// 0..2 does nothing.
-void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire, double phase);
+// 0..2 does nothing. In the exact modes the circle takes its Bessel mode
+// with choice.Diameters nodal diameters; the string and the rectangle have
+// the same shapes in both.
+void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire, double phase,
+                const TModeChoice &choice = {});
 
 // The shapes on their own objects. The string's writes y. The membranes'
 // write z into the flat sheets and tilt both sheets from them into upper
@@ -20,7 +24,7 @@ void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledW
 // the rectangle share one routine: they differ only in their factor.
 void StringShape(TWaveObject &str, TStringFactors &factors, bool fullField, double phase);
 void CircleShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
-                 bool filledWire, double phase);
+                 bool filledWire, double phase, const TModeChoice &choice = {});
 void SquareShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
                  bool filledWire, double phase);
 

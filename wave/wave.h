@@ -6,8 +6,11 @@
 //   sizerule       the size input's range and decimals; the size sets the depth
 //   wavelength     the mode's wavelength
 //   readout        numbers as the panel shows them
+//   exactmodes     the exact modes: the circle's Bessel modes, every mode's
+//                  frequency, where the nodes lie
 #pragma once
 
+#include "wave/exactmodes.h"
 #include "wave/readout.h"
 #include "wave/restgeometry.h"
 #include "wave/shapes.h"

@@ -58,6 +58,13 @@ struct TWebState
     // The full wave field is shown (TSimulation::FullField), for the
     // page's description of the view.
     bool FullField;
+    // The exact modes: the menu item, the nodal diameters' input, the
+    // read-out's second line, the too-fast warning.
+    int Modes;
+    bool DiametersShown;
+    int Diameters;
+    double FrequencyRatio;
+    bool TooFast;
 };
 
 struct TWebMeshFault
@@ -101,6 +108,7 @@ struct TWebLimits
     int MaxNodes;
     int MaxNodeLines;
     int ZoomStepsPerDoubling; // wheel notches to twice as near: a pinch zooms in them
+    int MaxDiameters;
 };
 
 // The address's options: the scene's, but the picture's size, which the
@@ -160,6 +168,10 @@ public:
     {
         Run([&] { FSim.SetNodes(TNodeInput(input), count); });
     }
+    void SetModes(int modes)
+    {
+        Run([&] { FSim.SetModes(TModes(modes)); });
+    }
     void SetSpeed(int speed)
     {
         Run([&] { FSim.SetSpeed(TSpeed(speed)); });
@@ -197,13 +209,22 @@ public:
                 s.NodesV,           s.NodesF,
                 s.Wavelength,       int(s.Speed),
                 s.StepEnabled,      FSim.Running(),
-                FSim.FullField()};
+                FSim.FullField(),
+                int(s.Modes),       s.DiametersShown,
+                s.Diameters,        s.FrequencyRatio,
+                s.TooFast};
     }
 
     // The read-out's number with the page's decimal separator.
     std::string WavelengthText(const std::string &separator) const
     {
         return ReadOutText(FSim.State().WavelengthReadOut, separator);
+    }
+
+    // The frequency ratio's number (three decimals), for "f / f₁ = ".
+    std::string FrequencyRatioText(const std::string &separator) const
+    {
+        return RatioText(FSim.State().FrequencyRatio, separator);
     }
 
     // --- The scene in the address -------------------------------------------
@@ -334,7 +355,8 @@ TWebLimits Limits()
             SizeDecimals,
             TSimulation::MaxNodes,
             TSimulation::MaxNodeLines,
-            TOrbitCamera::ZoomStepsPerDoubling};
+            TOrbitCamera::ZoomStepsPerDoubling,
+            TSimulation::MaxDiameters};
 }
 
 std::string WithSeparator(std::string text, const std::string &from, const std::string &to)
@@ -399,7 +421,12 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .field("speed", &TWebState::Speed)
         .field("stepEnabled", &TWebState::StepEnabled)
         .field("running", &TWebState::Running)
-        .field("fullField", &TWebState::FullField);
+        .field("fullField", &TWebState::FullField)
+        .field("modes", &TWebState::Modes)
+        .field("diametersShown", &TWebState::DiametersShown)
+        .field("diameters", &TWebState::Diameters)
+        .field("frequencyRatio", &TWebState::FrequencyRatio)
+        .field("tooFast", &TWebState::TooFast);
     value_object<TWebMeshFault>("MeshFault")
         .field("code", &TWebMeshFault::Code)
         .field("path", &TWebMeshFault::Path)
@@ -428,7 +455,8 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .field("sizeDecimals", &TWebLimits::SizeDecimals)
         .field("maxNodes", &TWebLimits::MaxNodes)
         .field("maxNodeLines", &TWebLimits::MaxNodeLines)
-        .field("zoomStepsPerDoubling", &TWebLimits::ZoomStepsPerDoubling);
+        .field("zoomStepsPerDoubling", &TWebLimits::ZoomStepsPerDoubling)
+        .field("maxDiameters", &TWebLimits::MaxDiameters);
     register_vector<TWebMeshFault>("MeshFaults");
     register_vector<std::string>("Strings");
 
@@ -442,6 +470,7 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("setDisplay", &TKvelmar::SetDisplay)
         .function("setSize", &TKvelmar::SetSize)
         .function("setNodes", &TKvelmar::SetNodes)
+        .function("setModes", &TKvelmar::SetModes)
         .function("setSpeed", &TKvelmar::SetSpeed)
         .function("stepForward", &TKvelmar::StepForward)
         .function("stepBack", &TKvelmar::StepBack)
@@ -450,6 +479,7 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("resetView", &TKvelmar::ResetView)
         .function("controlState", &TKvelmar::State)
         .function("wavelengthText", &TKvelmar::WavelengthText)
+        .function("frequencyRatioText", &TKvelmar::FrequencyRatioText)
         .function("giveOption", &TKvelmar::GiveOption)
         .function("setUpScene", &TKvelmar::SetUpScene)
         .function("setViewSize", &TKvelmar::SetViewSize)

@@ -24,7 +24,7 @@
 //   afterwards, and neither needs to outlive the export (only what the
 //   view's BeforeFlip hook uses, if it has one: the copy calls it for each
 //   frame, as the window's does). FrameCount() is
-//   FramesOfScene(sim): one period (FramesPerPeriod at the scene's speed)
+//   FramesOfScene(sim): one period of the mode (FramesPerPeriod at its step)
 //   of a running animation, 1 for a still or full-field scene. Begin fails
 //   (step NoFrames) while no object is loaded. Begin during an export
 //   cancels it first.

@@ -18,7 +18,9 @@
 #include <QMenuBar>
 #include <QRandomGenerator>
 #include <QScreen>
+#include <QSettings>
 #include <QSpinBox>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
@@ -35,6 +37,7 @@
 #include "app/fspin/fspin.h"
 #include "app/gmpview.h"
 #include "app/helpwindow.h"
+#include "app/modesetting.h"
 #include "app/renderjob.h"
 #include "app/speedbutton.h"
 #include "common/simrig.h"
@@ -158,6 +161,12 @@ QString ReadOutCaption(const TControlState &s)
                ReadOutText(s.WavelengthReadOut, QLocale().decimalPoint().toStdString())) +
            " nm";
 }
+QString RatioCaption(const TControlState &s)
+{
+    return QString::fromUtf8("f / f₁ = ") +
+           QString::fromStdString(
+               RatioText(s.FrequencyRatio, QLocale().decimalPoint().toStdString()));
+}
 
 // Every control shows what the simulation's control state says.
 void CheckShowsControlState(const TFoForm &f)
@@ -197,6 +206,24 @@ void CheckShowsControlState(const TFoForm &f)
     QCOMPARE(Spin(f, "NodeSpinV")->value(), s.NodesV);
     QCOMPARE(Spin(f, "NodeSpinF")->value(), s.NodesF);
     QCOMPARE(Label(f, "LambdaCimke")->text(), ReadOutCaption(s));
+    // The exact modes: the item, the nodal diameters in the place of the
+    // rectangle's nodal-line set (the circle only), the ratio's line.
+    const QWidget *panel = Find<QWidget>(f, "Panel1");
+    QCOMPARE(Item(f, "PontosModusok")->isChecked(), s.Modes == TModes::Exact);
+    for (QWidget *w : {static_cast<QWidget *>(Label(f, "AtmeroText")),
+                       static_cast<QWidget *>(Spin(f, "AtmeroSpin"))}) {
+        QCOMPARE(w->isVisibleTo(panel), s.DiametersShown);
+        QCOMPARE(w->isEnabled(), s.DiametersShown);
+    }
+    for (const char *name : {"NodeLineText", "VisszText", "FuggText"})
+        QCOMPARE(Label(f, name)->isVisibleTo(panel), !s.DiametersShown);
+    for (const char *name : {"NodeSpinV", "NodeSpinF"})
+        QCOMPARE(Spin(f, name)->isVisibleTo(panel), !s.DiametersShown);
+    QCOMPARE(Spin(f, "AtmeroSpin")->value(), s.Diameters);
+    QCOMPARE(Label(f, "FrekvenciaCimke")->isVisibleTo(panel), s.Modes == TModes::Exact);
+    QCOMPARE(Label(f, "FrekvenciaCimke")->text(), RatioCaption(s));
+    const QString status = Find<QStatusBar>(f, "StatusBar1")->currentMessage();
+    QCOMPARE(status.contains(QString::fromUtf8("túl gyors")), s.TooFast);
     const char *speedItems[] = {"NegyedSebesseg", "FelSebesseg", "NormalSebesseg", "DuplaSebesseg"};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(Item(f, speedItems[i])->isChecked(), int(s.Speed) == i);
@@ -217,6 +244,13 @@ void DoInWindow(TFoForm &f, const QString &sequence)
         const QStringList parts = step.split('=');
         if (step == "frame") {
             f.RenderFrame();
+        } else if (step == "Pontos" || step == "Klasszikus") {
+            // The item toggles: triggered only when it is not yet as asked.
+            QAction *exact = Item(f, "PontosModusok");
+            if (exact->isChecked() != (step == "Pontos"))
+                exact->trigger();
+        } else if (parts[0] == "m") {
+            Spin(f, "AtmeroSpin")->setValue(parts[1].toInt());
         } else if (parts[0] == "size") {
             Edit(f)->SetValue(parts[1].toFloat());
         } else if (parts[0] == "speed") {
@@ -270,6 +304,10 @@ class TFoFormTest : public QObject
 private slots:
     void initTestCase()
     {
+        // The modes item remembers its choice: in a settings file of the
+        // tests' own.
+        QStandardPaths::setTestModeEnabled(true);
+        QSettings(QStringLiteral("Kvelmar"), QStringLiteral("Kvelmar")).clear();
         SetErrorReporter([this](QWidget *, const QString &message, const QString &detail) {
             FErrors << message + QLatin1Char('|') + detail;
         });
@@ -350,6 +388,11 @@ private slots:
         row("Kor", "spin:NodeSpin=4", "nodes=4");
         row("Tegla", "spin:NodeSpinV=2", "v=2");
         row("Tegla", "spin:NodeSpinF=5", "f=5");
+        row("", "item:PontosModusok", "Pontos");
+        row("Kor Kit Start frame Pontos", "item:PontosModusok", "Klasszikus");
+        row("Pontos Kor", "spin:AtmeroSpin=2", "m=2");
+        row("Pontos Kor Merev m=4", "spin:AtmeroSpin=1", "m=1");
+        row("Pontos Kor m=2", "item:Stop", "Stop");
     }
     void controlsSendTheirCommands()
     {
@@ -873,6 +916,83 @@ private slots:
         CheckInvariants(*f);
     }
 
+    // The exact modes: the item at the end of the Szimuláció menu, off at
+    // start. The window remembers the choice made in the menu, not the one
+    // it was started in (--modes). The circle's nodal diameters stand right
+    // below its node count, in the place of the rectangle's nodal lines,
+    // and the ratio's line under the wavelength, all inside the panel; the
+    // window keeps its size. The view shows what --render --modes exact
+    // draws, and the status bar warns of a swing too fast to follow until
+    // a slower speed is chosen.
+    void exactModesInTheWindow()
+    {
+        auto f = MakeForm();
+        QVERIFY(ShowHeld(*f));
+        const QSize size = f->size();
+        QAction *exact = Item(*f, "PontosModusok");
+        QCOMPARE(exact->text(), QString("Pontos módusok"));
+        QVERIFY(exact->isCheckable() && !exact->isChecked());
+        QCOMPARE(Menu(*f, "Szimulacio")->actions().last(), exact);
+
+        StoreModes(TModes::Classic);
+        f->StartInModes(TModes::Exact);
+        QVERIFY(exact->isChecked());
+        QCOMPARE(StoredModes(), TModes::Classic);
+        exact->trigger();
+        QCOMPARE(f->Simulation().Modes(), TModes::Classic);
+        QCOMPARE(StoredModes(), TModes::Classic);
+        exact->trigger();
+        QCOMPARE(f->Simulation().Modes(), TModes::Exact);
+        QCOMPARE(StoredModes(), TModes::Exact);
+
+        DoInWindow(*f, "Kor Kit");
+        Spin(*f, "NodeSpin")->setValue(1);
+        Spin(*f, "AtmeroSpin")->setValue(2);
+        Item(*f, "Merev")->trigger();
+        CheckShowsControlState(*f);
+        QCOMPARE(Label(*f, "FrekvenciaCimke")->text(), QString::fromUtf8("f / f₁ = 3.500"));
+        QSpinBox *diameters = Spin(*f, "AtmeroSpin");
+        QVERIFY(diameters->isVisible() && Label(*f, "AtmeroText")->isVisible());
+        QCOMPARE(diameters->geometry(), QRect(110, 231, 39, 22));
+        QVERIFY(diameters->y() > Spin(*f, "NodeSpin")->geometry().bottom());
+        QVERIFY(Label(*f, "AtmeroText")->geometry().right() < diameters->x());
+        const QRect ratio = Label(*f, "FrekvenciaCimke")->geometry();
+        QVERIFY(ratio.top() >= Label(*f, "LambdaCimke")->geometry().bottom());
+        QVERIFY(ratio.right() < 155 && ratio.bottom() < 406);
+        QCOMPARE(f->size(), size);
+
+        TCommandLine options;
+        QString message;
+        QTemporaryDir dir;
+        QCOMPARE(ParseCommandLine({"kvelmar", "--render", dir.filePath("exact.png"), "--modes",
+                                   "exact", "--object", "circle", "--display", "filled", "--nodes",
+                                   "1", "--diameters", "2", "--state", "full-field"},
+                                  options, message),
+                 TParseResult::Run);
+        QCOMPARE(RenderToFile(options, MeshDir()), 0);
+        f->RenderFrame();
+        QCOMPARE(QImage(options.RenderFile).convertToFormat(QImage::Format_RGB32),
+                 f->View()->LastFrame().convertToFormat(QImage::Format_RGB32));
+
+        // (5, 4) at 9.239 times the fundamental's rate: too fast at normal
+        // speed, not at half speed.
+        QStatusBar *status = Find<QStatusBar>(*f, "StatusBar1");
+        Spin(*f, "NodeSpin")->setValue(4);
+        diameters->setValue(5);
+        QCOMPARE(status->currentMessage(),
+                 QString::fromUtf8("A rezgés túl gyors ahhoz, hogy a szem kövesse – lassabb "
+                                   "sebesség: Szimuláció › Sebesség"));
+        Item(*f, "FelSebesseg")->trigger();
+        QCOMPARE(status->currentMessage(), QString());
+        CheckShowsControlState(*f);
+
+        // The rectangle has no diameters: its nodal lines come back.
+        Item(*f, "Teglalap")->trigger();
+        QVERIFY(!diameters->isVisible() && Spin(*f, "NodeSpinV")->isVisible());
+        CheckShowsControlState(*f);
+        StoreModes(TModes::Classic);
+    }
+
     // F6, F5 and Ctrl+0 reach their items from a focused input too, and
     // type nothing into it.
     void teachingKeysWinOverTheFocusedInput()
@@ -1019,9 +1139,11 @@ private slots:
         auto f = MakeForm();
         Item(*f, "Tartalom")->trigger();
         const QString help = HelpWindow(*f)->toPlainText();
-        for (const char *text : {"Sebesség", "Negyed sebesség", "Fél sebesség", "Normál sebesség",
-                                 "Dupla sebesség", "Léptetés előre", "Léptetés vissza", "F5", "F6",
-                                 "Alapnézet", "Ctrl+0", "dupla kattintás", "görgő"})
+        for (const char *text :
+             {"Sebesség", "Negyed sebesség", "Fél sebesség", "Normál sebesség", "Dupla sebesség",
+              "Léptetés előre", "Léptetés vissza", "F5", "F6", "Alapnézet", "Ctrl+0",
+              "dupla kattintás", "görgő", "Pontos módusok", "Csomóátmérők száma", "Bessel",
+              "f / f₁", "2,295"})
             QVERIFY2(help.contains(QString::fromUtf8(text), Qt::CaseInsensitive), text);
         f->close();
     }
@@ -1052,7 +1174,7 @@ private slots:
         const std::pair<const char *, const char *> spins[] = {
             {"NodeSpin", "nodes"}, {"NodeSpinV", "v"}, {"NodeSpinF", "f"}};
         for (int step = 0; step < 3000; ++step) {
-            const int choice = random.bounded(24);
+            const int choice = random.bounded(26);
             if (choice < 9) {
                 Item(*f, items[choice])->trigger();
                 rig.Do(commands[choice]);
@@ -1071,6 +1193,18 @@ private slots:
                 Edit(*f)->SetValue(float(random.bounded(130)) / 100.0f);
                 if (Edit(*f)->text() != before)
                     rig.Do("size=" + Edit(*f)->text());
+            } else if (choice == 24) {
+                QAction *exact = Item(*f, "PontosModusok");
+                rig.Do(exact->isChecked() ? "Klasszikus" : "Pontos");
+                exact->trigger();
+            } else if (choice == 25) {
+                // Only the shown input takes a count; a hidden one goes
+                // back to what it shows.
+                QSpinBox *spin = Spin(*f, "AtmeroSpin");
+                const int before = spin->value();
+                spin->setValue(random.bounded(-2, 8));
+                if (spin->value() != before)
+                    rig.Do(QString("m=%1").arg(spin->value()));
             } else {
                 f->RenderFrame();
                 rig.Do("frame");

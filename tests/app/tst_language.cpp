@@ -13,6 +13,7 @@
 #include <QSettings>
 #include <QSpinBox>
 #include <QStandardPaths>
+#include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -143,11 +144,13 @@ void TestLanguage::switchesAtRunTime_data()
     row("item", "LeptetesElore", "Step forward", "Léptetés előre");
     row("item", "Tartalom", "Contents", "Tartalom");
     row("item", "Start", "Start", "Start");
+    row("item", "PontosModusok", "Exact modes", "Pontos módusok");
     row("item", "Magyar", "Magyar", "Magyar"); // each language's own name
     row("item", "English", "English", "English");
     row("label", "MeretText", "Size:", "Méret:");
     row("label", "NodeText", "Number of nodes:", "Csomópontok száma:");
     row("label", "FuggText", "Vertical:", "Függőlegesen:");
+    row("label", "AtmeroText", "Nodal diameters:", "Csomóátmérők száma:");
     row("hint", "TeglaGomb", "Choose the square membrane", "Négyzet alakú membrán kiválasztása");
     row("hint", "StartGomb", "Start", "Start");
 }
@@ -202,6 +205,21 @@ void TestLanguage::stateTextsFollow()
     QCOMPARE(Label("LambdaCimke"), QString::fromUtf8("Hullámhossz:") + english);
     Find<QAction>("Start")->trigger();
     QCOMPARE(Item("Start"), QString("Start"));
+
+    // The ratio's line keeps its number; the status bar's warning of a
+    // swing too fast to follow (the string's N = 8 at nine times the
+    // fundamental's rate) takes the language too.
+    Find<QAction>("PontosModusok")->trigger();
+    Find<QAction>("Hur")->trigger();
+    Find<QSpinBox>("NodeSpin")->setValue(8);
+    QCOMPARE(Label("FrekvenciaCimke"), QString::fromUtf8("f / f₁ = 9.000"));
+    auto status = [this] { return Find<QStatusBar>("StatusBar1")->currentMessage(); };
+    QVERIFY2(status().contains(QString::fromUtf8("Szimuláció › Sebesség")), qPrintable(status()));
+    Choose("English");
+    QCOMPARE(Label("FrekvenciaCimke"), QString::fromUtf8("f / f₁ = 9.000"));
+    QVERIFY2(status().contains(QString::fromUtf8("too fast")) &&
+                 status().contains(QString::fromUtf8("Simulation › Speed")),
+             qPrintable(status()));
 }
 
 void TestLanguage::choiceIsRemembered()
@@ -244,7 +262,10 @@ void TestLanguage::englishTextsFitTheirRoom()
         {"VisszText", Find<QWidget>("FuggText")->x() - 1},
         {"FuggText", visibleRight},
         {"LambdaCimke", visibleRight},
+        {"AtmeroText", Find<QWidget>("AtmeroSpin")->x() - 1},
+        {"FrekvenciaCimke", visibleRight},
     };
+    Find<QAction>("PontosModusok")->trigger();
     for (const char *object : {"Hur", "Kor", "Teglalap"}) {
         Find<QAction>(object)->trigger();
         for (const auto &[name, right] : rooms) {
@@ -271,6 +292,8 @@ void TestLanguage::helpFollowsTheLanguage()
     Choose("English");
     QVERIFY2(help->Problem().isEmpty(), qPrintable(help->Problem()));
     QVERIFY(help->toPlainText().contains("The three bodies"));
+    QVERIFY(help->toPlainText().contains("Classic and exact modes"));
+    QVERIFY(help->toPlainText().contains("Nodal diameters"));
     QCOMPARE(help->windowTitle(), QString::fromUtf8("Kvelmar – Help"));
     help->close();
     Find<QAction>("Tartalom")->trigger();

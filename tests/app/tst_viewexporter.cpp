@@ -12,6 +12,7 @@
 #include <QProgressDialog>
 #include <QPushButton>
 #include <QSettings>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -45,6 +46,7 @@ enum TScene
     scPausedCircle,
     scFullFieldSquareFilledWire,
     scRunningSquareFilledWire,
+    scRunningExactCircle, // (m, N) = (2, 1), filled: f / f1 = 3.500
 };
 
 void Trigger(TFoForm &f, const char *item)
@@ -79,6 +81,14 @@ void SetUp(TFoForm &f, TScene scene)
     case scRunningSquareFilledWire:
         Trigger(f, "Teglalap");
         Trigger(f, "Kitoltottdrotvaz");
+        Trigger(f, "Start");
+        break;
+    case scRunningExactCircle:
+        f.StartInModes(TModes::Exact);
+        Trigger(f, "Kor");
+        Trigger(f, "Kitoltott");
+        f.findChild<QSpinBox *>(QStringLiteral("NodeSpin"))->setValue(1);
+        f.findChild<QSpinBox *>(QStringLiteral("AtmeroSpin"))->setValue(2);
         Trigger(f, "Start");
         break;
     }
@@ -256,6 +266,8 @@ private slots:
         QTest::addColumn<int>("scene");
         QTest::addColumn<int>("frames");
         QTest::newRow("running circle") << int(scRunningCircleFilled) << 63;
+        // One period of the mode: ceil(2 pi / (3.500 x 0.1)).
+        QTest::newRow("running exact circle (2, 1)") << int(scRunningExactCircle) << 18;
         QTest::newRow("still string") << int(scStillString) << 1;
         QTest::newRow("paused circle") << int(scPausedCircle) << 1;
         QTest::newRow("full-field square") << int(scFullFieldSquareFilledWire) << 1;
@@ -286,26 +298,42 @@ private slots:
     }
 
     // The same scene from the same phase: the window's animation and
-    // kvelmar --render give the same frames.
+    // kvelmar --render give the same frames, in the classic and the exact
+    // modes.
+    void animationEqualsRender_data()
+    {
+        QTest::addColumn<int>("scene");
+        QTest::addColumn<QStringList>("options");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("classic circle")
+            << int(scRunningCircleFilled)
+            << QStringList{"--object", "circle", "--display", "filled", "--state", "running"} << 63;
+        QTest::newRow("exact circle (2, 1)")
+            << int(scRunningExactCircle)
+            << QStringList{"--modes", "exact", "--object",    "circle", "--display", "filled",
+                           "--nodes", "1",     "--diameters", "2",      "--state",   "running"}
+            << 18;
+    }
     void animationEqualsRender()
     {
-        auto f = MakeForm(scRunningCircleFilled);
+        QFETCH(int, scene);
+        QFETCH(QStringList, options);
+        QFETCH(int, frames);
+        auto f = MakeForm(TScene(scene));
         QCOMPARE(f->Simulation().Phase(), 0.0);
         Answer(*f, "window.gif");
         QCOMPARE(f->Exporter().SaveAnimation(), TResult::Saved);
 
         QString errors;
-        QVERIFY2(RenderWithProgram({"--render", File("render.gif"), "--object", "circle",
-                                    "--display", "filled", "--state", "running"},
-                                   errors),
+        QVERIFY2(RenderWithProgram(QStringList{"--render", File("render.gif")} + options, errors),
                  qPrintable(errors));
         const TDecodedGif saved = Decode(File("window.gif"));
         const TDecodedGif rendered = Decode(File("render.gif"));
-        QCOMPARE(saved.Frames.size(), 63);
-        QCOMPARE(rendered.Frames.size(), 63);
-        for (int k = 0; k < 63; ++k)
+        QCOMPARE(saved.Frames.size(), frames);
+        QCOMPARE(rendered.Frames.size(), frames);
+        for (int k = 0; k < frames; ++k)
             QVERIFY2(saved.Frames[k] == rendered.Frames[k], qPrintable(QString("frame %1").arg(k)));
-        QVERIFY(saved.Frames[0] != saved.Frames[15]);
+        QVERIFY(saved.Frames[0] != saved.Frames[frames / 4]);
     }
 
     // From a phase well into the motion the period holds the frames the

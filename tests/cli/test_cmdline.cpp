@@ -22,6 +22,10 @@ QString Parsed(const TCommandLine &options)
         set << "lang=" + options.Language;
     if (options.RenderFile != defaults.RenderFile)
         set << "render=" + options.RenderFile;
+    if (options.Describe)
+        set << "describe";
+    if (options.Modes)
+        set << QString("modes=%1").arg(int(*options.Modes));
     const TSceneRequest &scene = options.Scene;
     const TSceneRequest &start = defaults.Scene;
     if (scene.Object != start.Object)
@@ -36,6 +40,10 @@ QString Parsed(const TCommandLine &options)
         set << QString("nodes-v=%1").arg(scene.NodesV);
     if (scene.NodesF != start.NodesF)
         set << QString("nodes-f=%1").arg(scene.NodesF);
+    if (scene.Modes != start.Modes)
+        set << QString("scene-modes=%1").arg(int(scene.Modes));
+    if (scene.Diameters != start.Diameters)
+        set << QString("diameters=%1").arg(scene.Diameters);
     if (scene.Size != start.Size)
         set << QString("size=%1").arg(scene.Size);
     if (options.Frames != defaults.Frames)
@@ -185,6 +193,41 @@ void TestCommandLine::results_data()
     QTest::newRow("zoom too near") << png + QStringList{"--zoom", "2.01"} << error << QString();
     QTest::newRow("zoom too far") << png + QStringList{"--zoom", "0.49"} << error << QString();
     QTest::newRow("zoom inf") << png + QStringList{"--zoom", "inf"} << error << QString();
+
+    // The modes: for the window (this run only) and for the scene.
+    QTest::newRow("modes exact") << QStringList{"--modes", "exact"} << run
+                                 << "modes=1 scene-modes=1";
+    QTest::newRow("modes classic") << QStringList{"--modes", "classic"} << run << "modes=0";
+    QTest::newRow("modes with render")
+        << png + QStringList{"--modes", "exact"} << run << "render=a.png modes=1 scene-modes=1";
+    QTest::newRow("modes word") << QStringList{"--modes", "bessel"} << error << QString();
+    QTest::newRow("modes upper case") << QStringList{"--modes", "EXACT"} << error << QString();
+    // The circle's nodal diameters: the exact modes only, the circle only.
+    const QStringList exactCircle = png + QStringList{"--modes", "exact", "--object", "circle"};
+    QTest::newRow("diameters") << exactCircle + QStringList{"--diameters", "3"} << run
+                               << "render=a.png modes=1 object=1 scene-modes=1 diameters=3";
+    QTest::newRow("diameters, classic circle")
+        << png + QStringList{"--object", "circle", "--diameters", "1"} << error << QString();
+    QTest::newRow("diameters on the string")
+        << png + QStringList{"--modes", "exact", "--diameters", "1"} << error << QString();
+    QTest::newRow("diameters on the square")
+        << png + QStringList{"--modes", "exact", "--object", "square", "--diameters", "0"} << error
+        << QString();
+    QTest::newRow("diameters without render")
+        << QStringList{"--modes", "exact", "--diameters", "1"} << error << QString();
+    // --describe: the scene's options without a file; nothing that draws.
+    QTest::newRow("describe") << QStringList{"--describe"} << run << "describe";
+    QTest::newRow("describe a scene")
+        << QStringList{"--describe", "--object",   "circle",  "--nodes", "2",
+                       "--state",    "full-field", "--modes", "exact",   "--diameters",
+                       "1",          "--speed",    "2"}
+        << run << "describe modes=1 object=1 state=2 nodes=2 scene-modes=1 diameters=1 speed=2";
+    QTest::newRow("describe with render")
+        << QStringList{"--describe", "--render", "a.png"} << error << QString();
+    QTest::newRow("describe with frames")
+        << QStringList{"--describe", "--frames", "3"} << error << QString();
+    QTest::newRow("describe with fps")
+        << QStringList{"--describe", "--fps", "3"} << error << QString();
 }
 
 void TestCommandLine::results()
@@ -258,6 +301,16 @@ void TestCommandLine::defaultFrames_data()
         << QStringList{"a.gif", "--state", "running", "--speed", "0.5"} << 126;
     QTest::newRow("gif running, double speed")
         << QStringList{"a.gif", "--state", "running", "--speed", "2"} << 32;
+    // The exact modes: one period of the mode, whose step is its ratio
+    // times the speed's: the string's N = 3 swings 4 times as fast.
+    QTest::newRow("gif running, exact string, N 3")
+        << QStringList{"a.gif", "--state", "running", "--modes", "exact", "--nodes", "3"} << 16;
+    QTest::newRow("gif running, exact string, N 3, quarter speed")
+        << QStringList{"a.gif",   "--state", "running", "--modes", "exact",
+                       "--nodes", "3",       "--speed", "0.25"}
+        << 63;
+    QTest::newRow("gif running, exact fundamental")
+        << QStringList{"a.gif", "--state", "running", "--modes", "exact"} << 63;
 }
 
 void TestCommandLine::defaultFrames()
@@ -291,6 +344,8 @@ void TestCommandLine::ranges_data()
     rows(png, "--nodes", "0 to 10", {{"0", true}, {"10", true}, {"11", false}, {"-1", false}});
     for (const char *lines : {"--nodes-v", "--nodes-f"})
         rows(square, lines, "0 to 5", {{"0", true}, {"5", true}, {"6", false}, {"-1", false}});
+    rows(png + QStringList{"--modes", "exact", "--object", "circle"}, "--diameters", "0 to 5",
+         {{"0", true}, {"5", true}, {"6", false}, {"-1", false}});
     rows(png, "--size", "0.02 to 1",
          {{"0.02", true}, {"0.019", false}, {"1", true}, {"1.001", false}, {"5", false}});
     rows({}, "--fps", "0 to 1000", {{"0", true}, {"1000", true}, {"1001", false}, {"-1", false}});
@@ -350,6 +405,11 @@ void TestCommandLine::messages_data()
         "--view-size takes WxH in pixels, each from 64 to 7680 such as 1920x1080, not "
         "\"63x100\".");
     row("frames", {"--frames", "0"}, "--frames takes a whole number from 1 to 1000000, not \"0\".");
+    row("modes", {"--modes", "bessel"}, "--modes takes classic or exact, not \"bessel\".");
+    row("diameters on the classic circle", {"--object", "circle", "--diameters", "9"},
+        "--diameters needs --modes exact: the classic modes have no such count.");
+    row("diameters on the string", {"--modes", "exact", "--diameters", "1"},
+        "--diameters belongs to the circle.");
 }
 
 void TestCommandLine::messages()

@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The program run as a user runs it: kvelmar --render writes a 480 x 406
-// picture (or an animated GIF) of the chosen object and state, and the exit
+// picture (or an animated GIF) of the chosen object and state, kvelmar
+// --describe prints the facts of the same scene as JSON, and the exit
 // status tells success, a failed load or write (1) and a refused option (2).
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QtTest>
 
 #include <cerrno>
@@ -17,6 +21,7 @@ struct Run
 {
     int exitCode = -1;
     QString errors;
+    QByteArray output;
 };
 
 // Runs the program; `variables` are set in its environment on top of ours.
@@ -37,6 +42,7 @@ Run Kvelmar(const QStringList &arguments, const QList<QPair<QString, QString>> &
     Run run;
     run.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
     run.errors = QString::fromLocal8Bit(process.readAllStandardError());
+    run.output = process.readAllStandardOutput();
     return run;
 }
 
@@ -87,6 +93,9 @@ private slots:
     void outOfRangeNamesTheRange_data();
     void outOfRangeNamesTheRange();
     void sizeTakesTwoDecimals();
+    void describeGivesTheFacts_data();
+    void describeGivesTheFacts();
+    void describeWritesNothingElse();
     void helpAndVersion();
 
 private:
@@ -378,6 +387,13 @@ void TestRender::gifDefaultsToOnePeriod_data()
     // At double speed 0.2 a frame: ceil(2 pi / 0.2) = 32.
     QTest::newRow("running square, double speed")
         << QStringList{"--object", "square", "--state", "running", "--speed", "2"} << 32;
+    // The exact modes: one period of the mode, ceil(2 pi / (ratio x 0.1)).
+    QTest::newRow("string exact, N 3")
+        << QStringList{"--modes", "exact", "--state", "running", "--nodes", "3"} << 16;
+    QTest::newRow("circle exact (2, 1)")
+        << QStringList{"--modes", "exact",   "--object", "circle", "--display",   "filled",
+                       "--state", "running", "--nodes",  "1",      "--diameters", "2"}
+        << 18;
 }
 
 void TestRender::gifDefaultsToOnePeriod()
@@ -538,6 +554,12 @@ void TestRender::refusedOptions_data()
         << QStringList{"--render", "x.png", "--view-size", "800.5x600"};
     QTest::newRow("scale and view-size")
         << QStringList{"--render", "x.png", "--scale", "2", "--view-size", "800x600"};
+    QTest::newRow("modes not offered") << QStringList{"--render", "x.png", "--modes", "bessel"};
+    QTest::newRow("modes alone not offered") << QStringList{"--modes", "Exact"};
+    QTest::newRow("diameters without render") << QStringList{"--diameters", "1"};
+    QTest::newRow("describe and render") << QStringList{"--render", "x.png", "--describe"};
+    QTest::newRow("frames with describe") << QStringList{"--describe", "--frames", "2"};
+    QTest::newRow("describe, bad nodes") << QStringList{"--describe", "--nodes", "x"};
 }
 
 void TestRender::refusedOptions()
@@ -576,6 +598,17 @@ void TestRender::outOfRangeNamesTheRange_data()
     row("frames 0", {"--frames", "0"}, "--frames takes a whole number from 1 to 1000000");
     row("frames 1000001", {"--frames", "1000001"},
         "--frames takes a whole number from 1 to 1000000");
+    const QStringList exactCircle = {"--modes", "exact", "--object", "circle"};
+    row("diameters 6", exactCircle + QStringList{"--diameters", "6"},
+        "--diameters takes a whole number from 0 to 5, not \"6\"");
+    row("diameters -1", exactCircle + QStringList{"--diameters", "-1"},
+        "--diameters takes a whole number from 0 to 5, not \"-1\"");
+    row("diameters on the string", {"--modes", "exact", "--diameters", "2"},
+        "--diameters belongs to the circle");
+    row("diameters on the square", square + QStringList{"--modes", "exact", "--diameters", "1"},
+        "--diameters belongs to the circle");
+    row("diameters, classic circle", {"--object", "circle", "--diameters", "1"},
+        "--diameters needs --modes exact");
 }
 
 void TestRender::outOfRangeNamesTheRange()
@@ -608,13 +641,111 @@ void TestRender::sizeTakesTwoDecimals()
     QCOMPARE(render("0.02"), render("0.0201"));
 }
 
+// --describe prints the scene's facts as one JSON object: the keys that
+// belong to the object and no others, the values of a hand-worked table
+// (f / f1 = j_{m,N+1} / j_{0,1} and lambda = 2 pi Size / j_{m,N+1} from
+// the zeros of Abramowitz and Stegun's table 9.5; the string's and the
+// rectangle's from their half-waves).
+void TestRender::describeGivesTheFacts_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected"); // JSON; numbers to 1e-9
+    auto row = [](const char *name, const QStringList &args, const char *expected) {
+        QTest::newRow(name) << args << QString(expected);
+    };
+    row("start", {},
+        R"({"object":"string","display":"wireframe","state":"still","modes":"classic",
+            "nodes":0,"size":1,"wavelength_nm":2,"frequency_ratio":1,"nodal_lines_x":[]})");
+    row("string exact, N 3, running",
+        {"--modes", "exact", "--nodes", "3", "--size", "0.5", "--state", "running"},
+        R"({"object":"string","display":"wireframe","state":"running","modes":"exact",
+            "nodes":3,"size":0.5,"wavelength_nm":0.25,"frequency_ratio":4,
+            "nodal_lines_x":[0.25,0.5,0.75]})");
+    row("circle classic, N 2",
+        {"--object", "circle", "--display", "filled", "--nodes", "2", "--state", "full-field"},
+        R"({"object":"circle","display":"filled","state":"full-field","modes":"classic",
+            "nodes":2,"diameters":0,"size":1,"wavelength_nm":0.6666666666666666,
+            "frequency_ratio":1,"nodal_circles":[0.2,0.6],"nodal_diameters_deg":[]})");
+    row("circle exact (2, 1)",
+        {"--modes", "exact", "--object", "circle", "--nodes", "1", "--diameters", "2"},
+        R"({"object":"circle","display":"wireframe","state":"still","modes":"exact",
+            "nodes":1,"diameters":2,"size":1,"wavelength_nm":0.7464658506,
+            "frequency_ratio":3.5001474903,"nodal_circles":[0.6101310852],
+            "nodal_diameters_deg":[45,135]})");
+    row("circle exact (3, 0), 0.5 nm",
+        {"--modes", "exact", "--object", "circle", "--diameters", "3", "--size", "0.5"},
+        R"({"object":"circle","display":"wireframe","state":"still","modes":"exact",
+            "nodes":0,"diameters":3,"size":0.5,"wavelength_nm":0.4924001467,
+            "frequency_ratio":2.6530664045,"nodal_circles":[],
+            "nodal_diameters_deg":[30,90,150]})");
+    row("circle exact (0, 2)", {"--modes", "exact", "--object", "circle", "--nodes", "2"},
+        R"({"object":"circle","display":"wireframe","state":"still","modes":"exact",
+            "nodes":2,"diameters":0,"size":1,"wavelength_nm":0.7260668894,
+            "frequency_ratio":3.5984846739,"nodal_circles":[0.2778947503,0.6378844084],
+            "nodal_diameters_deg":[]})");
+    row("square exact (2, 1)",
+        {"--modes", "exact", "--object", "square", "--nodes-v", "2", "--nodes-f", "1"},
+        R"({"object":"square","display":"wireframe","state":"still","modes":"exact",
+            "nodes_v":2,"nodes_f":1,"size":1,"wavelength_nm":0.4,"frequency_ratio":2.2360679775,
+            "nodal_lines_x":[0.3333333333,0.6666666667],"nodal_lines_y":[0.5]})");
+}
+
+void TestRender::describeGivesTheFacts()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    const Run run = Kvelmar(QStringList{"--describe"} + args);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QVERIFY(run.output.endsWith("}\n") && run.output.count('\n') == 1); // one line
+    QJsonParseError error;
+    const QJsonObject actual = QJsonDocument::fromJson(run.output, &error).object();
+    QVERIFY2(error.error == QJsonParseError::NoError, qPrintable(error.errorString()));
+    const QJsonObject wanted = QJsonDocument::fromJson(expected.toUtf8()).object();
+    QVERIFY(!wanted.isEmpty());
+    QCOMPARE(actual.keys(), wanted.keys());
+    auto same = [](const QJsonValue &a, const QJsonValue &b) {
+        return a.isDouble() && b.isDouble() ? std::fabs(a.toDouble() - b.toDouble()) < 1e-9
+                                            : a == b;
+    };
+    for (const QString &key : wanted.keys()) {
+        const QJsonValue a = actual[key];
+        const QJsonValue b = wanted[key];
+        bool equal =
+            a.isArray() && b.isArray() ? a.toArray().size() == b.toArray().size() : same(a, b);
+        for (qsizetype i = 0; equal && a.isArray() && i < a.toArray().size(); ++i)
+            equal = same(a.toArray()[i], b.toArray()[i]);
+        QVERIFY2(equal, qPrintable(key + ": " + QString::fromUtf8(run.output)));
+    }
+}
+
+// --describe draws nothing and says the same in every language: no file,
+// nothing on standard error, and its numbers are the full doubles (they
+// read back as the values the read-out rounds).
+void TestRender::describeWritesNothingElse()
+{
+    const QStringList scene = {"--describe", "--modes", "exact",       "--object", "circle",
+                               "--nodes",    "1",       "--diameters", "2"};
+    const Run hungarian = Kvelmar(scene + QStringList{"--lang", "hu"});
+    const Run english = Kvelmar(scene + QStringList{"--lang", "en"});
+    QCOMPARE(hungarian.exitCode, 0);
+    QCOMPARE(hungarian.errors, QString());
+    QCOMPARE(english.output, hungarian.output);
+    QVERIFY(QDir(FDir.path()).entryList(QDir::Files).filter("describe").isEmpty());
+    // Shortest round-trip form: 3.5001474903090264 needs all 17 digits.
+    QVERIFY2(hungarian.output.contains("\"frequency_ratio\":3.500147490309026"),
+             hungarian.output.constData());
+    QVERIFY(hungarian.output.contains("\"size\":1,"));
+}
+
 void TestRender::helpAndVersion()
 {
     QProcess process;
     process.start(QStringLiteral(KVELMAR_BINARY), {"--help"});
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
-    QVERIFY(process.readAllStandardOutput().contains("--render"));
+    const QByteArray help = process.readAllStandardOutput();
+    for (const char *option : {"--render", "--describe", "--modes", "--diameters"})
+        QVERIFY2(help.contains(option), option);
 
     process.start(QStringLiteral(KVELMAR_BINARY), {"--version"});
     QVERIFY(process.waitForFinished(60000));

@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation as a front end drives it, with no window: a view set up as
 // at start, the frame composer, and sequences of steps named after the
-// window's controls ("Kor KitDrot Start frame size=0.5"). A command that
+// window's controls ("Kor KitDrot Start frame size=0.5"; "Pontos" and
+// "Klasszikus" turn the exact modes on and off, "m=2" sets the circle's
+// nodal diameters). A command that
 // asks for a frame gets it at once, as the window draws it; "frame" is a
 // pass of the frame loop that draws.
 #pragma once
@@ -73,6 +75,8 @@ struct TSimRig
                 Sim.SetNodes(TNodeInput::NodesV, int(value));
             else if (name == "f")
                 Sim.SetNodes(TNodeInput::NodesF, int(value));
+            else if (name == "m")
+                Sim.SetNodes(TNodeInput::Diameters, int(value));
             else if (name == "speed")
                 Sim.SetSpeed(RigSpeedOf(value));
             else if (name == "yaw")
@@ -107,6 +111,10 @@ struct TSimRig
             Sim.StepBack();
         } else if (name == "Alap") {
             Sim.ResetView();
+        } else if (name == "Pontos") {
+            Sim.SetModes(TModes::Exact);
+        } else if (name == "Klasszikus") {
+            Sim.SetModes(TModes::Classic);
         } else if (name == "frame") {
             Composer.RenderFrame();
         } else {

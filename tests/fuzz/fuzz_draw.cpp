@@ -10,7 +10,8 @@
 //                itself, a value above 4 that names no mode
 //    1      1    flags: bits 0-1 wave kind (0 none, 1 string, 2 circle,
 //                3 rectangle), bit 2 full field, bit 3 filled wireframe,
-//                bits 4-5 shape passes after the first (0..3)
+//                bits 4-5 shape passes after the first (0..3), bit 6 the
+//                exact modes
 //    2      1    view size choice (see PickViewSize)
 //    3      2    view width     } uint16, used when the choice asks
 //    5      2    view height    }
@@ -21,7 +22,8 @@
 //   47     12    light position X, Y, Z (floats; the target is the origin)
 //   59      4    light strength (float)
 //   63      4    first node count (int32)
-//   67      4    second node count (int32; the rectangle only)
+//   67      4    second node count (int32): the rectangle's nodal lines
+//                across y; the circle's nodal diameters in the exact modes
 //   71      4    size in nanometres (float)
 //   75      8    phase in radians (double)
 //   83      -    the mesh file
@@ -31,6 +33,8 @@
 // Besides the sanitizers' checks it holds the path to these promises:
 //   - the wave model writes no NaN and no infinity into a mesh read from a
 //     file (the reader gives finite corners) when the phase is finite;
+//   - the circle's exact mode never swings past its amplitude, and a mode's
+//     frequency ratio is 1 or more, or NaN for counts out of range;
 //   - after each DrawObject, Count and every polygon's VertexCount are in
 //     range, a visible polygon has every corner in front of the near plane
 //     and a shade level from the ambient one to 31, and the Model stage is
@@ -104,6 +108,7 @@ struct TScene
     bool FullField;
     bool FilledWire;
     int ShapePasses;
+    bool Exact;
     std::uint8_t SizeChoice;
     std::uint16_t Width;
     std::uint16_t Height;
@@ -130,6 +135,7 @@ TScene ReadScene(const std::uint8_t *data, std::size_t size)
     s.FullField = flags & 4;
     s.FilledWire = flags & 8;
     s.ShapePasses = 1 + ((flags >> 4) & 3);
+    s.Exact = (flags & 0x40) != 0;
     s.SizeChoice = in.Take<std::uint8_t>();
     s.Width = in.Take<std::uint16_t>();
     s.Height = in.Take<std::uint16_t>();
@@ -226,9 +232,35 @@ void CheckFinite(const TGMPObject &obj)
                   std::isfinite(v.W));
 }
 
+// The upper flat sheet of a membrane after an exact pass: no corner's z
+// past the amplitude (the Bessel factor peaks at 1; a thousandth of slack
+// for the single-precision store).
+void CheckWithinAmplitude(const TWaveObject &upper, const TFlatSheet &flat)
+{
+    const double bound = std::fabs(upper.Amplitude) * 1.001;
+    const int count = std::clamp(upper.Count, 0, GMPMaxPolygons);
+    for (int i = 0; i < count; ++i)
+        for (const TGMPVector &v : flat.Corners[i])
+            Check(!(std::fabs(v.Z) > bound));
+}
+
+// The facts of the mode: the ratio 1 or more (NaN only for counts out of
+// range), its read-out written, the node lists within their capacity.
+double CheckModeFacts(const TWaveObjects &objs, TWaveKind kind, const TModeChoice &choice)
+{
+    const TModeFacts facts = DescribeMode(objs, kind, choice.Modes, choice.Diameters);
+    Check(std::isnan(facts.FrequencyRatio) || facts.FrequencyRatio >= 1);
+    Check(!RatioText(facts.FrequencyRatio, ",").empty());
+    for (const TNodeList *list :
+         {&facts.NodalCircles, &facts.NodalDiametersDeg, &facts.NodalLinesX, &facts.NodalLinesY})
+        Check(list->Count >= 0 && list->Count <= TNodeList::Capacity);
+    return facts.FrequencyRatio;
+}
+
 // The set-up of Init*Object on the loaded mesh, then the counts and the size
 // as the inputs hand them over, the wavelength read-out, and the shape
-// passes of that many frames.
+// passes of that many frames: in the exact modes the circle's Bessel mode
+// with its nodal diameters, each pass one step of the mode's own rate.
 void ShapeWave(TWaveObjects &objs, TWaveKind kind, const TScene &s)
 {
     TWaveObject &upper = objs.Upper(kind);
@@ -250,16 +282,22 @@ void ShapeWave(TWaveObjects &objs, TWaveKind kind, const TScene &s)
     ApplySize(objs, kind, s.Size);
     Check(!ReadOutText(RoundForReadOut(Wavelength(objs, kind)), ",").empty());
 
+    const TModeChoice choice{s.Exact ? TModes::Exact : TModes::Classic,
+                             kind == wkCircle ? s.Nodes2 : 0};
+    const double ratio = CheckModeFacts(objs, kind, choice);
+    const long double step = s.Exact && std::isfinite(ratio) ? ratio * 0.1L : 0.1L;
     const bool finite = std::isfinite(s.Phase);
     double phase = s.Phase;
     for (int pass = 0; pass < s.ShapePasses; ++pass) {
-        ApplyShape(objs, kind, s.FullField, s.FilledWire, phase);
+        ApplyShape(objs, kind, s.FullField, s.FilledWire, phase, choice);
         if (finite) {
             CheckFinite(upper);
             if (lower)
                 CheckFinite(*lower);
         }
-        phase = static_cast<double>(phase + 0.1L);
+        if (s.Exact && kind == wkCircle)
+            CheckWithinAmplitude(upper, objs.FCircleFlat.Upper);
+        phase = static_cast<double>(phase + step);
     }
 }
 

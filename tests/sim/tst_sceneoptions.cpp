@@ -183,6 +183,11 @@ private slots:
         row("nodes signed", {"nodes=+4"}, "nodes", 4);
         row("nodes-v", {"object=square", "nodes-v=5"}, "nodes-v", 5);
         row("nodes-f", {"object=square", "nodes-f=0"}, "nodes-f", 0);
+        row("modes exact", {"modes=exact"}, "modes", int(TModes::Exact));
+        row("modes classic", {"modes=classic"}, "modes", int(TModes::Classic));
+        row("diameters", {"object=circle", "modes=exact", "diameters=5"}, "diameters", 5);
+        row("diameters before modes", {"diameters=0", "modes=exact", "object=circle"}, "diameters",
+            0);
         row("size", {"size=0.5"}, "size", 0.5);
         row("size as single", {"size=0.3"}, "size", double(0.3f));
         row("size at its bottom", {"size=0.02"}, "size", double(0.02f));
@@ -213,6 +218,8 @@ private slots:
             {"nodes", s.Nodes},
             {"nodes-v", s.NodesV},
             {"nodes-f", s.NodesF},
+            {"modes", int(s.Modes)},
+            {"diameters", s.Diameters},
             {"size", s.Size},
             {"speed", int(s.Speed)},
             {"yaw", s.Yaw},
@@ -255,6 +262,23 @@ private slots:
         row("nodes-v on string", {"nodes-v=1"}, P::NotForObject, O::NodesV);
         row("nodes-f on circle", {"object=circle", "nodes-f=1"}, P::NotForObject, O::NodesF);
         row("belonging before value", {"object=circle", "nodes-f=x"}, P::NotForObject, O::NodesF);
+        row("modes word", {"modes=bessel"}, P::BadValue, O::Modes);
+        row("modes case", {"modes=Exact"}, P::BadValue, O::Modes);
+        row("modes before counts", {"nodes=99", "modes=x"}, P::BadValue, O::Modes);
+        row("diameters classic", {"object=circle", "diameters=1"}, P::NotInModes, O::Diameters);
+        row("diameters on string", {"modes=exact", "diameters=1"}, P::NotForObject, O::Diameters);
+        row("diameters on square", {"object=square", "modes=exact", "diameters=0"}, P::NotForObject,
+            O::Diameters);
+        row("diameters object before modes", {"object=square", "diameters=1"}, P::NotForObject,
+            O::Diameters);
+        row("diameters modes before value", {"object=circle", "diameters=9"}, P::NotInModes,
+            O::Diameters);
+        row("diameters above", {"object=circle", "modes=exact", "diameters=6"}, P::BadValue,
+            O::Diameters);
+        row("diameters below", {"object=circle", "modes=exact", "diameters=-1"}, P::BadValue,
+            O::Diameters);
+        row("diameters after nodes", {"object=circle", "modes=exact", "diameters=6", "nodes=11"},
+            P::BadValue, O::Nodes);
         row("nodes above", {"nodes=11"}, P::BadValue, O::Nodes);
         row("nodes below", {"nodes=-1"}, P::BadValue, O::Nodes);
         row("nodes fraction", {"nodes=1.5"}, P::BadValue, O::Nodes);

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The simulation's frames allocate nothing: the global allocation functions
 // are replaced with counting ones, and frames of every object, display and
-// state are drawn between two readings of the counter, after one frame of
-// each scene has been drawn (the caches are filled when a scene changes).
+// state, in the classic and the exact modes, are drawn between two readings
+// of the counter, after one frame of each scene has been drawn (the caches
+// are filled when a scene changes).
 #include <QTest>
 
 #include "common/countingnew.h"
@@ -30,27 +31,34 @@ private slots:
         sim->Load();
         QVERIFY(sim->Objects().FCircleObj.Count > 0);
 
-        for (TWaveKind object : {wkString, wkCircle, wkSquare}) {
-            for (TDisplay display :
-                 {TDisplay::Wireframe, TDisplay::Filled, TDisplay::FilledWireframe}) {
-                for (int state = 0; state < 3; ++state) {
-                    sim->SelectObject(object);
-                    sim->SetDisplay(display);
-                    if (state == 1 && !sim->Running())
-                        sim->StartPause();
-                    if (state == 2)
-                        sim->ShowFullField();
-                    composer.RenderFrame(); // fills the caches of this scene
-                    const long before = CountedAllocations();
-                    for (int frame = 0; frame < 20; ++frame) {
-                        if (composer.FrameChanged())
-                            composer.RenderFrame();
+        for (TModes modes : {TModes::Classic, TModes::Exact}) {
+            sim->SetModes(modes);
+            for (TWaveKind object : {wkString, wkCircle, wkSquare}) {
+                for (TDisplay display :
+                     {TDisplay::Wireframe, TDisplay::Filled, TDisplay::FilledWireframe}) {
+                    for (int state = 0; state < 3; ++state) {
+                        sim->SelectObject(object);
+                        sim->SetDisplay(display);
+                        // Exact: the circle's Bessel mode with nodal diameters.
+                        sim->SetNodes(TNodeInput::Diameters, 3);
+                        sim->SetNodes(TNodeInput::Nodes, 2);
+                        if (state == 1 && !sim->Running())
+                            sim->StartPause();
+                        if (state == 2)
+                            sim->ShowFullField();
+                        composer.RenderFrame(); // fills the caches of this scene
+                        const long before = CountedAllocations();
+                        for (int frame = 0; frame < 20; ++frame) {
+                            if (composer.FrameChanged())
+                                composer.RenderFrame();
+                        }
+                        QCOMPARE(CountedAllocations() - before, 0L);
                     }
-                    QCOMPARE(CountedAllocations() - before, 0L);
                 }
             }
         }
-        QVERIFY(presented > 27);
+        QCOMPARE(sim->State().Diameters, 3);
+        QVERIFY(presented > 2 * 27);
     }
 };
 

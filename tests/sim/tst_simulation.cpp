@@ -15,6 +15,8 @@
 #include "common/simrig.h"
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
+#include "sim/scenerequest.h"
+#include "sim/scenesnapshot.h"
 #include "sim/simulation.h"
 
 namespace {
@@ -95,6 +97,9 @@ private slots:
         QCOMPARE(s.Wavelength, 2.0);
         QCOMPARE(ReadOut(s), QString("2.00"));
         QCOMPARE(s.Size, 1.0f);
+        QCOMPARE(s.Modes, TModes::Classic);
+        QVERIFY(!s.DiametersShown && s.Diameters == 0 && !s.TooFast);
+        QCOMPARE(s.FrequencyRatio, 1.0);
         QVERIFY(!rig.Sim.FrameWanted()); // set-up runs no input handler
         QCOMPARE(rig.FramesAtOnce, 0);
     }
@@ -253,6 +258,7 @@ private slots:
         QTest::newRow("stop") << "Start Stop" << 0;
         QTest::newRow("speed and view") << "speed=2 yaw=10 zoom=1 Alap" << 0;
         QTest::newRow("steps") << "Start frame Start Fwd Back" << 2;
+        QTest::newRow("modes and diameters") << "Pontos Kor m=2 nodes=1 Klasszikus Pontos" << 0;
         QTest::newRow("display while running") << "Kor Start Kit" << 1;
     }
     void framesAtOnce()
@@ -301,6 +307,7 @@ private slots:
         rig.Sim.SetDisplay(TDisplay(7));
         rig.Sim.SetSpeed(TSpeed(9));
         rig.Sim.SetNodes(TNodeInput(5), 2);
+        rig.Sim.SetModes(TModes(7));
         rig.Sim.SetSize(std::nanf(""));
         QCOMPARE(rig.Sim.State(), before);
         QCOMPARE(rig.Sim.Kind(), wkCircle);
@@ -482,6 +489,7 @@ private slots:
         QTest::addColumn<QString>("scene");
         QTest::newRow("circle filled") << "Kor Kit";
         QTest::newRow("square filled wireframe") << "Tegla KitDrot v=1 f=2";
+        QTest::newRow("circle exact (3, 1) filled wireframe") << "Pontos Kor KitDrot nodes=1 m=3";
     }
     void framesDoNotDrift()
     {
@@ -513,8 +521,10 @@ private slots:
     {
         TRig rig;
         QRandomGenerator random(20240611);
-        const QStringList steps = {"Start", "Stop",    "Merev", "Hur",  "Kor",   "Tegla", "Drot",
-                                   "Kit",   "KitDrot", "Fwd",   "Back", "frame", "Alap"};
+        const QStringList steps = {"Start", "Stop",  "Merev", "Hur",        "Kor",
+                                   "Tegla", "Drot",  "Kit",   "KitDrot",    "Fwd",
+                                   "Back",  "frame", "Alap",  "Pontos",     "Klasszikus",
+                                   "m=1",   "m=5",   "m=-1",  "speed=0.25", "speed=2"};
         for (int k = 0; k < 1500; ++k) {
             const int choice = random.bounded(steps.size() + 5);
             if (choice < steps.size())
@@ -541,6 +551,14 @@ private slots:
             QVERIFY(s.Nodes >= 0 && s.Nodes <= TSimulation::MaxNodes);
             QVERIFY(s.NodesV >= 0 && s.NodesV <= TSimulation::MaxNodeLines);
             QVERIFY(s.NodesF >= 0 && s.NodesF <= TSimulation::MaxNodeLines);
+            QVERIFY(s.Diameters >= 0 && s.Diameters <= TSimulation::MaxDiameters);
+            QCOMPARE(s.DiametersShown, s.Modes == TModes::Exact && sim.Kind() == wkCircle);
+            QVERIFY(!s.TooFast || s.Modes == TModes::Exact);
+            QVERIFY(std::isfinite(s.FrequencyRatio) && s.FrequencyRatio >= 1);
+            // Each mode steps at its ratio times the speed's step; in the
+            // classic modes every mode at the speed's step.
+            const double ratio = s.Modes == TModes::Classic ? 1 : s.FrequencyRatio;
+            QVERIFY(std::abs(sim.PhaseStep() - ratio * double(PhaseStepOf(s.Speed))) < 1e-12);
             // A lower sheet keeps its upper sheet's size, counts and depth.
             for (TWaveKind kind : {wkCircle, wkSquare}) {
                 const TWaveObject &upper = sim.Objects().Upper(kind);
@@ -735,6 +753,190 @@ private slots:
         rig.Do("frame");
         QVERIFY(!rig.Composer.FrameChanged());
     }
+    // --- The exact modes -----------------------------------------------------
+
+    // What the modes item and the nodal diameters' input leave: where the
+    // input is shown, the count it holds (the circle's, kept while hidden,
+    // back to none when Stop reloads the circle), the read-out's two lines
+    // and the "too fast" fact. The ratios and wavelengths by hand from the
+    // zeros of Abramowitz and Stegun's table 9.5: f / f1 = j_{m,N+1} /
+    // j_{0,1}, lambda = 2 pi Size / j_{m,N+1}.
+    void exactModesTable_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<bool>("exact");
+        QTest::addColumn<bool>("shown");
+        QTest::addColumn<int>("diameters");
+        QTest::addColumn<QString>("ratio");
+        QTest::addColumn<QString>("readOut");
+        QTest::addColumn<bool>("tooFast");
+        auto row = [](const char *seq, bool exact, bool shown, int diameters, const char *ratio,
+                      const char *readOut, bool tooFast) {
+            QTest::newRow(seq) << QString(seq) << exact << shown << diameters << QString(ratio)
+                               << QString(readOut) << tooFast;
+        };
+        row("", false, false, 0, "1.000", "2.00", false);
+        // The string and the rectangle: their own frequencies, the same
+        // wavelengths; no diameters.
+        row("Pontos", true, false, 0, "1.000", "2.00", false);
+        row("Pontos nodes=3", true, false, 0, "4.000", "0.50", false);
+        row("Pontos Tegla v=2", true, false, 0, "1.612", "0.55", false);
+        row("Pontos Tegla v=1 f=1 m=3", true, false, 0, "2.000", "0.45", false);
+        // The circle: its Bessel modes.
+        row("Pontos Kor", true, true, 0, "1.000", "2.61", false);
+        row("Kor Pontos nodes=1", true, true, 0, "2.295", "1.14", false);
+        row("Pontos Kor m=2 size=0.5", true, true, 2, "2.136", "0.61", false);
+        row("Pontos Kor nodes=2 m=1", true, true, 1, "4.230", "0.62", false);
+        row("Pontos Kor m=9", true, true, 5, "3.647", "0.72", false);
+        // Past a quarter of pi a frame: 8 x 0.1 and 9.239 x 0.1, not 0.4
+        // or 0.462 at half speed.
+        row("Pontos nodes=7", true, false, 0, "8.000", "0.25", true);
+        row("Pontos nodes=7 speed=0.5", true, false, 0, "8.000", "0.25", false);
+        row("Pontos Kor nodes=4 m=5", true, true, 5, "9.239", "0.28", true);
+        row("Pontos Kor nodes=4 m=5 speed=0.5", true, true, 5, "9.239", "0.28", false);
+        // The classic modes: no diameters, every mode at the same rate; the
+        // circle's count is kept for the exact modes, also across objects.
+        row("Kor m=3", false, false, 0, "1.000", "2.00", false);
+        row("Pontos nodes=7 Klasszikus", false, false, 0, "1.000", "0.25", false);
+        row("Pontos Kor m=2 Klasszikus", false, false, 2, "1.000", "2.00", false);
+        row("Pontos Kor m=2 Klasszikus Pontos", true, true, 2, "2.136", "1.22", false);
+        row("Pontos Kor m=2 Hur", true, false, 2, "1.000", "2.00", false);
+        row("Pontos Kor m=2 Hur Kor", true, true, 2, "2.136", "1.22", false);
+        // Stop reloads the circle with its starting parameters: no nodal
+        // circles, no diameters. Stop on another object leaves them.
+        row("Pontos Kor m=2 nodes=1 Stop", true, true, 0, "1.000", "2.61", false);
+        row("Pontos Kor m=2 Hur Stop Kor", true, true, 2, "2.136", "1.22", false);
+        row("Pontos Kor m=2 Tegla Stop Kor", true, true, 2, "2.136", "1.22", false);
+    }
+    void exactModesTable()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(bool, exact);
+        QFETCH(bool, shown);
+        QFETCH(int, diameters);
+        QFETCH(QString, ratio);
+        QFETCH(QString, readOut);
+        QFETCH(bool, tooFast);
+        TRig rig;
+        rig.Do(sequence);
+        const TControlState &s = rig.Sim.State();
+        QCOMPARE(s.Modes, exact ? TModes::Exact : TModes::Classic);
+        QCOMPARE(s.DiametersShown, shown);
+        QCOMPARE(s.Diameters, diameters);
+        QCOMPARE(QString::fromStdString(RatioText(s.FrequencyRatio, ".")), ratio);
+        QCOMPARE(ReadOut(s), readOut);
+        QCOMPARE(s.TooFast, tooFast);
+        // The frames lay in what the state says.
+        QCOMPARE(rig.Sim.Scene().Modes.Modes, s.Modes);
+        QCOMPARE(rig.Sim.Scene().Modes.Diameters, s.Diameters);
+    }
+
+    // In the exact modes each frame moves the phase on by the mode's ratio
+    // times the speed's step, added at extended precision; a ratio of 1
+    // steps exactly as the classic modes do. A period takes ceil(2 pi /
+    // step) frames, and a saved animation that many.
+    void exactPhaseTable_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<double>("phase");
+        QTest::addColumn<int>("period");
+        QTest::newRow("classic") << "Start frame frame frame" << 0.29999999999999999 << 63;
+        QTest::newRow("fundamental, exact")
+            << "Pontos Start frame frame frame" << 0.29999999999999999 << 63;
+        QTest::newRow("string, N 3") << "Pontos nodes=3 Start frame frame" << 0.8 << 16;
+        QTest::newRow("string, N 3, quarter speed")
+            << "Pontos nodes=3 speed=0.25 Start frame frame" << 0.2 << 63;
+        QTest::newRow("circle (0, 1)")
+            << "Pontos Kor nodes=1 Start frame frame" << 2 * 0.2295417267 << 28;
+        QTest::newRow("circle (2, 1)")
+            << "Pontos Kor nodes=1 m=2 Start frame" << 0.3500147490 << 18;
+        QTest::newRow("rate changes, the phase goes on")
+            << "Pontos nodes=3 Start frame Klasszikus frame" << 0.5 << 63;
+        QTest::newRow("count changes, the phase goes on")
+            << "Pontos Kor Start frame nodes=1 frame" << 0.1 + 0.2295417267 << 28;
+    }
+    void exactPhaseTable()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(double, phase);
+        QFETCH(int, period);
+        TRig rig;
+        rig.Do(sequence);
+        QVERIFY2(std::abs(rig.Sim.Phase() - phase) < 1e-9,
+                 qPrintable(QString::number(rig.Sim.Phase(), 'g', 17)));
+        if (QTest::currentDataTag() == QLatin1String("fundamental, exact"))
+            QVERIFY(rig.Sim.Phase() == phase); // bit for bit the classic sum
+        QCOMPARE(rig.Sim.FramesPerPeriod(), period);
+        QCOMPARE(FramesOfScene(rig.Sim), rig.Sim.Running() ? period : 1);
+        // A scene asked for in one go has the same period.
+        TSceneRequest request;
+        request.Modes = rig.Sim.Modes();
+        request.Object = rig.Sim.Kind();
+        request.Nodes = rig.Sim.State().Nodes;
+        request.Diameters = rig.Sim.State().Diameters;
+        request.Speed = rig.Sim.Speed();
+        QCOMPARE(FramesPerPeriod(request), period);
+    }
+
+    // The exact modes change the string's and the rectangle's rate, never
+    // their shape: the first frame of a run equals the classic one, the
+    // next ones differ unless the ratio is 1. The circle's shape changes.
+    void exactModesChangeTheRateOnly_data()
+    {
+        QTest::addColumn<QString>("scene");
+        QTest::addColumn<bool>("sameShape");
+        QTest::addColumn<bool>("sameRate");
+        QTest::newRow("string fundamental") << "nodes=0" << true << true;
+        QTest::newRow("string, N 2") << "nodes=2" << true << false;
+        QTest::newRow("rectangle fundamental") << "Tegla Kit" << true << true;
+        QTest::newRow("rectangle (1, 1)") << "Tegla KitDrot v=1 f=1" << true << false;
+        QTest::newRow("circle fundamental") << "Kor Kit" << false << true;
+    }
+    void exactModesChangeTheRateOnly()
+    {
+        QFETCH(QString, scene);
+        QFETCH(bool, sameShape);
+        QFETCH(bool, sameRate);
+        auto classic = std::make_unique<TRig>();
+        auto exact = std::make_unique<TRig>();
+        classic->Do(scene + " Start frame");
+        exact->Do("Pontos " + scene + " Start frame");
+        QCOMPARE(exact->Frame == classic->Frame, sameShape);
+        classic->Do("frame frame");
+        exact->Do("frame frame");
+        QCOMPARE(exact->Sim.Phase() == classic->Sim.Phase(), sameRate);
+        if (sameShape)
+            QCOMPARE(exact->Frame == classic->Frame, sameRate);
+    }
+
+    // Switching the modes, or the diameters, changes what a frame shows:
+    // a still full field is drawn again.
+    void exactChangesMarkTheFrame()
+    {
+        TRig rig;
+        rig.Do("Kor Kit Merev frame");
+        QVERIFY(!rig.Composer.FrameChanged());
+        const std::vector<std::uint16_t> classic = rig.Frame;
+        rig.Do("Pontos");
+        QVERIFY(rig.Composer.FrameChanged());
+        rig.Do("frame");
+        QVERIFY(rig.Frame != classic);
+        QVERIFY(!rig.Composer.FrameChanged());
+        const std::vector<std::uint16_t> noDiameters = rig.Frame;
+        rig.Do("m=2");
+        QVERIFY(rig.Composer.FrameChanged());
+        rig.Do("frame");
+        QVERIFY(rig.Frame != noDiameters);
+        rig.Do("m=0 frame");
+        QVERIFY(rig.Frame == noDiameters);
+        rig.Do("Klasszikus frame");
+        QVERIFY(rig.Frame == classic);
+        // A count the hidden input cannot take changes nothing.
+        const std::uint64_t version = rig.Sim.Version();
+        rig.Do("m=3");
+        QCOMPARE(rig.Sim.Version(), version);
+    }
+
     // --- Speed ----------------------------------------------------------------
 
     // Each speed adds its step as the animation always has: a long double
@@ -849,6 +1051,8 @@ private slots:
         QTest::newRow("circle filled wireframe") << "Kor KitDrot nodes=2";
         QTest::newRow("square filled, half speed") << "Tegla Kit v=1 f=2 speed=0.5";
         QTest::newRow("square turned, double speed") << "Tegla Kit v=2 speed=2 yaw=-40 pitch=25";
+        QTest::newRow("circle exact (2, 1) filled") << "Pontos Kor Kit nodes=1 m=2";
+        QTest::newRow("string exact, N 3") << "Pontos nodes=3";
     }
     void stepShowsTheRunningFrames()
     {

@@ -8,6 +8,7 @@
 #include <boost/math/special_functions/bessel_prime.hpp>
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <numbers>
@@ -167,6 +168,7 @@ private slots:
     void peakIsTheAmplitude();
     void nodesOnTheShippedDisc_data();
     void nodesOnTheShippedDisc();
+    void shapePassFollowsTheChoice();
     void frequencyAndWavelength_data();
     void frequencyAndWavelength();
     void nodePositions_data();
@@ -369,6 +371,66 @@ void TestExactModes::nodesOnTheShippedDisc()
                                     .arg(largestBound)));
         }
         QVERIFY2(checked > 0, qPrintable(QStringLiteral("middle %1").arg(middle)));
+    }
+}
+
+// The circle's shape pass in the exact modes lays the Bessel mode into the
+// flat sheet: z = f cos(phase) A, f as Factor gives it for the corner. Its
+// cached factors follow the modes, m and N: after each change the pass
+// writes exactly what a pass on fresh objects writes, so no factor of an
+// earlier choice survives; and the classic pass is the classic one again.
+void TestExactModes::shapePassFollowsTheChoice()
+{
+    struct TPass
+    {
+        TModes Modes;
+        std::int32_t Diameters;
+        std::int32_t Nodes;
+        bool FullField;
+    };
+    const TPass passes[] = {
+        {TModes::Classic, 0, 1, false}, {TModes::Exact, 0, 1, false},  {TModes::Exact, 2, 1, false},
+        {TModes::Exact, 2, 3, true},    {TModes::Classic, 2, 3, true}, {TModes::Exact, 5, 3, false},
+        {TModes::Exact, 2, 3, true},    {TModes::Exact, 2, 3, false},
+    };
+    const double phase = 0.7;
+    auto cached = ShippedObjects();
+    for (const TPass &pass : passes) {
+        const QString what = QStringLiteral("modes %1, m %2, N %3, full field %4")
+                                 .arg(int(pass.Modes))
+                                 .arg(pass.Diameters)
+                                 .arg(pass.Nodes)
+                                 .arg(pass.FullField);
+        const TModeChoice choice{pass.Modes, pass.Diameters};
+        auto fresh = ShippedObjects();
+        for (TWaveObjects *objs : {cached.get(), fresh.get()}) {
+            objs->FCircleObj.Nodes = pass.Nodes;
+            objs->FCircleLower.Nodes = pass.Nodes;
+            ApplyShape(*objs, wkCircle, pass.FullField, false, phase, choice);
+        }
+        const TWaveObject &circle = cached->FCircleObj;
+        const TFlatSheet &flat = cached->FCircleFlat.Upper;
+        const TFlatSheet &freshFlat = fresh->FCircleFlat.Upper;
+        const TCircleBesselMode mode(pass.Diameters, pass.Nodes);
+        for (int i = 0; i < circle.Count; ++i) {
+            for (int k = 0; k < 4; ++k) {
+                const TGMPVector &corner = flat.Corners[i][k];
+                QVERIFY2(corner.Z == freshFlat.Corners[i][k].Z, qPrintable(what));
+                // The lower sheet takes only envelopes.
+                QVERIFY2(!pass.FullField || cached->FCircleFlat.Lower.Corners[i][k].Z ==
+                                                fresh->FCircleFlat.Lower.Corners[i][k].Z,
+                         qPrintable(what));
+                if (pass.Modes != TModes::Exact)
+                    continue;
+                const double f = mode.Factor(corner, circle.Span);
+                const float expected = pass.FullField
+                                           ? float(std::fabs(circle.Amplitude * f))
+                                           : float(f * std::cos(phase) * circle.Amplitude);
+                QVERIFY2(corner.Z == expected, qPrintable(what));
+            }
+        }
+        QVERIFY(std::memcmp(circle.Model, fresh->FCircleObj.Model,
+                            sizeof(TGMPPolygon) * std::size_t(circle.Count)) == 0);
     }
 }
 

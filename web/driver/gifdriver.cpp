@@ -83,6 +83,15 @@ const TGifScene Scenes[] = {
       .NodesF = 2,
       .Scale = 2},
      "--object square --display filled --state running --nodes-v 3 --nodes-f 2 --scale 2"},
+    // The exact modes: one period of the mode at its own rate (18 frames).
+    {"circle-exact-2-1-running",
+     {.Object = wkCircle,
+      .Display = TDisplay::Filled,
+      .State = TRunState::Running,
+      .Nodes = 1,
+      .Modes = TModes::Exact,
+      .Diameters = 2},
+     "--modes exact --object circle --display filled --state running --nodes 1 --diameters 2"},
 };
 
 // Frames the page might add per slice; between slices the scene's own

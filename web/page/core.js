@@ -31,7 +31,8 @@
 //     .setDisplay(d)         d: 0 wireframe, 1 filled, 2 filled wireframe
 //     .setSpeed(s)           s: 0 quarter, 1 half, 2 normal, 3 double
 //     .setSize(value)        the value the size input holds, typed or stepped
-//     .setNodes(input, n)    input: 0 nodes, 1 nodes-v, 2 nodes-f
+//     .setNodes(input, n)    input: 0 nodes, 1 nodes-v, 2 nodes-f, 3 diameters
+//     .setModes(m)           m: 0 classic, 1 exact
 //     .turnView(yawDegrees, pitchDegrees)  .zoomView(notches)  .resetView()
 //   The control state (TControlState): facts as numbers, no words:
 //     .controlState() -> {
@@ -47,8 +48,15 @@
 //         speed:            as setSpeed numbers it
 //         running:          the animation runs
 //         fullField:        the full wave field is shown
+//         modes:            0 classic, 1 exact (the menu item checked)
+//         diametersShown:   the nodal diameters' input shown and enabled
+//                           (the circle in the exact modes)
+//         diameters:        the circle's nodal diameters
+//         frequencyRatio:   f / f1, the read-out's second line (exact modes)
+//         tooFast:          the mode's step passes a quarter of pi a frame
 //     }
 //     .wavelengthText(separator)  the read-out's number (wave/readout)
+//     .frequencyRatioText(separator)  f / f1's number, three decimals
 //   The scene in the address, read by the command line's rules (the core's
 //   sim/sceneoptions, the reader of kvelmar --render's options):
 //     .giveOption(name, text) -> false when the address takes no option of
@@ -59,7 +67,8 @@
 //                            frame loop draws its frames), frames the
 //                            frames=K asked for (0: none); or the fault
 //                            (TOptionProblem: 1 bad value, 2 not for the
-//                            object, 3 display not offered, 4 conflict)
+//                            object, 3 display not offered, 4 conflict,
+//                            5 the exact modes' only, asked in the classic)
 //                            with the option's name, and nothing changed
 //   Frames:
 //     .setViewSize(width, height, ratio)  the view's size in CSS pixels and
@@ -82,7 +91,8 @@
 //                            example, objects (bits 1 << object) }
 //     M.limits() -> { minSize, maxSize, sizeIncrement, sizeDecimals,
 //                     maxNodes, maxNodeLines, zoomStepsPerDoubling (the
-//                     wheel notches from one zoom to twice as near) }
+//                     wheel notches from one zoom to twice as near),
+//                     maxDiameters }
 //     M.sizeFromText(text, separator)  the value the size input holds for
 //                            its text: minSize when it is no number
 //     M.sizeText(value, separator)  the text written for a value: held to
@@ -100,7 +110,8 @@ const DisplayNames = ['wireframe', 'filled', 'filled-wireframe'];
 const SimItemNames = [null, 'start', 'stop', 'full-field'];
 const StartLabels = ['start', 'pause'];
 const NodeLabels = ['nodes', 'nodal-circles'];
-const NodeInputs = ['nodes', 'nodes-v', 'nodes-f'];
+const NodeInputs = ['nodes', 'nodes-v', 'nodes-f', 'diameters'];
+const ModesNames = ['classic', 'exact'];
 const Speeds = [0.25, 0.5, 1, 2];
 const MeshErrorNames = [
     'not-found',
@@ -112,7 +123,14 @@ const MeshErrorNames = [
     'bad-vertex-index',
     'no-vertices',
 ];
-const OptionProblems = [null, 'bad-value', 'not-for-object', 'display-not-offered', 'conflict'];
+const OptionProblems = [
+    null,
+    'bad-value',
+    'not-for-object',
+    'display-not-offered',
+    'conflict',
+    'not-in-modes',
+];
 const OptionForms = ['choice', 'whole-number', 'number', 'speed', 'turn', 'view-size'];
 
 // The page's own parameter of the address, beside the scene's options.
@@ -192,6 +210,11 @@ export class TCore {
             stepEnabled: s.stepEnabled,
             running: s.running,
             fullField: s.fullField,
+            modes: ModesNames[s.modes],
+            diametersShown: s.diametersShown,
+            diameters: s.diameters,
+            frequencyRatio: s.frequencyRatio,
+            tooFast: s.tooFast,
         };
     }
 
@@ -223,6 +246,9 @@ export class TCore {
     setSize(value) {
         return this.run(() => this.kvelmar.setSize(value));
     }
+    setModes(name) {
+        return this.run(() => this.kvelmar.setModes(indexOf(ModesNames, name)));
+    }
     setNodes(input, count) {
         return this.run(() => this.kvelmar.setNodes(indexOf(NodeInputs, input), count));
     }
@@ -243,6 +269,9 @@ export class TCore {
 
     wavelengthText(separator) {
         return this.kvelmar.wavelengthText(separator);
+    }
+    frequencyRatioText(separator) {
+        return this.kvelmar.frequencyRatioText(separator);
     }
 
     // The size input's rules.

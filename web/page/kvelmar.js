@@ -177,6 +177,7 @@ function applyState(state, force = false) {
     if (force || byId('LambdaCimke').textContent !== caption) {
         setText(byId('LambdaCimke'), caption, 150);
     }
+    applyExactModes(state, changed, force);
     applyMenuState();
     describeViewSoon();
 }
@@ -298,6 +299,8 @@ const Menus = [
                     speedItem('DuplaSebesseg', 2, () => qsTranslate("TFoForm", "Dupla sebesség")),
                 ],
             },
+            'separator',
+            exactModesItem(),
         ],
     },
     {
@@ -856,7 +859,7 @@ function navigatorHint() {
 
 function showHint(element) {
     hintShownFor = element;
-    statusBar.textContent = element === view ? navigatorHint() : (element.title ?? '');
+    statusBar.textContent = element === view ? statusAtRest(navigatorHint()) : (element.title ?? '');
 }
 
 function clearHint(element) {
@@ -867,7 +870,7 @@ function clearHint(element) {
     if (document.activeElement === view) {
         showHint(view);
     } else {
-        statusBar.textContent = '';
+        statusBar.textContent = statusAtRest('');
     }
 }
 
@@ -1054,6 +1057,9 @@ const nodeCommands = {
 };
 
 function nodeMaximum(id) {
+    if (nodeCommands[id].maximum) {
+        return nodeCommands[id].maximum();
+    }
     return id === 'NodeSpin' ? core.limits.maxNodes : core.limits.maxNodeLines;
 }
 
@@ -1471,6 +1477,13 @@ const CountWords = {
         s.nodesV, s.nodesF),
 };
 
+// The circle's nodal diameters, in the exact modes.
+function diameterWords(count) {
+    return count === 1
+        ? qsTranslate("TWebPage", "1 csomóátmérő")
+        : fill(qsTranslate("TWebPage", "%1 csomóátmérő"), count);
+}
+
 const RunningWords = {
     0.25: () => qsTranslate("TWebPage", "negyed sebességgel fut"),
     0.5: () => qsTranslate("TWebPage", "fél sebességgel fut"),
@@ -1498,6 +1511,7 @@ function motionOf(s) {
 const DescriptionParts = [
     { part: 'object', words: (s) => ObjectWords[s.object]() },
     { part: 'counts', words: (s) => CountWords[s.object](s) },
+    { part: 'diameters', words: (s) => (s.diametersShown ? diameterWords(s.diameters) : '') },
     { part: 'motion', words: (s) => MotionWords[motionOf(s)](s) },
     {
         part: 'wavelength',
@@ -1505,6 +1519,7 @@ const DescriptionParts = [
             ? fill(qsTranslate("TWebPage", "hullámhossz %1 nm"), core.wavelengthText(decimalSeparator))
             : ''),
     },
+    { part: 'frequency', words: (s) => (s.modes === 'exact' ? frequencyCaption() : '') },
 ];
 
 function viewDescription(s) {
@@ -1701,6 +1716,76 @@ function wireHelp() {
 }
 
 // ---------------------------------------------------------------------------
+// The exact modes: Szimuláció › Pontos módusok (checkable), the circle's
+// nodal diameters' input in the node lines' place (shown and enabled for
+// the circle in the exact modes only), the read-out's second line
+// "f / f₁ = …" (exact modes only), and the status line's warning while the
+// mode swings too fast to follow. All of it follows the control state.
+
+const diametersSpin = byId('AtmeroSpin');
+nodeSpins.AtmeroSpin = diametersSpin;
+nodeCommands.AtmeroSpin = {
+    field: 'diameters',
+    run: (c, n) => c.setNodes('diameters', n),
+    longest: 1,
+    maximum: () => core.limits.maxDiameters,
+};
+
+function exactModesItem() {
+    return {
+        id: 'PontosModusok',
+        text: () => qsTranslate("TFoForm", "Pontos módusok"),
+        toggle: () => shown?.modes === 'exact',
+        run: sim((c) => c.setModes(shown?.modes === 'exact' ? 'classic' : 'exact')),
+    };
+}
+
+function frequencyCaption() {
+    const number = shown ? core.frequencyRatioText(decimalSeparator) : '';
+    return qsTranslate("TControlPanel", "f / f₁ = ") + number;
+}
+
+function tooFastWarning() {
+    return qsTranslate("TFoForm",
+        "A rezgés túl gyors ahhoz, hogy a szem kövesse – lassabb sebesség: Szimuláció › Sebesség");
+}
+
+// What the status line says with no hint to show: the warning while the
+// mode swings too fast, else `otherwise`.
+function statusAtRest(otherwise) {
+    return shown?.tooFast ? tooFastWarning() : otherwise;
+}
+
+function applyExactModes(state, changed, force) {
+    const diameters = state.diametersShown;
+    byId('NodeLines').hidden = diameters;
+    byId('AtmeroSor').hidden = !diameters;
+    setEnabled([byId('AtmeroText'), diametersSpin], diameters);
+    writeSpin(diametersSpin, state.diameters, changed('diameters'));
+    const ratioLine = byId('FrekvenciaCimke');
+    ratioLine.hidden = state.modes !== 'exact';
+    const caption = frequencyCaption();
+    if (force || ratioLine.textContent !== caption) {
+        setText(ratioLine, caption, 150);
+    }
+    if (changed('tooFast') && (hintShownFor === null || hintShownFor === view)) {
+        if (hintShownFor === view) {
+            showHint(view);
+        } else {
+            statusBar.textContent = statusAtRest('');
+        }
+    }
+}
+
+function retranslateExactModes() {
+    setText(byId('AtmeroText'), qsTranslate("TControlPanel", "Csomóátmérők száma:"), 106);
+    setText(byId('FrekvenciaCimke'), core ? frequencyCaption() : '', 150);
+    if (hintShownFor === null && shown?.tooFast) {
+        statusBar.textContent = tooFastWarning();
+    }
+}
+
+// ---------------------------------------------------------------------------
 // Messages: a bad address, parameters the page ignores, mesh files that
 // could not be loaded, a core that cannot start. Each is a list of lines,
 // written again in another language; they are set as text, never as HTML.
@@ -1748,6 +1833,8 @@ function parameterRule(fault) {
     case 'display-not-offered':
         return qsTranslate("TWebPage",
             "A húr mindig drótvázként látszik; a kitöltött megjelenítés a membránoké.");
+    case 'not-in-modes':
+        return qsTranslate("TWebPage", "Csak a pontos módusokban érvényes: modes=exact kell hozzá.");
     default:
         break;
     }
@@ -1834,6 +1921,7 @@ function retranslate() {
     setText(byId('VisszText'), qsTranslate("TControlPanel", "Visszintesen:"), 68);
     setText(byId('FuggText'), qsTranslate("TControlPanel", "Függőlegesen:"), 80);
     setText(byId('LambdaCimke'), core ? wavelengthCaption() : '', 150);
+    retranslateExactModes();
     view.setAttribute('aria-label', qsTranslate("TWebPage", "A hullám háromdimenziós képe"));
     byId('UzenetBezaras').textContent = qsTranslate("TWebPage", "Bezárás");
     byId('HelpClose').textContent = qsTranslate("TWebPage", "Bezárás");

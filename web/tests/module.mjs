@@ -73,6 +73,29 @@ const Scenes = [
         name: 'string still, turned',
         address: 'nodes=5&turn=45,-30&zoom=2&frames=2',
     },
+    // The exact modes: each mode at its own rate, the circle's Bessel modes.
+    {
+        name: 'exact: circle (2, 1) filled running, one period',
+        address: 'modes=exact&object=circle&display=filled&state=running&nodes=1&diameters=2&frames=18',
+        at: [1, 2, 9, 17, 18],
+    },
+    {
+        name: 'exact: circle (5, 1) wireframe, double speed',
+        address: 'modes=exact&object=circle&state=running&nodes=1&diameters=5&speed=2&frames=4',
+    },
+    {
+        name: 'exact: circle (0, 2) full field, turned',
+        address:
+            'modes=exact&object=circle&display=filled-wireframe&state=full-field&nodes=2&turn=20,30&frames=1',
+    },
+    {
+        name: 'exact: string running',
+        address: 'modes=exact&state=running&nodes=3&frames=6',
+    },
+    {
+        name: 'exact: square filled running, half speed',
+        address: 'modes=exact&object=square&display=filled&state=running&nodes-v=2&nodes-f=1&speed=0.5&frames=5',
+    },
 ];
 
 function parseArguments(args) {

@@ -191,6 +191,21 @@ export const tests = [
             await click(page, 'StartGomb');
             await description(`Circular membrane, 2 nodal circles, running at double speed, ` +
                 `wavelength ${await wavelength()} nm`);
+
+            // The exact modes add the nodal diameters and the frequency ratio.
+            const ratio = async (digits) => {
+                await page.waitForFunction((text) =>
+                    document.getElementById('FrekvenciaCimke').textContent.replace(',', '.') === text,
+                { timeout: 5000 }, `f / f₁ = ${digits}`);
+                return page.$eval('#FrekvenciaCimke', (e) => e.textContent);
+            };
+            await chooseMenuItem(page, 'Szimulacio', 'PontosModusok');
+            await description(`Circular membrane, 2 nodal circles, 0 nodal diameters, running at ` +
+                `double speed, wavelength ${await wavelength()} nm, ${await ratio('3.598')}`);
+            await page.focus('#AtmeroSpin');
+            await page.keyboard.press('ArrowUp');
+            await description(`Circular membrane, 2 nodal circles, 1 nodal diameter, running at ` +
+                `double speed, wavelength ${await wavelength()} nm, ${await ratio('4.230')}`);
         },
     },
 ];

@@ -24,6 +24,8 @@ export const tests = [
             assert.equal(await focused(page), 'Stop');
             await page.keyboard.press('ArrowUp');
             await page.keyboard.press('ArrowUp'); // wraps to the last item
+            assert.equal(await focused(page), 'PontosModusok');
+            await page.keyboard.press('ArrowUp'); // over the separator
             assert.equal(await focused(page), 'Sebesseg');
             await page.keyboard.press('ArrowRight'); // opens the submenu
             assert.equal(await focused(page), 'NegyedSebesseg');
