@@ -177,6 +177,9 @@ export const tests = [
             await page.keyboard.press('ArrowDown');
             assert.equal(await focused(page), 'Start');
             await page.keyboard.press('End');
+            assert.equal(await focused(page), 'PontosModusok');
+            await page.keyboard.press('ArrowUp'); // over the separator
+            assert.equal(await focused(page), 'Sebesseg');
             await page.keyboard.press('ArrowRight');
             await page.keyboard.press('ArrowDown');
             assert.equal(await focused(page), 'FelSebesseg');
