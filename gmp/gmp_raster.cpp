@@ -112,6 +112,10 @@ std::int64_t StepsInsideBinade(float x, double step, float slope)
     const double margin = std::fabs(slope) + std::fabs(step);
     const bool outwards = (step > 0) == (x > 0);
     const double room = outwards ? 2 * low - margin - magnitude : magnitude - low - margin;
+    // room is less than the binade's width 2 low, and |step| is at least one
+    // float spacing of the binade, low / 2^23: the ratio lies between about
+    // -2.5 and 2^23. The clamp only guards the conversion should that bound
+    // ever change.
     const double steps = std::clamp(room / std::fabs(step) - 1, 0.0, 1e18); // fits an int64
     return static_cast<std::int64_t>(steps);
 }
