@@ -1346,6 +1346,16 @@ function fullScreenChanged() {
     applyMenuState();
 }
 
+// Esc leaves full screen, as the browser's own key does where it has one,
+// unless a menu, the help or a box of the page takes it first.
+document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && document.fullscreenElement && !event.defaultPrevented &&
+        openMenus.length === 0 && !byId('HelpWindow').open) {
+        event.preventDefault();
+        document.exitFullscreen().catch(() => {});
+    }
+});
+
 // ---------------------------------------------------------------------------
 // File › Kép mentése: the view's frame as a PNG file.
 
@@ -1458,9 +1468,12 @@ async function copyLink() {
     if (!core) {
         return;
     }
+    // The address bar shows the link copied.
     const link = sceneLink();
     if (linkShown !== null) {
-        writeAddress();
+        clearTimeout(linkTimer);
+        window.history.replaceState(window.history.state, '', link);
+        linkShown = link;
     }
     try {
         await navigator.clipboard.writeText(link);
@@ -1509,6 +1522,7 @@ function wireLinks() {
     });
     byId('LinkBox').addEventListener('keydown', (event) => {
         if (event.key === 'Escape') {
+            event.preventDefault();
             byId('LinkBox').hidden = true;
         }
     });
