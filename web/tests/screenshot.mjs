@@ -3,8 +3,11 @@
 // tools/screenshot.sh does of the desktop window, for the README and for
 // looking at the page.
 //
-//   node web/tests/screenshot.mjs [--site DIR] [--scale S] [--out FILE] [QUERY]
+//   node web/tests/screenshot.mjs [--site DIR] [--scale S] [--out FILE]
+//                                 [--full-screen WxH] [QUERY]
 //
+// --full-screen WxH: the whole screen of W x H pixels, the page in full
+// screen (Nézet › Teljes képernyő).
 // QUERY is the address's query, e.g. "?object=circle&display=filled&nodes=2&state=full-field&frames=1";
 // with frames=K the picture waits for that frame. Default output:
 // build/web-screenshot.png. Served from 127.0.0.1 only.
@@ -16,7 +19,8 @@ import puppeteer from 'puppeteer-core';
 import { serveFolder } from '../../tools/webserve.mjs';
 
 const checkout = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
-const options = { site: join(checkout, 'build/web'), scale: 1, out: join(checkout, 'build/web-screenshot.png'), query: '' };
+const options = { site: join(checkout, 'build/web'), scale: 1, out: join(checkout, 'build/web-screenshot.png'), query: '',
+    fullScreen: null };
 const args = process.argv.slice(2);
 for (let i = 0; i < args.length; ++i) {
     if (args[i] === '--site') {
@@ -25,10 +29,13 @@ for (let i = 0; i < args.length; ++i) {
         options.scale = Number(args[++i]);
     } else if (args[i] === '--out') {
         options.out = resolve(args[++i]);
+    } else if (args[i] === '--full-screen') {
+        const [width, height] = (args[++i] ?? '').split('x').map(Number);
+        options.fullScreen = { width, height };
     } else if (args[i].startsWith('?')) {
         options.query = args[i];
     } else {
-        console.error('usage: node web/tests/screenshot.mjs [--site DIR] [--scale S] [--out FILE] [QUERY]');
+        console.error('usage: node web/tests/screenshot.mjs [--site DIR] [--scale S] [--out FILE] [--full-screen WxH] [QUERY]');
         process.exit(2);
     }
 }
@@ -47,15 +54,27 @@ try {
     page.on('request', (request) =>
         request.url().startsWith(`${origin}/`) || request.url().startsWith('data:')
             ? request.continue() : request.abort('blockedbyclient'));
-    await page.setViewport({ width: 700, height: 520, deviceScaleFactor: options.scale });
+    const screen = options.fullScreen ?? { width: 700, height: 520 };
+    await page.setViewport({ ...screen, deviceScaleFactor: options.scale });
     await page.goto(`${origin}/${options.query}`);
     await page.waitForSelector('html[data-ready]');
     const frames = new URLSearchParams(options.query).get('frames');
     if (frames) {
         await page.waitForSelector(`#view[data-frames-drawn="${frames}"]`);
     }
-    const window = await page.$('#FoForm');
-    await window.screenshot({ path: options.out });
+    if (options.fullScreen) {
+        await page.click('#Nezet');
+        await page.click('#TeljesKepernyo');
+        await page.waitForFunction(() => document.fullscreenElement !== null &&
+            document.getElementById('view').width !== 480);
+        await page.evaluate(() => new Promise((done) => requestAnimationFrame(() =>
+            requestAnimationFrame(done))));
+        await page.mouse.move(0, screen.height - 1); // no hint, no hover
+        await page.screenshot({ path: options.out });
+    } else {
+        const window = await page.$('#FoForm');
+        await window.screenshot({ path: options.out });
+    }
     console.log(options.out);
 } finally {
     await browser.close();
