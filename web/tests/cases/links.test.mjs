@@ -126,6 +126,21 @@ export const tests = [
             // A running scene's link runs.
             await click(page, 'StartGomb');
             await page.waitForFunction(() => window.location.search.includes('state=running'));
+
+            // A drag of several steps, then rest: the address is written once,
+            // not per step or per frame.
+            await page.evaluate(() => {
+                window.addressWrites = 0;
+                const replace = window.history.replaceState.bind(window.history);
+                window.history.replaceState = (...args) => {
+                    ++window.addressWrites;
+                    replace(...args);
+                };
+            });
+            await dragView(page, 60, 0);
+            await page.waitForFunction(() => !window.location.search.includes('turn=0,0'));
+            await new Promise((done) => setTimeout(done, 800));
+            assert.equal(await page.evaluate(() => window.addressWrites), 1);
         },
     },
     {
