@@ -4,7 +4,8 @@
 # AddressSanitizer + UBSan build), checks the real window under a virtual X
 # server (tools/check-hidpi.sh, tools/check-view-turn.sh), builds the
 # browser edition and runs its tests (tools/web-test.sh: the module against
-# --render in node, the page in headless chromium), fuzzes the mesh
+# --render in node, the page in headless chromium; tools/web-gif-test.sh:
+# the module's GIFs against --render's), fuzzes the mesh
 # reader and the whole drawing path for 30 s each (tools/fuzz.sh), then
 # builds the Debian package and checks it with lintian (tools/package.sh).
 # Installs missing Debian packages first, so it works on a fresh machine.
@@ -113,6 +114,8 @@ took "window checks under Xvfb" $start
 echo "== The browser edition =="
 start=$SECONDS
 tools/web-test.sh --native-build build/release || fail "tools/web-test.sh"
+# The animation the page saves: giflib in the module against --render's GIFs.
+tools/web-gif-test.sh --kvelmar build/release/bin/kvelmar || fail "tools/web-gif-test.sh"
 took "browser edition and its tests" $start
 
 echo "== AddressSanitizer + UBSan build =="

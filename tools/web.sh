@@ -13,9 +13,11 @@
 #
 # The site is a static folder: index.html, the page's script and style, the
 # button pictures and the icon (drawn by the program's own code), the
-# English texts (from translations/kvelmar_en.ts), the help files, and the
+# English texts (from translations/kvelmar_en.ts), the help files, the
 # core compiled to WebAssembly (kvelmar-core.mjs, .wasm, and .data with the
-# mesh files). Any web server can serve it as it is.
+# mesh files) with giflib's copyright, the app's manifests and the service
+# worker that keeps the site for use offline (tools/webcache.mjs). Any web
+# server can serve it as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -77,7 +79,10 @@ emcmake cmake -S web -B build/web-core -DCMAKE_BUILD_TYPE=Release \
     { cat build/web-core.configure.log; exit 1; }
 cmake --build build/web-core --target kvelmar_core -j"$jobs"
 cp build/web-core/kvelmar-core.mjs build/web-core/kvelmar-core.wasm build/web-core/kvelmar-core.data \
-    "$site/"
+    build/web-core/giflib-copyright.txt "$site/"
+# Last, as it lists every file: the app's manifests and the service
+# worker with the site's files and their version.
+node tools/webcache.mjs "$site"
 echo "Site: $site"
 
 if $serve; then

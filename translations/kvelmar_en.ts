@@ -529,5 +529,21 @@
         <source>áll</source>
         <translation>stopped</translation>
     </message>
+    <message>
+        <source>A böngésző nem engedte a vágólapra írni. A hivatkozás ki van jelölve: másolja ki (Ctrl+C).</source>
+        <translation>The browser did not allow writing to the clipboard. The link is selected: copy it (Ctrl+C).</translation>
+    </message>
+    <message>
+        <source>A hivatkozás a vágólapra került.</source>
+        <translation>The link is on the clipboard.</translation>
+    </message>
+    <message>
+        <source>A jelenet hivatkozásának másolása a vágólapra</source>
+        <translation>Copy a link to this scene to the clipboard</translation>
+    </message>
+    <message>
+        <source>Hivatkozás másolása</source>
+        <translation>Copy link</translation>
+    </message>
 </context>
 </TS>

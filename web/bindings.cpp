@@ -12,6 +12,7 @@
 // input's, which the window's spin edit holds for the window.
 #include <emscripten/bind.h>
 
+#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -27,6 +28,7 @@
 #include "sim/viewgeometry.h"
 #include "wave/readout.h"
 #include "wave/sizerule.h"
+#include "web/gifexport.h"
 
 namespace {
 
@@ -97,6 +99,23 @@ struct TWebOptionInfo
     double SecondMax;
     std::string Example;
     int Objects; // bits 1 << TWaveKind
+};
+
+// Where the camera is: what the page writes into a link to the scene.
+struct TWebViewTurn
+{
+    double Yaw;
+    double Pitch;
+    double Zoom;
+};
+
+// Why saving the animation failed, as facts: the step (TSaveStep) and
+// whether the memory ran out (the one failure of the C library a page can
+// meet, its file system being in memory).
+struct TWebSaveFailure
+{
+    int Step;
+    bool OutOfMemory;
 };
 
 struct TWebLimits
@@ -282,6 +301,43 @@ public:
         return emscripten::val(emscripten::typed_memory_view(FFrame.size(), FFrame.data()));
     }
 
+    // The camera's yaw, pitch and zoom, as --turn and --zoom take them.
+    TWebViewTurn ViewTurn() const
+    {
+        const TOrbitCamera &camera = FSim.Camera();
+        return {camera.Yaw(), camera.Pitch(), camera.Zoom()};
+    }
+
+    // --- One period saved as a GIF, a slice of frames at a time ---------------
+    // The export takes a snapshot of the scene at Begin; the simulation goes
+    // on meanwhile, and the page draws its frames between the slices.
+
+    bool BeginGif() { return FGif.Begin(FSim, FView); }
+    // Adds up to `count` frames; false when one failed (the export is then
+    // cancelled and GifFailure says why).
+    bool AddGifFrames(int count)
+    {
+        for (int i = 0; i < count && FGif.FramesDone() < FGif.FrameCount(); ++i)
+            if (!FGif.AddNextFrame())
+                return false;
+        return true;
+    }
+    bool FinishGif() { return FGif.Finish(); }
+    void CancelGif() { FGif.Cancel(); }
+    void ReleaseGif() { FGif.Release(); }
+    int GifFrameCount() const { return FGif.FrameCount(); }
+    int GifFramesDone() const { return FGif.FramesDone(); }
+    // The finished file's bytes: a view into the module's memory, valid
+    // until the next call into the module.
+    emscripten::val GifBytes() const
+    {
+        return emscripten::val(emscripten::typed_memory_view(FGif.Size(), FGif.Data()));
+    }
+    TWebSaveFailure GifFailure() const
+    {
+        return {int(FGif.Failure().Step), FGif.Failure().Errno == ENOMEM};
+    }
+
 private:
     template <typename Command> void Run(const Command &command)
     {
@@ -306,6 +362,7 @@ private:
     TSceneOptionTexts FAddress;
     std::vector<std::uint16_t> FFrame;
     unsigned FPresented = 0;
+    TGifExport FGif;
 };
 
 // --- The scene's options, for the page's words ---------------------------
@@ -448,6 +505,13 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .field("secondMax", &TWebOptionInfo::SecondMax)
         .field("example", &TWebOptionInfo::Example)
         .field("objects", &TWebOptionInfo::Objects);
+    value_object<TWebViewTurn>("ViewTurn")
+        .field("yaw", &TWebViewTurn::Yaw)
+        .field("pitch", &TWebViewTurn::Pitch)
+        .field("zoom", &TWebViewTurn::Zoom);
+    value_object<TWebSaveFailure>("SaveFailure")
+        .field("step", &TWebSaveFailure::Step)
+        .field("outOfMemory", &TWebSaveFailure::OutOfMemory);
     value_object<TWebLimits>("Limits")
         .field("minSize", &TWebLimits::MinSize)
         .field("maxSize", &TWebLimits::MaxSize)
@@ -488,7 +552,17 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("frameWidth", &TKvelmar::FrameWidth)
         .function("frameHeight", &TKvelmar::FrameHeight)
         .function("framesPresented", &TKvelmar::FramesPresented)
-        .function("frame", &TKvelmar::Frame);
+        .function("frame", &TKvelmar::Frame)
+        .function("viewTurn", &TKvelmar::ViewTurn)
+        .function("beginGif", &TKvelmar::BeginGif)
+        .function("addGifFrames", &TKvelmar::AddGifFrames)
+        .function("finishGif", &TKvelmar::FinishGif)
+        .function("cancelGif", &TKvelmar::CancelGif)
+        .function("releaseGif", &TKvelmar::ReleaseGif)
+        .function("gifFrameCount", &TKvelmar::GifFrameCount)
+        .function("gifFramesDone", &TKvelmar::GifFramesDone)
+        .function("gifBytes", &TKvelmar::GifBytes)
+        .function("gifFailure", &TKvelmar::GifFailure);
 
     function("isSceneOption", &IsSceneOption);
     function("sceneOptionNames", &SceneOptionNames);

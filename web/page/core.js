@@ -83,6 +83,17 @@
 //                            5-5-5 words (red in bits 10..14), top row
 //                            first, a view into the module's memory, valid
 //                            until the next call into the module
+//     .viewTurn() -> { yaw, pitch, zoom }  the camera, as --turn and --zoom
+//                            take it
+//   One period saved as a GIF (web/gifexport.h, TGifExport's contract):
+//     .beginGif() -> bool    the snapshot of the scene as the view draws it
+//     .addGifFrames(n) -> bool  up to n frames more; false: failed, cancelled
+//     .gifFramesDone()  .gifFrameCount()
+//     .finishGif() -> bool   the file complete; .gifBytes() a Uint8Array
+//                            view of it (valid until the next call), freed
+//                            by .releaseGif()
+//     .cancelGif()           stops; nothing is left
+//     .gifFailure() -> { step (TSaveStep), outOfMemory }
 //   Free functions:
 //     M.isSceneOption(name)  M.sceneOptionNames()  M.optionChoices(name)
 //     M.optionInfo(name) -> { name, form (TOptionForm: 0 choice, 1 whole
@@ -131,6 +142,7 @@ const OptionProblems = [
     'conflict',
     'not-in-modes',
 ];
+const SaveSteps = [null, 'create', 'write', 'replace', 'encode', 'frame-size', 'no-frames'];
 const OptionForms = ['choice', 'whole-number', 'number', 'speed', 'turn', 'view-size'];
 
 // The page's own parameter of the address, beside the scene's options.
@@ -375,6 +387,43 @@ export class TCore {
         for (let i = 0; i < count; ++i) {
             rgba[i] = Rgba555[words[i] & 0x7fff];
         }
+    }
+
+    // The camera, as a link to the scene writes it: { yaw, pitch, zoom }.
+    viewTurn() {
+        return this.kvelmar.viewTurn();
+    }
+
+    // One period of the scene saved as a GIF (TGifExport), a slice at a
+    // time: beginGif() takes the snapshot (false: gifFailure() says why);
+    // addGifFrames(n) adds up to n frames and returns { done, count } or
+    // null on a failure; finishGif() completes the file and returns its
+    // bytes (a copy, the module's freed) or null; cancelGif() leaves
+    // nothing. gifFailure(): { step (TSaveStep: 'create', 'write',
+    // 'replace', 'encode', 'frame-size', 'no-frames'), outOfMemory }.
+    beginGif() {
+        return this.kvelmar.beginGif();
+    }
+    addGifFrames(count) {
+        if (!this.kvelmar.addGifFrames(count)) {
+            return null;
+        }
+        return { done: this.kvelmar.gifFramesDone(), count: this.kvelmar.gifFrameCount() };
+    }
+    finishGif() {
+        if (!this.kvelmar.finishGif()) {
+            return null;
+        }
+        const bytes = this.kvelmar.gifBytes().slice();
+        this.kvelmar.releaseGif();
+        return bytes;
+    }
+    cancelGif() {
+        this.kvelmar.cancelGif();
+    }
+    gifFailure() {
+        const failure = this.kvelmar.gifFailure();
+        return { step: SaveSteps[failure.step], outOfMemory: failure.outOfMemory };
     }
 }
 

@@ -180,6 +180,7 @@ function applyState(state, force = false) {
     applyExactModes(state, changed, force);
     applyMenuState();
     describeViewSoon();
+    followScene();
 }
 
 function setPressed(id, down) {
@@ -248,6 +249,12 @@ const Menus = [
                 text: () => qsTranslate("TViewExporter", "Kép mentése"),
                 keys: 'Ctrl+S',
                 run: () => savePicture(),
+            },
+            {
+                id: 'AnimacioMentese',
+                text: () => qsTranslate("TViewExporter", "Animáció mentése"),
+                enabled: () => !gifSaving,
+                run: () => saveAnimation(),
             },
         ],
     },
@@ -340,6 +347,11 @@ const Menus = [
                 toggle: () => Boolean(document.fullscreenElement),
                 always: true,
                 run: () => toggleFullScreen(),
+            },
+            {
+                id: 'HivatkozasMasolasa',
+                text: () => qsTranslate("TWebPage", "Hivatkozás másolása"),
+                run: () => copyLink(),
             },
             'separator',
             {
@@ -1609,6 +1621,16 @@ function fullScreenChanged() {
     applyMenuState();
 }
 
+// Esc leaves full screen, as the browser's own key does where it has one,
+// unless a menu, the help or a box of the page takes it first.
+document.addEventListener('keydown', (event) => {
+    if (event.key === 'Escape' && document.fullscreenElement && !event.defaultPrevented &&
+        openMenus.length === 0 && !byId('HelpWindow').open) {
+        event.preventDefault();
+        document.exitFullscreen().catch(() => {});
+    }
+});
+
 // ---------------------------------------------------------------------------
 // File › Kép mentése: the view's frame as a PNG file.
 
@@ -1624,6 +1646,309 @@ function savePicture() {
         link.click();
         setTimeout(() => URL.revokeObjectURL(url), 10000);
     }, 'image/png');
+}
+
+// ---------------------------------------------------------------------------
+// Links to the scene: the scene written as the address's parameters, so
+// that the link opens the same picture. The address bar follows the scene
+// (a bookmark keeps it), and Nézet › Hivatkozás másolása and the panel's
+// button put the link on the clipboard. A link holds the scene, not the
+// moment: a running animation starts from its beginning, a paused one is
+// still.
+
+// The link's parameters, each one row: its name and its value in the
+// control state shown (undefined: not written). A parameter the core does
+// not take, or one that belongs to other objects, is left out, so a row
+// for a parameter the core may lack costs nothing.
+const LinkParameters = [
+    { name: 'object', value: (s) => s.object },
+    // The string is drawn as a wireframe whatever the membranes' display.
+    { name: 'display', value: (s) => (s.object === 'string' ? 'wireframe' : s.display) },
+    { name: 'state', value: (s) => linkState(s) },
+    { name: 'nodes', value: (s) => s.nodes },
+    { name: 'nodes-v', value: (s) => s.nodesV },
+    { name: 'nodes-f', value: (s) => s.nodesF },
+    { name: 'size', value: (s) => core.sizeText(s.size, '.') },
+    { name: 'speed', value: (s) => s.speed },
+    { name: 'modes', value: (s) => s.modes },
+    { name: 'diameters', value: (s) => s.diameters },
+    // Numbers as JavaScript writes them: the shortest text that reads back
+    // as the same double, so the view is the same to the last bit.
+    { name: 'turn', value: () => `${core.viewTurn().yaw},${core.viewTurn().pitch}` },
+    { name: 'zoom', value: () => core.viewTurn().zoom },
+    { name: 'lang', value: () => language, ownParameter: true },
+];
+const LinkDelayMs = 300; // the address bar follows once a drag or a typed value rests
+
+let linkObjects = new Map(); // parameter -> the objects it belongs to
+let linkShown = null; // the link the address bar stands for; null: not following yet
+let linkTimer = 0;
+
+function linkState(s) {
+    if (s.checkedItem === 'full-field') {
+        return 'full-field';
+    }
+    return s.running ? 'running' : 'still';
+}
+
+function linkTakes(row) {
+    if (row.ownParameter) {
+        return true;
+    }
+    if (!linkObjects.has(row.name)) {
+        linkObjects.set(row.name,
+            core.module.isSceneOption(row.name) ? core.optionInfo(row.name).objects : []);
+    }
+    return linkObjects.get(row.name).includes(shown.object);
+}
+
+function sceneLink() {
+    const parts = [];
+    for (const row of LinkParameters) {
+        const value = linkTakes(row) ? row.value(shown) : undefined;
+        if (value !== undefined && value !== null) {
+            parts.push(`${row.name}=${encodeURIComponent(String(value)).replace(/%2C/g, ',')}`);
+        }
+    }
+    const link = new URL(window.location.href);
+    link.search = parts.join('&');
+    link.hash = '';
+    return link.href;
+}
+
+// The address bar as the scene is now. At start it keeps what was asked
+// for (a bad address stays to be read) until the scene changes.
+function startFollowingScene() {
+    linkShown = sceneLink();
+}
+
+function followScene() {
+    if (linkShown === null || !core) {
+        return;
+    }
+    clearTimeout(linkTimer);
+    linkTimer = setTimeout(writeAddress, LinkDelayMs);
+}
+
+function writeAddress() {
+    clearTimeout(linkTimer);
+    const link = sceneLink();
+    if (link !== linkShown) {
+        window.history.replaceState(window.history.state, '', link);
+        linkShown = link;
+    }
+}
+
+async function copyLink() {
+    if (!core) {
+        return;
+    }
+    // The address bar shows the link copied.
+    const link = sceneLink();
+    if (linkShown !== null) {
+        clearTimeout(linkTimer);
+        window.history.replaceState(window.history.state, '', link);
+        linkShown = link;
+    }
+    try {
+        await navigator.clipboard.writeText(link);
+        byId('LinkBox').hidden = true;
+        statusBar.textContent = qsTranslate("TWebPage", "A hivatkozás a vágólapra került.");
+    } catch {
+        // No clipboard (refused, or not offered here): the link is shown
+        // selected, to be copied by hand.
+        showLinkBox(link);
+    }
+}
+
+function showLinkBox(link) {
+    const field = byId('LinkBoxField');
+    field.value = link;
+    byId('LinkBox').hidden = false;
+    field.focus();
+    field.select();
+}
+
+function linkHint() {
+    return qsTranslate("TWebPage", "A jelenet hivatkozásának másolása a vágólapra");
+}
+
+function retranslateLinks() {
+    const button = byId('LinkGomb');
+    button.title = linkHint();
+    button.setAttribute('aria-label', linkHint());
+    byId('LinkBoxText').textContent = qsTranslate("TWebPage",
+        "A böngésző nem engedte a vágólapra írni. A hivatkozás ki van jelölve: másolja ki (Ctrl+C).");
+    byId('LinkBoxClose').textContent = qsTranslate("TWebPage", "Bezárás");
+    if (hintShownFor === button) {
+        showHint(button);
+    }
+}
+
+function wireLinks() {
+    const button = byId('LinkGomb');
+    button.addEventListener('click', () => copyLink());
+    for (const [show, hide] of [['pointerenter', 'pointerleave'], ['focus', 'blur']]) {
+        button.addEventListener(show, () => showHint(button));
+        button.addEventListener(hide, () => clearHint(button));
+    }
+    byId('LinkBoxClose').addEventListener('click', () => {
+        byId('LinkBox').hidden = true;
+    });
+    byId('LinkBox').addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') {
+            event.preventDefault();
+            byId('LinkBox').hidden = true;
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// File › Animáció mentése: one period of the scene as a looping GIF, by the
+// module's TGifExport (the desktop's file, byte for byte). A slice of
+// frames is written each time the browser paints, so the page stays
+// responsive; a progress bar shows how far it is, and Cancel leaves
+// nothing behind: no download, and the module's buffers freed.
+
+const GifSliceMs = 10; // the time a slice may take within one paint
+const GifFile = 'kvelmar.gif';
+
+let gifSaving = false;
+let gifRequest = 0; // the next slice's animation frame
+
+function saveAnimation() {
+    if (!core || gifSaving) {
+        return;
+    }
+    if (!core.beginGif()) {
+        gifFailed();
+        return;
+    }
+    gifSaving = true;
+    const progress = core.addGifFrames(0);
+    showGifProgress(progress.done, progress.count);
+    byId('GifProgress').hidden = false;
+    byId('GifCancel').focus();
+    gifRequest = requestAnimationFrame(addGifSlice);
+    applyMenuState();
+}
+
+function addGifSlice() {
+    gifRequest = 0;
+    const until = performance.now() + GifSliceMs;
+    let progress;
+    do {
+        progress = core.addGifFrames(1);
+    } while (progress && progress.done < progress.count && performance.now() < until);
+    if (!progress) {
+        endGifSaving();
+        gifFailed();
+        return;
+    }
+    showGifProgress(progress.done, progress.count);
+    if (progress.done < progress.count) {
+        gifRequest = requestAnimationFrame(addGifSlice);
+        return;
+    }
+    const bytes = core.finishGif();
+    endGifSaving();
+    if (!bytes) {
+        gifFailed();
+        return;
+    }
+    offerDownload(new Blob([bytes], { type: 'image/gif' }), GifFile);
+}
+
+function cancelAnimationSaving() {
+    if (!gifSaving) {
+        return;
+    }
+    cancelAnimationFrame(gifRequest);
+    gifRequest = 0;
+    core.cancelGif();
+    endGifSaving();
+}
+
+function endGifSaving() {
+    gifSaving = false;
+    byId('GifProgress').hidden = true;
+    if (byId('GifProgress').contains(document.activeElement)) {
+        view.focus({ preventScroll: true });
+    }
+    applyMenuState();
+}
+
+function showGifProgress(done, count) {
+    const bar = byId('GifProgressBar');
+    bar.max = count;
+    bar.value = done;
+    // Qt's progress format: %v the value, %m the maximum.
+    byId('GifProgressText').textContent = qsTranslate("TViewExporter", "%v / %m képkocka")
+        .replace('%v', String(done))
+        .replace('%m', String(count));
+}
+
+// Why it failed, in the desktop's words.
+function gifFailed() {
+    const failure = core.gifFailure();
+    const reason = failure.outOfMemory
+        ? () => qsTranslate("TImageSaver", "Elfogyott a memória.")
+        : failure.step === 'encode'
+            ? () => qsTranslate("TImageSaver", "Az animáció kódolása nem sikerült.")
+            : failure.step === 'no-frames'
+                ? () => qsTranslate("TImageSaver", "Nincs egyetlen képkocka sem.")
+                : () => qsTranslate("TImageSaver", "Írási hiba.");
+    addMessage(() => [qsTranslate("TImageSaver", "Az animáció nem menthető: ") + reason()]);
+}
+
+function offerDownload(blob, name) {
+    const link = byId('Letoltes');
+    const url = URL.createObjectURL(blob);
+    link.href = url;
+    link.download = name;
+    link.click();
+    link.removeAttribute('href');
+    setTimeout(() => URL.revokeObjectURL(url), 10000);
+}
+
+function retranslateAnimationSaving() {
+    byId('GifProgressTitle').textContent = fill(
+        qsTranslate("TViewExporter", "Animáció mentése: %1"), GifFile);
+    byId('GifCancel').textContent = qsTranslate("TViewExporter", "Mégse");
+    if (gifSaving) {
+        const bar = byId('GifProgressBar');
+        showGifProgress(bar.value, bar.max);
+    }
+}
+
+function wireAnimationSaving() {
+    byId('GifCancel').addEventListener('click', () => cancelAnimationSaving());
+    byId('GifProgress').addEventListener('keydown', (event) => {
+        if (event.key === 'Escape') {
+            event.preventDefault();
+            cancelAnimationSaving();
+        }
+    });
+}
+
+// ---------------------------------------------------------------------------
+// Offline: a service worker (sw.js, written by the build with the list of
+// the site's files and their hash) keeps the whole site, so the page loads
+// and works with the network off; the web app manifest of the page's
+// language lets the browser install it as an app.
+
+function registerOffline() {
+    chooseManifest();
+    if (!('serviceWorker' in navigator) || !window.isSecureContext) {
+        return;
+    }
+    navigator.serviceWorker.register('sw.js').catch(() => {
+        // Without it the page works as before, only not offline.
+    });
+}
+
+function chooseManifest() {
+    byId('Manifest').href = `manifest-${language}.webmanifest`;
 }
 
 // ---------------------------------------------------------------------------
@@ -1935,12 +2260,16 @@ function retranslate() {
         showHelpText();
     }
     describeViewSoon();
+    retranslateLinks();
+    retranslateAnimationSaving();
 }
 
 function chooseLanguage(code) {
     storeLanguage(code);
     language = code;
     retranslate();
+    followScene();
+    chooseManifest();
 }
 
 // ---------------------------------------------------------------------------
@@ -1957,6 +2286,8 @@ async function start() {
     wireNodeInputs();
     wireView();
     wireHelp();
+    wireLinks();
+    wireAnimationSaving();
     byId('UzenetBezaras').addEventListener('click', () => {
         messages = [];
         showMessage([]);
@@ -2000,6 +2331,8 @@ async function start() {
     retranslate();
     document.documentElement.dataset.ready = 'true';
     requestAnimationFrame(animate);
+    startFollowingScene();
+    registerOffline();
 }
 
 function coreFailed(detail) {

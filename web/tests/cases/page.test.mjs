@@ -8,7 +8,9 @@ import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
-import { canvasPixels, chooseMenuItem, waitForFrames } from '../lib.mjs';
+import {
+    assertSamePixels, canvasPixels, chooseMenuItem, renderPicture, waitForFrames,
+} from '../lib.mjs';
 
 const canvasSize = (page) =>
     page.$eval('#view', (c) => ({ width: c.width, height: c.height, css: c.getBoundingClientRect().width }));
@@ -59,7 +61,32 @@ export const tests = [
         },
     },
     {
-        name: 'page: File › Kép mentése saves the canvas\'s pixels as PNG',
+        name: 'page: in full screen the scene is fitted by the smaller ratio and centred, as --view-size; Esc leaves',
+        async run(t) {
+            const scene = ['--object', 'circle', '--display', 'filled', '--nodes', '2', '--state', 'full-field'];
+            for (const [width, height] of [[1280, 720], [700, 900]]) {
+                const page = await t.open('?object=circle&display=filled&nodes=2&state=full-field&frames=1');
+                await page.setViewport({ width, height });
+                await waitForFrames(page, 1);
+                await chooseMenuItem(page, 'Nezet', 'TeljesKepernyo');
+                await page.waitForFunction(() => document.fullscreenElement !== null);
+                await page.waitForFunction(() => document.getElementById('view').width !== 480);
+                await page.evaluate(() => new Promise((done) => requestAnimationFrame(() =>
+                    requestAnimationFrame(done))));
+                const canvas = await canvasPixels(page);
+                const panel = await page.$eval('#Panel1', (e) => e.getBoundingClientRect().right);
+                assert.equal(panel, width + 1, 'the panel at the right');
+                assertSamePixels(canvas, await renderPicture(t.options.kvelmar,
+                    [...scene, '--view-size', `${canvas.width}x${canvas.height}`]), `${width} x ${height}`);
+                await page.keyboard.press('Escape');
+                await page.waitForFunction(() => document.fullscreenElement === null);
+                assert.deepEqual(await canvasSize(page), { width: 480, height: 406, css: 480 });
+                await page.close();
+            }
+        },
+    },
+    {
+        name: 'page: File › Kép mentése saves the canvas\'s pixels as PNG, --render\'s picture',
         async run(t) {
             const page = await t.open('?object=circle&display=filled&state=full-field&frames=1');
             await waitForFrames(page, 1);
@@ -95,6 +122,10 @@ export const tests = [
                 assert.equal(saved.width, canvas.width);
                 assert.equal(saved.height, canvas.height);
                 assert.ok(Buffer.from(saved.data, 'base64').equals(canvas.rgba), 'the same pixels');
+                // And the picture --render writes for the scene.
+                assertSamePixels({ ...saved, rgba: Buffer.from(saved.data, 'base64') },
+                    await renderPicture(t.options.kvelmar, ['--object', 'circle', '--display', 'filled',
+                        '--state', 'full-field']), 'the saved PNG');
             } finally {
                 await rm(folder, { recursive: true, force: true });
             }
