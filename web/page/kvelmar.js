@@ -1671,7 +1671,9 @@ const LinkParameters = [
     { name: 'size', value: (s) => core.sizeText(s.size, '.') },
     { name: 'speed', value: (s) => s.speed },
     { name: 'modes', value: (s) => s.modes },
-    { name: 'diameters', value: (s) => s.diameters },
+    // The count is the exact modes' only: the classic circle keeps it hidden,
+    // and the address refuses it there.
+    { name: 'diameters', value: (s) => (s.diametersShown ? s.diameters : undefined) },
     // Numbers as JavaScript writes them: the shortest text that reads back
     // as the same double, so the view is the same to the last bit.
     { name: 'turn', value: () => `${core.viewTurn().yaw},${core.viewTurn().pitch}` },

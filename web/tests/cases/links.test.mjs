@@ -67,6 +67,19 @@ const Scenes = [
         parameters: { object: 'square', display: 'filled-wireframe', state: 'still', 'nodes-v': '2',
             'nodes-f': '1', speed: '0.5', lang: 'en' },
     },
+    {
+        name: 'circle in the exact modes, one nodal circle, two nodal diameters, still',
+        async make(page) {
+            await click(page, 'KorGomb');
+            await click(page, 'KitoltottGomb');
+            await chooseMenuItem(page, 'Szimulacio', 'PontosModusok');
+            await typeInto(page, 'NodeSpin', '1');
+            await typeInto(page, 'AtmeroSpin', '2');
+            await click(page, 'MerevGomb');
+        },
+        parameters: { object: 'circle', display: 'filled', state: 'full-field', modes: 'exact', nodes: '1',
+            diameters: '2' },
+    },
 ];
 
 export const tests = [
