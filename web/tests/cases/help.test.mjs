@@ -25,7 +25,9 @@ export const tests = [
                 }
                 return words;
             }, name);
-            assert.match(await section('bongeszo'), /Két ujjal[^]*Dupla koppintás[^]*Tab[^]*Esc[^]*képernyőolvasó/);
+            assert.match(await section('erintes'), /Két ujjal[^]*Dupla koppintás[^]*Tab[^]*Esc[^]*képernyőolvasó/);
+            // Links, offline use and saving have a section of their own.
+            assert.match(await section('bongeszo'), /Hivatkozás a jelenetre[^]*Offline használat/);
             const links = await page.$$eval('#HelpText a[href^="#"]', (a) => a.length);
             assert.ok(links >= 5, `${links} contents links`);
             await page.click('#HelpText a[href="#billentyuk"]');
@@ -41,7 +43,8 @@ export const tests = [
             await page.waitForFunction(() =>
                 document.querySelector('#HelpText h2')?.textContent === 'Contents');
             assert.equal(await page.$eval('#HelpTitle', (e) => e.textContent), 'Kvelmar – Help');
-            assert.match(await section('browser'), /Two fingers[^]*Double tap[^]*Tab[^]*Esc[^]*screen reader/);
+            assert.match(await section('touch'), /Two fingers[^]*Double tap[^]*Tab[^]*Esc[^]*screen reader/);
+            assert.match(await section('browser'), /A link to the scene[^]*Offline/);
             await page.click('#HelpClose');
             assert.equal(await page.$eval('#HelpWindow', (e) => e.open), false);
         },

@@ -72,10 +72,19 @@ export const tests = [
         async run(t) {
             const square = await t.open('?object=square');
             assert.deepEqual(await tabOrder(square),
-                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpinV', 'NodeSpinF']);
+                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpinV', 'NodeSpinF', 'LinkGomb']);
             const circle = await t.open('?object=circle');
             assert.deepEqual(await tabOrder(circle),
-                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpin']);
+                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpin', 'LinkGomb']);
+            const exact = await t.open('?object=circle&modes=exact');
+            assert.deepEqual(await tabOrder(exact),
+                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpin', 'AtmeroSpin', 'LinkGomb']);
+            // The link's button works from the keys: onto the clipboard, or
+            // shown to be copied where the clipboard is refused.
+            await tabTo(exact, 'LinkGomb');
+            await exact.keyboard.press('Enter');
+            await exact.waitForFunction(() => !document.getElementById('LinkBox').hidden ||
+                document.getElementById('StatusBar1').textContent.includes('vágólap'));
             // With a message, its close button is in the order too.
             const message = await t.open('?nodes=99');
             assert.ok((await tabOrder(message)).includes('UzenetBezaras'));

@@ -64,7 +64,9 @@ export const tests = [
         name: 'page: in full screen the scene is fitted by the smaller ratio and centred, as --view-size; Esc leaves',
         async run(t) {
             const scene = ['--object', 'circle', '--display', 'filled', '--nodes', '2', '--state', 'full-field'];
-            for (const [width, height] of [[1280, 720], [700, 900]]) {
+            // 720 wide: a tall screen wider than the narrow layout's, which a
+            // screen of 700 or less gets back when full screen ends.
+            for (const [width, height] of [[1280, 720], [720, 900]]) {
                 const page = await t.open('?object=circle&display=filled&nodes=2&state=full-field&frames=1');
                 await page.setViewport({ width, height });
                 await waitForFrames(page, 1);
