@@ -60,7 +60,7 @@ try {
     page.on('request', (request) =>
         request.url().startsWith(`${origin}/`) || request.url().startsWith('data:')
             ? request.continue() : request.abort('blockedbyclient'));
-    const screen = options.fullScreen ?? { width: 700, height: 520 };
+    const screen = options.fullScreen ?? { width: 760, height: 520 }; // wider than the narrow layout's
     await page.setViewport(options.phone
         ? { width: 390, height: 844, deviceScaleFactor: options.scale, isMobile: true, hasTouch: true }
         : { ...screen, deviceScaleFactor: options.scale });
