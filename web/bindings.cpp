@@ -228,10 +228,9 @@ public:
                 s.NodesV,           s.NodesF,
                 s.Wavelength,       int(s.Speed),
                 s.StepEnabled,      FSim.Running(),
-                FSim.FullField(),
-                int(s.Modes),       s.DiametersShown,
-                s.Diameters,        s.FrequencyRatio,
-                s.TooFast};
+                FSim.FullField(),   int(s.Modes),
+                s.DiametersShown,   s.Diameters,
+                s.FrequencyRatio,   s.TooFast};
     }
 
     // The read-out's number with the page's decimal separator.
