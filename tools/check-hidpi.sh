@@ -134,14 +134,18 @@ binary=$(realpath -m "${1:-$repo/build/app/bin/kvelmar}")
 [ -x "$binary" ] || { echo "check-hidpi.sh: no program at $binary" >&2; exit 1; }
 work=$(mktemp -d)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
+# The program's settings (language, modes) live in a folder of the check's
+# own, one for each case: a case neither reads nor changes the user's
+# settings, nor another case's.
+settings() { echo "$work/settings-$1"; }
 
 status=0
 echo "1. QT_SCALE_FACTOR=2"
-xvfb-run -a -s "-screen 0 2048x1536x24" "$0" --inside-xvfb "$binary" 2 0 0 "$work" || status=1
+XDG_CONFIG_HOME=$(settings 1) xvfb-run -a -s "-screen 0 2048x1536x24" "$0" --inside-xvfb "$binary" 2 0 0 "$work" || status=1
 echo "2. F11 on a 1920 x 1080 screen"
-xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside-xvfb "$binary" 1 1 0 "$work" || status=1
+XDG_CONFIG_HOME=$(settings 2) xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside-xvfb "$binary" 1 1 0 "$work" || status=1
 echo "3. The exact modes from the menu"
-xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-xvfb "$binary" 1 0 1 "$work" || status=1
+XDG_CONFIG_HOME=$(settings 3) xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-xvfb "$binary" 1 0 1 "$work" || status=1
 if [ "$status" = 0 ]; then
     echo "check-hidpi.sh: passed"
 else

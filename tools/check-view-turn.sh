@@ -145,7 +145,9 @@ else
     out=$(mktemp -d)
     trap 'rm -rf "$out"' EXIT
 fi
-xvfb-run -a -s "-screen 0 1024x768x24" "$repo/tools/check-view-turn.sh" --inside-xvfb \
+# The program's settings (language, modes) in a folder of their own: the
+# window starts as a new user's, and the user's settings stay as they are.
+XDG_CONFIG_HOME=$out/settings xvfb-run -a -s "-screen 0 1024x768x24" "$repo/tools/check-view-turn.sh" --inside-xvfb \
     "$binary" "$out"
 
 view=$(cat "$out/view")

@@ -60,4 +60,8 @@ for tool in xvfb-run xauth xdotool; do
 done
 [ -x "$binary" ] || { echo "cpu-share.sh: no program at $binary" >&2; exit 1; }
 echo "Share of one core over $seconds s, $(nproc) cores, $binary"
-xvfb-run -a -s "-screen 0 1024x768x24" "$repo/tools/cpu-share.sh" --inside-xvfb "$binary" "$seconds"
+# The program's settings (language, modes) in a folder of its own: the
+# window starts as a new user's, and the user's settings stay as they are.
+settings=$(mktemp -d)
+trap 'rm -rf "$settings"' EXIT
+XDG_CONFIG_HOME=$settings xvfb-run -a -s "-screen 0 1024x768x24" "$repo/tools/cpu-share.sh" --inside-xvfb "$binary" "$seconds"
