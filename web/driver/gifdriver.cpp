@@ -36,6 +36,7 @@
 #include "sim/scenerequest.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
+#include "web/driver/loadscene.h"
 #include "web/gifexport.h"
 
 #ifdef __EMSCRIPTEN__
@@ -147,19 +148,6 @@ bool Report(const char *what, bool ok)
     return ok;
 }
 
-bool LoadScene(TSimulation &sim, const TSceneRequest &request)
-{
-    sim.Load();
-    const std::vector<TMeshFault> errors = sim.TakeErrors();
-    for (const TMeshFault &fault : errors)
-        std::fprintf(stderr, "kvelmar_gifs: %s: %s\n", fault.Path.c_str(),
-                     MeshErrorCodeName(fault.Code));
-    if (!errors.empty())
-        return false;
-    ApplyRequest(sim, request);
-    return true;
-}
-
 // Cancel half-way and a Begin that cannot create its file leave nothing.
 bool CheckNothingLeft(const std::string &meshDir, const std::string &workPath)
 {
@@ -167,7 +155,7 @@ bool CheckNothingLeft(const std::string &meshDir, const std::string &workPath)
     TGMP view;
     SetUpView(view, RequestGeometry(request));
     TSimulation sim(meshDir);
-    if (!LoadScene(sim, request))
+    if (!LoadScene(sim, request, "kvelmar_gifs"))
         return false;
 
     TGifExport gif(workPath);
@@ -204,7 +192,7 @@ bool SaveScene(const TGifScene &scene, const std::string &meshDir, const std::st
     SetUpView(view, RequestGeometry(scene.Request));
     view.Present = [](const TDIB16bit &) {}; // the page would show it
     TSimulation sim(meshDir);
-    if (!LoadScene(sim, scene.Request))
+    if (!LoadScene(sim, scene.Request, "kvelmar_gifs"))
         return false;
     TFrameComposer composer(sim, view);
 

@@ -41,6 +41,7 @@
 #include "sim/scenerequest.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
+#include "web/driver/loadscene.h"
 
 namespace {
 
@@ -107,16 +108,10 @@ bool RunScene(const TScene &scene, const std::string &meshDir, int frames)
     };
 
     TSimulation sim(meshDir);
-    sim.Load();
-    const std::vector<TMeshFault> errors = sim.TakeErrors();
-    for (const TMeshFault &fault : errors)
-        std::fprintf(stderr, "kvelmar_scenes: %s: %s\n", fault.Path.c_str(),
-                     MeshErrorCodeName(fault.Code));
-    if (!errors.empty())
-        return false;
     // The only place the driver speaks to the simulation: what a user would
     // do in the window, in the order --render does it.
-    ApplyRequest(sim, scene.Request);
+    if (!LoadScene(sim, scene.Request, "kvelmar_scenes"))
+        return false;
 
     TFrameComposer composer(sim, view);
     using Clock = std::chrono::steady_clock;
