@@ -24,7 +24,8 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 scene=(--object circle --display filled --nodes 2 --state full-field)
 exact_scene=(--modes exact --object circle --display filled --nodes 1 --diameters 2
              --state full-field)
-deadline=30 # seconds for each wait
+# wait_for, wait_for_kvelmar_window
+source "$repo/tools/xwindow.sh"
 
 # Compares the picture with the screen grab at (left, top) and counts the
 # rows that differ; exits 0 when none does.
@@ -51,16 +52,6 @@ sys.exit(1 if differ else 0)
 PYTHON
 }
 
-# Runs "$@" every tenth of a second until it succeeds, for $deadline
-# seconds at most.
-wait_for() {
-    local end=$((SECONDS + deadline))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.1
-    done
-}
-
 if [ "${1:-}" = "--inside-xvfb" ]; then
     binary=$2 scale=$3 fullscreen=$4 exact=$5 work=$6
     unset QT_QPA_PLATFORM
@@ -71,18 +62,8 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-    # The main window: the top-level window of class "kvelmar" with a real
-    # size (Qt also makes a 1x1 helper window with the same title), once it
-    # is viewable; then the keyboard focus, which the keys need.
     id=""
-    find_window() {
-        kill -0 "$pid" 2>/dev/null || { echo "check-hidpi.sh: $binary ended" >&2; exit 1; }
-        id=$(xwininfo -root -tree 2>/dev/null |
-            awk '/\("kvelmar" "Kvelmar"\)/ && !/ 1x1\+/ { print $1; exit }' || true)
-        [ -n "$id" ] && xwininfo -id "$id" | grep -q "Map State: IsViewable"
-    }
-    wait_for find_window || { echo "check-hidpi.sh: no window" >&2; exit 1; }
-    xdotool windowfocus --sync "$id"
+    wait_for_kvelmar_window "$pid" check-hidpi.sh
 
     # The window's height less the client area's 440 logical pixels: the
     # menu bar, in device pixels.

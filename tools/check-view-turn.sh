@@ -30,17 +30,8 @@ fi
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
 binary=$(realpath -m "${1:-$repo/build/app/bin/kvelmar}")
-deadline=30 # seconds for each wait
-
-# Runs "$@" every tenth of a second until it succeeds, for $deadline
-# seconds at most.
-wait_for() {
-    local end=$((SECONDS + deadline))
-    until "$@"; do
-        [ "$SECONDS" -lt "$end" ] || return 1
-        sleep 0.1
-    done
-}
+# wait_for, wait_for_kvelmar_window
+source "$repo/tools/xwindow.sh"
 
 # Pixels that differ between two pictures (a number; ImageMagick's compare
 # exits with 1 when they differ, which is no error here).
@@ -56,18 +47,8 @@ run_inside() {
     local pid=$!
     trap 'kill "$pid" 2>/dev/null || true' EXIT
 
-    # The main window: the top-level window of class "kvelmar" with a real
-    # size (Qt also makes a 1x1 helper window with the same title), once it
-    # is viewable; then the keyboard focus, which the keys need.
     local id=""
-    find_window() {
-        kill -0 "$pid" 2>/dev/null || { echo "check-view-turn.sh: $binary ended" >&2; exit 1; }
-        id=$(xwininfo -root -tree 2>/dev/null |
-            awk '/\("kvelmar" "Kvelmar"\)/ && !/ 1x1\+/ { print $1; exit }' || true)
-        [ -n "$id" ] && xwininfo -id "$id" | grep -q "Map State: IsViewable"
-    }
-    wait_for find_window || { echo "check-view-turn.sh: no Kvelmar window appeared" >&2; exit 1; }
-    xdotool windowfocus --sync "$id"
+    wait_for_kvelmar_window "$pid" check-view-turn.sh
     local wx wy height
     wx=$(xwininfo -id "$id" | awk '/Absolute upper-left X/ { print $4 }')
     wy=$(xwininfo -id "$id" | awk '/Absolute upper-left Y/ { print $4 }')
