@@ -11,6 +11,7 @@
 
 #include "app/language.h"
 #include "sim/controlstate.h"
+#include "wave/modemix.h"
 
 class QAction;
 class QActionGroup;
@@ -44,6 +45,8 @@ public:
     // The modes the window starts in (--modes, or the menu's last choice);
     // not remembered. The menu item remembers what the user chooses.
     void StartInModes(TModes modes);
+    // The object and the mix of modes the window starts with (--mix).
+    void StartWithMix(TWaveKind object, const TModeMix &mix);
 
     // Passes of the frame loop per second; 0 draws as fast as possible.
     void SetFrameRate(int fps);
@@ -75,7 +78,6 @@ private:
     void ChooseLanguage(TLanguage language);
     void ChooseModes(bool exact);
     static QString NavigatorHint();
-    static QString TooFastWarning();
 
     // The form's own events
     void FormActivate();

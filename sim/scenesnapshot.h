@@ -13,9 +13,20 @@
 #include "sim/simulation.h"
 
 // The frames of the scene the simulation shows: one period of a running
-// animation (FramesPerPeriod at the mode's step), one frame of a still or
-// full-field scene.
+// animation (FramesPerPeriod at the mode's step; a mix's FramesOfMix), one
+// frame of a still or full-field scene.
 int FramesOfScene(const TSimulation &sim);
+
+// An inharmonic mix never repeats: its animation covers 4 s at the frame
+// loop's 60 passes a second.
+inline constexpr int InharmonicMixFrames = 4 * 60;
+
+// The frames an animation of a running mix saves: when every moving term's
+// ratio is a whole multiple of the slowest one's (the string's mixes
+// always; a mode and its partner), one common period, the frames that
+// bring the slowest once round; otherwise InharmonicMixFrames. 1 when no
+// term moves (every amplitude 0).
+int FramesOfMix(const TMixMotion &motion);
 
 class TSceneSnapshot
 {
@@ -26,7 +37,7 @@ public:
     // scene's one frame.
     TSceneSnapshot(const TSimulation &sim, const TGMP &view);
 
-    int FrameCount() const { return static_cast<int>(FPhases.size()); }
+    int FrameCount() const { return FFrames; }
     int FramesDrawn() const { return FDrawn; }
 
     // Draws the next frame and presents it through View().Present; false
@@ -39,7 +50,9 @@ public:
 private:
     TGMP FView;
     std::unique_ptr<TWaveObjects> FObjs;
+    TMixShape FMixShape;
     TFrameScene FScene;
-    std::vector<double> FPhases; // the phase of each frame
+    int FFrames = 0;
+    std::vector<double> FPhases; // the phase of each frame (not for a mix)
     int FDrawn = 0;
 };
