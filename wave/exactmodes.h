@@ -108,7 +108,7 @@ public:
     // The shape factor J_m(j_{m,N+1} w / span) / P_m * cos(m theta) of one
     // corner of the flat (untilted) disc: w is its stored radius (W),
     // theta = atan2(Y, X). With `partner`, sin(m theta) in place of
-    // cos(m theta): the mode turned by a quarter of a lobe. At most 1 in
+    // cos(m theta): the mode turned by half a lobe, pi / (2m). At most 1 in
     // size, up to rounding. It is 0 for an invalid mode, a span of 0 or
     // less, and a corner whose radius is not a finite number.
     double Factor(const TGMPVector &corner, std::int32_t span, bool partner = false) const;

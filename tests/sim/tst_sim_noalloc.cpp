@@ -3,7 +3,8 @@
 // are replaced with counting ones, and frames of every object, display and
 // state, in the classic and the exact modes, are drawn between two readings
 // of the counter, after one frame of each scene has been drawn (the caches
-// are filled when a scene changes).
+// are filled when a scene changes); and mixes of every mode, running and as
+// a full field.
 #include <QTest>
 
 #include "common/countingnew.h"
@@ -59,6 +60,37 @@ private slots:
         }
         QCOMPARE(sim->State().Diameters, 3);
         QVERIFY(presented > 2 * 27);
+
+        // A mix of every mode of each object, running (with a step back
+        // and forth while paused) and as a full field.
+        for (TWaveKind object : {wkString, wkCircle, wkSquare}) {
+            sim->SelectObject(object);
+            if (object != wkString)
+                sim->SetDisplay(TDisplay::Filled);
+            TModeMix mix(object);
+            for (int order = 0; order < ModeCount(object); ++order)
+                mix.Set({ModeAt(object, order), 0.1, 3.0 * order});
+            QVERIFY(sim->SetMix(mix));
+            for (int state = 0; state < 2; ++state) {
+                if (state == 0 && !sim->Running())
+                    sim->StartPause();
+                if (state == 1)
+                    sim->ShowFullField();
+                composer.RenderFrame(); // makes the mix's tables for this mesh
+                const long before = CountedAllocations();
+                for (int frame = 0; frame < 20; ++frame) {
+                    if (composer.FrameChanged())
+                        composer.RenderFrame();
+                }
+                if (state == 0) {
+                    sim->StartPause();
+                    sim->StepBack();
+                    sim->StepForward();
+                    composer.RenderFrame();
+                }
+                QCOMPARE(CountedAllocations() - before, 0L);
+            }
+        }
     }
 };
 
