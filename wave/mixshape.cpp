@@ -2,8 +2,8 @@
 #include "wave/mixshape.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 #include <utility>
 
@@ -17,6 +17,21 @@ constexpr int CircleNodeCount = MaxCircleNodes + 1;
 constexpr int MaxGroups = 2 * MaxDiameters + 1; // the circle's: 1, cos(m theta), sin(m theta)
 
 using TTables = TMixShape::TTables;
+
+// A single's bits and back (the module's library has no std::bit_cast).
+std::uint32_t BitsOf(float value)
+{
+    std::uint32_t bits;
+    std::memcpy(&bits, &value, sizeof bits);
+    return bits;
+}
+
+float FloatOfBits(std::uint32_t bits)
+{
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
 
 int UsedPolygons(const TGMPObject &obj)
 {
@@ -52,16 +67,16 @@ const TGMPVector &CornerOf(const TWaveObjects &objs, TWaveKind kind, int polygon
 // corners that are not numbers are told apart.
 std::array<std::uint32_t, 3> PointKey(TWaveKind kind, const TGMPVector &v)
 {
-    const std::uint32_t x = std::bit_cast<std::uint32_t>(v.X);
+    const std::uint32_t x = BitsOf(v.X);
     switch (kind) {
     case wkString:
         return {x, 0, 0};
     case wkCircle:
-        return {x, std::bit_cast<std::uint32_t>(v.Y), std::bit_cast<std::uint32_t>(v.W)};
+        return {x, BitsOf(v.Y), BitsOf(v.W)};
     case wkSquare:
         break;
     }
-    return {x, std::bit_cast<std::uint32_t>(v.Y), 0};
+    return {x, BitsOf(v.Y), 0};
 }
 
 // The coordinate of the column factors: the radius for the circle, x else.
@@ -185,14 +200,14 @@ void FindPoints(TTables &t, const TWaveObjects &objs, TWaveKind kind)
         const int c = firstCorner[Size(p)];
         const float value =
             CoordinateOf(kind, CornerOf(objs, kind, c / ShapeCorners, c % ShapeCorners));
-        coordinates[Size(p)] = {std::bit_cast<std::uint32_t>(value), p};
+        coordinates[Size(p)] = {BitsOf(value), p};
     }
     std::sort(coordinates.begin(), coordinates.end());
     t.PointCoordinate.assign(Size(t.Points), 0);
     t.CoordinateValue.clear();
     for (int i = 0; i < t.Points; ++i) {
         if (i == 0 || coordinates[Size(i)].first != coordinates[Size(i - 1)].first)
-            t.CoordinateValue.push_back(std::bit_cast<float>(coordinates[Size(i)].first));
+            t.CoordinateValue.push_back(FloatOfBits(coordinates[Size(i)].first));
         t.PointCoordinate[Size(coordinates[Size(i)].second)] =
             static_cast<std::int32_t>(t.CoordinateValue.size() - 1);
     }
