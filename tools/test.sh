@@ -6,7 +6,8 @@
 # browser edition and runs its tests (tools/web-test.sh: the module against
 # --render in node, the page in headless chromium; tools/web-gif-test.sh:
 # the module's GIFs against --render's), fuzzes the mesh
-# reader and the whole drawing path for 30 s each (tools/fuzz.sh), then
+# reader, the whole drawing path and the scene options' reader for 30 s
+# each (tools/fuzz.sh), then
 # builds the Debian package and checks it with lintian (tools/package.sh).
 # Installs missing Debian packages first, so it works on a fresh machine.
 #
@@ -105,7 +106,7 @@ took "sanitizer build and tests" $start
 grep -qE 'Test +#[0-9]+: sanitizers_active .* Passed ' build/asan.ctest.log ||
     fail "build/asan did not pass sanitizers_active: the build is not instrumented"
 
-echo "== Fuzzing the mesh reader and the whole drawing path =="
+echo "== Fuzzing the mesh reader, the whole drawing path and the scene options =="
 start=$SECONDS
 bash tools/fuzz.sh 30
 took "fuzzing, 30 s per target" $start
