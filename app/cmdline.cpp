@@ -318,6 +318,7 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         options.Frames = scene.Frames;
     } else if (IsAnimatedFormat(format) && scene.Scene.State == TRunState::Running) {
         options.Frames = FramesPerPeriod(scene.Scene);
+        options.OnePeriod = true;
     }
     return TParseResult::Run;
 }

@@ -109,12 +109,12 @@ void ApplyRequest(TSimulation &sim, const TSceneRequest &request)
 int FramesPerPeriod(const TSceneRequest &request)
 {
     if (request.Modes != TModes::Exact)
-        return FramesPerPeriod(request.Speed);
+        return TAnimationPeriod::Of(request.Modes, ExtendedPhaseStepOf(request.Speed)).Frames();
     const bool square = request.Object == wkSquare;
     const double ratio =
         FrequencyRatio(request.Object, request.Modes, square ? request.NodesV : request.Nodes,
                        square ? request.NodesF : 0, request.Diameters);
-    return FramesPerPeriod(ModePhaseStep(request.Speed, ratio).ToDouble());
+    return TAnimationPeriod::Of(request.Modes, ModePhaseStep(request.Speed, ratio)).Frames();
 }
 
 TViewGeometry RequestGeometry(const TSceneRequest &request)

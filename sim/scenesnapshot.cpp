@@ -4,7 +4,7 @@
 int FramesOfScene(const TSimulation &sim)
 {
     const bool moving = sim.Running() && !sim.FullField();
-    return moving ? sim.FramesPerPeriod() : 1;
+    return moving ? sim.Period().Frames() : 1;
 }
 
 TSceneSnapshot::TSceneSnapshot(const TSimulation &sim, const TGMP &view)
@@ -14,14 +14,11 @@ TSceneSnapshot::TSceneSnapshot(const TSimulation &sim, const TGMP &view)
     FView.BeforeFlip = view.BeforeFlip;
     if (sim.Current() == nullptr)
         return; // nothing to draw before an object is current
-    const int frames = FramesOfScene(sim);
     // The phases are taken now, with the simulation's step as it is now.
-    FPhases.reserve(static_cast<std::size_t>(frames));
-    double phase = FScene.Phase;
-    for (int k = 0; k < frames; ++k) {
-        FPhases.push_back(phase);
-        phase = sim.NextPhase(phase);
-    }
+    if (FramesOfScene(sim) == 1)
+        FPhases.assign(1, FScene.Phase);
+    else
+        sim.Period().Phases(FScene.Phase, FPhases);
 }
 
 // Each frame starts in the mode the one before left, as in the window.

@@ -13,17 +13,18 @@
 #include "sim/simulation.h"
 
 // The frames of the scene the simulation shows: one period of a running
-// animation (FramesPerPeriod at the mode's step), one frame of a still or
-// full-field scene.
+// animation (TSimulation::Period), one frame of a still or full-field
+// scene.
 int FramesOfScene(const TSimulation &sim);
 
 class TSceneSnapshot
 {
 public:
     // Copies the wave objects, the scene and the view's settings. It gives
-    // FramesOfScene frames: a running animation's first at the current phase
-    // and each one step of the simulation further; a still or full-field
-    // scene's one frame.
+    // FramesOfScene frames: a running animation's period from the current
+    // phase on, at the phases TSimulation::Period gives (in the classic
+    // modes the frames the window draws next; in the exact ones a closed
+    // loop, 2 pi / n apart); a still or full-field scene's one frame.
     TSceneSnapshot(const TSimulation &sim, const TGMP &view);
 
     int FrameCount() const { return static_cast<int>(FPhases.size()); }

@@ -370,9 +370,14 @@ double TSimulation::PhaseStep() const
     return FModeStep.ToDouble();
 }
 
+TAnimationPeriod TSimulation::Period() const
+{
+    return TAnimationPeriod::Of(FState.Modes, FModeStep);
+}
+
 int TSimulation::FramesPerPeriod() const
 {
-    return ::FramesPerPeriod(PhaseStep());
+    return Period().Frames();
 }
 
 // The phase one animated frame after `phase`: the mode's step added at

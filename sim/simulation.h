@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "gmp/meshreader.h"
+#include "sim/animationperiod.h"
 #include "sim/controlstate.h"
 #include "sim/framescene.h"
 #include "sim/orbitcamera.h"
@@ -105,7 +106,9 @@ public:
     // normal speed in the classic modes, and the mode's frequency ratio
     // times that in the exact ones.
     double PhaseStep() const;
-    // The frames that bring the mode shown once round at that step.
+    // One period of the mode shown at that step, as a saved animation
+    // holds it (TAnimationPeriod), and its frames.
+    TAnimationPeriod Period() const;
     int FramesPerPeriod() const;
 
     // The mesh files that could not be loaded since the last call, in order.

@@ -84,7 +84,8 @@ const TGifScene Scenes[] = {
       .NodesF = 2,
       .Scale = 2},
      "--object square --display filled --state running --nodes-v 3 --nodes-f 2 --scale 2"},
-    // The exact modes: one period of the mode at its own rate (18 frames).
+    // The exact modes: one period of the mode at its own rate, a closed
+    // loop (18 frames; the (2, 2) mode's 13, 2 pi / 13 apart).
     {"circle-exact-2-1-running",
      {.Object = wkCircle,
       .Display = TDisplay::Filled,
@@ -93,6 +94,14 @@ const TGifScene Scenes[] = {
       .Modes = TModes::Exact,
       .Diameters = 2},
      "--modes exact --object circle --display filled --state running --nodes 1 --diameters 2"},
+    {"circle-exact-2-2-running",
+     {.Object = wkCircle,
+      .Display = TDisplay::Filled,
+      .State = TRunState::Running,
+      .Nodes = 2,
+      .Modes = TModes::Exact,
+      .Diameters = 2},
+     "--modes exact --object circle --display filled --state running --nodes 2 --diameters 2"},
 };
 
 // Frames the page might add per slice; between slices the scene's own
