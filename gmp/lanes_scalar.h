@@ -6,6 +6,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -111,17 +112,6 @@ inline TInts Choose(TInts mask, TInts a, TInts b)
     return a;
 }
 
-// v where the mask is set (clear), 0 elsewhere.
-inline TInts Where(TInts mask, TInts v)
-{
-    return Choose(mask, v, TInts::Splat(0));
-}
-
-inline TInts WhereNot(TInts mask, TInts v)
-{
-    return Choose(mask, TInts::Splat(0), v);
-}
-
 // Lane 0 in every lane.
 inline TInts BroadcastFirst(TInts v)
 {
@@ -132,12 +122,6 @@ inline TInts BroadcastFirst(TInts v)
 inline TInts NextLanes(TInts v)
 {
     return TInts::Of(v.V[1], v.V[2], v.V[3], v.V[0]);
-}
-
-// a0, a1, b0, b1.
-inline TInts LowHalves(TInts a, TInts b)
-{
-    return TInts::Of(a.V[0], a.V[1], b.V[0], b.V[1]);
 }
 
 // a0, a2, b0, b2 and a1, a3, b1, b3.
@@ -194,22 +178,7 @@ inline TFloats Choose(TInts mask, TFloats a, TFloats b)
     return a;
 }
 
-inline TFloats Where(TInts mask, TFloats v)
-{
-    return Choose(mask, v, TFloats::Splat(0));
-}
-
-inline TFloats WhereNot(TInts mask, TFloats v)
-{
-    return Choose(mask, TFloats::Splat(0), v);
-}
-
-// a0, a1, b0, b1 and a2, a3, b2, b3.
-inline TFloats LowHalves(TFloats a, TFloats b)
-{
-    return {{a.V[0], a.V[1], b.V[0], b.V[1]}};
-}
-
+// a2, a3, b2, b3.
 inline TFloats HighHalves(TFloats a, TFloats b)
 {
     return {{a.V[2], a.V[3], b.V[2], b.V[3]}};
@@ -232,10 +201,11 @@ template <int K> float Lane(TFloats v)
 }
 
 // Each lane to the nearest whole number, halves to even, for lanes within
-// the int range.
+// the int range. lrint (the default rounding mode) through an integer is
+// one or two instructions where nearbyint may be a call.
 inline TFloats RoundToWhole(TFloats v)
 {
-    return EachLane(v, [](float x) { return std::nearbyint(x); });
+    return EachLane(v, [](float x) { return static_cast<float>(std::lrint(x)); });
 }
 
 // Lanes holding whole numbers within the int range, as integers.
@@ -262,6 +232,28 @@ inline TFloats Quotients(TInts a, TInts b)
     for (std::size_t k = 0; k < a.V.size(); ++k)
         quotients.V[k] = static_cast<float>(static_cast<double>(a.V[k]) / b.V[k]);
     return quotients;
+}
+
+// --- Either kind of four lanes ---------------------------------------------
+
+template <class T>
+concept FourLanes = std::same_as<T, TInts> || std::same_as<T, TFloats>;
+
+// v where the mask is set (clear), 0 elsewhere.
+template <FourLanes T> T Where(TInts mask, T v)
+{
+    return Choose(mask, v, T::Splat(0));
+}
+
+template <FourLanes T> T WhereNot(TInts mask, T v)
+{
+    return Choose(mask, T::Splat(0), v);
+}
+
+// a0, a1, b0, b1.
+template <FourLanes T> T LowHalves(T a, T b)
+{
+    return {{a.V[0], a.V[1], b.V[0], b.V[1]}};
 }
 
 // --- Doubles ----------------------------------------------------------------
@@ -310,8 +302,8 @@ inline TDoubles Max(TDoubles a, TDoubles b)
 // and 1 (2 and 3 are 0); for lanes within the int range.
 inline TInts RoundToInts(TDoubles v)
 {
-    return TInts::Of(static_cast<std::int32_t>(std::nearbyint(v.V[0])),
-                     static_cast<std::int32_t>(std::nearbyint(v.V[1])), 0, 0);
+    return TInts::Of(static_cast<std::int32_t>(std::lrint(v.V[0])),
+                     static_cast<std::int32_t>(std::lrint(v.V[1])), 0, 0);
 }
 
 } // namespace lanes::scalar

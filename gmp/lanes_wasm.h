@@ -10,6 +10,7 @@
 
 #include <wasm_simd128.h>
 
+#include <concepts>
 #include <cstdint>
 
 namespace lanes::wasm {
@@ -44,6 +45,32 @@ struct TDoubles
     static TDoubles Of(double a, double b) { return {wasm_f64x2_make(a, b)}; }
 };
 
+// --- Either kind of four lanes ---------------------------------------------
+// Bit by bit and lane by lane, whatever the lanes hold.
+
+template <class T>
+concept FourLanes = std::same_as<T, TInts> || std::same_as<T, TFloats>;
+
+template <FourLanes T> T Choose(TInts mask, T a, T b)
+{
+    return {wasm_v128_bitselect(a.V, b.V, mask.V)};
+}
+
+template <FourLanes T> T Where(TInts mask, T v)
+{
+    return {wasm_v128_and(mask.V, v.V)};
+}
+
+template <FourLanes T> T WhereNot(TInts mask, T v)
+{
+    return {wasm_v128_andnot(v.V, mask.V)};
+}
+
+template <FourLanes T> T LowHalves(T a, T b)
+{
+    return {wasm_i32x4_shuffle(a.V, b.V, 0, 1, 4, 5)};
+}
+
 // --- Integers and masks ---------------------------------------------------
 
 inline TInts operator+(TInts a, TInts b)
@@ -76,21 +103,6 @@ inline TInts Equal(TInts a, TInts b)
     return {wasm_i32x4_eq(a.V, b.V)};
 }
 
-inline TInts Choose(TInts mask, TInts a, TInts b)
-{
-    return {wasm_v128_bitselect(a.V, b.V, mask.V)};
-}
-
-inline TInts Where(TInts mask, TInts v)
-{
-    return {wasm_v128_and(mask.V, v.V)};
-}
-
-inline TInts WhereNot(TInts mask, TInts v)
-{
-    return {wasm_v128_andnot(v.V, mask.V)};
-}
-
 inline TInts BroadcastFirst(TInts v)
 {
     return {wasm_i32x4_shuffle(v.V, v.V, 0, 0, 0, 0)};
@@ -99,11 +111,6 @@ inline TInts BroadcastFirst(TInts v)
 inline TInts NextLanes(TInts v)
 {
     return {wasm_i32x4_shuffle(v.V, v.V, 1, 2, 3, 0)};
-}
-
-inline TInts LowHalves(TInts a, TInts b)
-{
-    return {wasm_i32x4_shuffle(a.V, b.V, 0, 1, 4, 5)};
 }
 
 inline TInts EvenLanes(TInts a, TInts b)
@@ -141,26 +148,6 @@ inline TFloats Min(TFloats a, TFloats b)
 inline TFloats Max(TFloats a, TFloats b)
 {
     return {wasm_f32x4_pmax(b.V, a.V)};
-}
-
-inline TFloats Choose(TInts mask, TFloats a, TFloats b)
-{
-    return {wasm_v128_bitselect(a.V, b.V, mask.V)};
-}
-
-inline TFloats Where(TInts mask, TFloats v)
-{
-    return {wasm_v128_and(mask.V, v.V)};
-}
-
-inline TFloats WhereNot(TInts mask, TFloats v)
-{
-    return {wasm_v128_andnot(v.V, mask.V)};
-}
-
-inline TFloats LowHalves(TFloats a, TFloats b)
-{
-    return {wasm_i32x4_shuffle(a.V, b.V, 0, 1, 4, 5)};
 }
 
 inline TFloats HighHalves(TFloats a, TFloats b)
