@@ -392,6 +392,7 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         options.Frames = scene.Frames;
     } else if (IsAnimatedFormat(format) && scene.Scene.State == TRunState::Running) {
         options.Frames = FramesPerPeriod(scene.Scene);
+        options.OnePeriod = true;
     }
     return TParseResult::Run;
 }

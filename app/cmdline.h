@@ -30,8 +30,11 @@ struct TCommandLine
     bool Describe = false; // print the scene's facts as JSON, draw nothing
     TSceneRequest Scene;   // what to draw or describe
     // Frames to draw. Without --frames: 1, but one period of a running mode
-    // when the file is an animation.
+    // when the file is an animation (OnePeriod).
     int Frames = 1;
+    // The file is one period of a running mode, as "Animáció mentése"
+    // saves it (TSceneSnapshot): asked for by leaving --frames out.
+    bool OnePeriod = false;
 
     bool Rendering() const { return !RenderFile.isEmpty(); }
     // A scene without a window: --render or --describe.

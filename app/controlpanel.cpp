@@ -131,17 +131,11 @@ TControlPanel::TControlPanel(QWidget *parent) : QWidget(parent)
     Retranslate();
 }
 
-// The texts of the current language. The Start button's hint, the node
-// text and the read-out follow the control state; the window writes those.
+// The texts of the current language. The buttons' hints come with their
+// commands, from the window's menu table; the node text and the read-out
+// follow the control state. The window writes those.
 void TControlPanel::Retranslate()
 {
-    HurGomb->SetHint(tr("Húr kiválasztása"));
-    KorGomb->SetHint(tr("Körmembrán kiválasztása"));
-    TeglaGomb->SetHint(tr("Négyzet alakú membrán kiválasztása"));
-    DrotvazGomb->SetHint(tr("Drótvázas megjelenítés"));
-    KitoltottDrotvazGomb->SetHint(tr("Kitöltött megjelenítés"));
-    StopGomb->SetHint(tr("Stop"));
-    MerevGomb->SetHint(tr("Teljes Hullámtér"));
     const std::pair<QLabel *, QString> texts[] = {
         {MeretText, tr("Méret:")},
         {NodeLineText, tr("Csomóvonalak száma:")},

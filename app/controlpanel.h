@@ -21,7 +21,8 @@ class TControlPanel : public QWidget
 public:
     explicit TControlPanel(QWidget *parent = nullptr);
 
-    // Sets the fixed texts and hints again in the current language.
+    // Sets the fixed texts again in the current language (the buttons' hints
+    // are the window's to set, with their commands).
     void Retranslate();
 
     // Texts that follow the control state, in the current language; each

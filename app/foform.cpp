@@ -6,18 +6,17 @@
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QFile>
+#include <QHash>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
 #include <cstring>
-#include <functional>
 #include <utility>
 
 #include "app/controlpanel.h"
@@ -103,7 +102,6 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     SetBackground(StatusBar1, QPalette::Window, StatusBar1->palette().color(QPalette::Button));
 
     FPresentation = new TPresentation(this, FClient, GMP, Panel1, StatusBar1);
-    connect(TeljesKepernyo, &QAction::toggled, FPresentation, &TPresentation::SetFullScreen);
     connect(TeljesKepernyoVege, &QAction::triggered, FPresentation, &TPresentation::Leave);
     connect(FPresentation, &TPresentation::FullScreenChanged, this, &TFoForm::FullScreenChanged);
 
@@ -148,55 +146,21 @@ bool TFoForm::FullScreen() const
 // it is full screen: otherwise the key stays with whatever has the focus.
 void TFoForm::FullScreenChanged(bool on)
 {
-    const QSignalBlocker quiet(TeljesKepernyo);
-    TeljesKepernyo->setChecked(on);
+    Item("TeljesKepernyo")->setChecked(on);
     if (on)
         addAction(TeljesKepernyoVege);
     else
         removeAction(TeljesKepernyoVege);
 }
 
-// Every control and menu item carries its name, so scripts and tests can
-// find it with findChild and drive it as a user would.
+// Every control carries its name (the menus and items: their rows'), so
+// scripts and tests can find it with findChild and drive it as a user would.
 void TFoForm::NameControls()
 {
     const TControlPanel &p = *Panel1;
     const std::pair<QObject *, const char *> names[] = {
         {this, "FoForm"},
         {GMP, "GMP"},
-        {FileMenu, "FileMenu"},
-        {KepMentese, "KepMentese"},
-        {AnimacioMentese, "AnimacioMentese"},
-        {Kilepes, "Kilepes"},
-        {Szimulacio, "Szimulacio"},
-        {Start, "Start"},
-        {Stop, "Stop"},
-        {Merev, "Merev"},
-        {LeptetesElore, "LeptetesElore"},
-        {LeptetesVissza, "LeptetesVissza"},
-        {Sebesseg, "Sebesseg"},
-        {NegyedSebesseg, "NegyedSebesseg"},
-        {FelSebesseg, "FelSebesseg"},
-        {NormalSebesseg, "NormalSebesseg"},
-        {DuplaSebesseg, "DuplaSebesseg"},
-        {PontosModusok, "PontosModusok"},
-        {Nezet, "Nezet"},
-        {Objektum, "Objektum"},
-        {Hur, "Hur"},
-        {Kor, "Kor"},
-        {Teglalap, "Teglalap"},
-        {Megjelenit, "Megjelenit"},
-        {Drotvaz, "Drotvaz"},
-        {Kitoltott, "Kitoltott"},
-        {Kitoltottdrotvaz, "Kitoltottdrotvaz"},
-        {Alapnezet, "Alapnezet"},
-        {TeljesKepernyo, "TeljesKepernyo"},
-        {TeljesKepernyoVege, "TeljesKepernyoVege"},
-        {Sugo, "Sugo"},
-        {Tartalom, "Tartalom"},
-        {Nyelv, "Nyelv"},
-        {Magyar, "Magyar"},
-        {English, "English"},
         {Panel1, "Panel1"},
         {p.StartGomb, "StartGomb"},
         {p.StopGomb, "StopGomb"},
@@ -228,130 +192,274 @@ void TFoForm::NameControls()
     }
 }
 
-// The captions are set by RetranslateUi, in the current language.
+// ---------------------------------------------------------------------------
+// The menus
+
+// Every menu, separator and item of the menu bar, in the order shown. The
+// texts are the window's (tr() in TFoForm); the speed buttons' hints are
+// the panel's words, which the page shares. Stepping has function keys,
+// which no input uses and which sit in the same place on every keyboard
+// layout, back on the left; Alapnézet Ctrl+0, "back to the start size" in
+// many programs; full screen F11 both ways, as in most programs (Esc also
+// leaves, but takes the key only while the window is full screen:
+// FullScreenChanged).
+std::span<const TFoForm::TMenuRow> TFoForm::MenuRows()
+{
+    using enum TRowKind;
+    using TState = const TControlState &;
+    static const TMenuRow rows[] = {
+        {.Kind = Menu, .Name = "FileMenu", .Text = QT_TR_NOOP("&File")},
+        {.Name = "KepMentese",
+         .In = "FileMenu",
+         .Text = QT_TR_NOOP("Kép mentése…"),
+         .Key = Qt::CTRL | Qt::Key_S,
+         .Slot = &TFoForm::KepMenteseClick},
+        {.Name = "AnimacioMentese",
+         .In = "FileMenu",
+         .Text = QT_TR_NOOP("Animáció mentése…"),
+         .Slot = &TFoForm::AnimacioMenteseClick},
+        {.Kind = Separator, .In = "FileMenu"},
+        {.Name = "Kilepes",
+         .In = "FileMenu",
+         .Text = QT_TR_NOOP("Kilépés"),
+         .Key = Qt::ALT | Qt::Key_X,
+         .Slot = &TFoForm::KilepesClick},
+
+        {.Kind = Menu, .Name = "Szimulacio", .Text = QT_TR_NOOP("S&zimuláció")},
+        // Its text and its button's hint say Start or Szünet (ApplyStartCaption).
+        {.Kind = Radio,
+         .Name = "Start",
+         .In = "Szimulacio",
+         .Simulate = [](TSimulation &sim) { sim.StartPause(); },
+         .Checked = [](TState s) { return s.CheckedItem == TSimItem::Start; },
+         .Button = &TControlPanel::StartGomb,
+         .Down = [](TState s) { return s.DownButton == TSimItem::Start; }},
+        {.Kind = Radio,
+         .Name = "Stop",
+         .In = "Szimulacio",
+         .Text = QT_TR_NOOP("Stop"),
+         .Simulate = [](TSimulation &sim) { sim.Stop(); },
+         .Checked = [](TState s) { return s.CheckedItem == TSimItem::Stop; },
+         .Button = &TControlPanel::StopGomb,
+         .Down = [](TState s) { return s.DownButton == TSimItem::Stop; },
+         .Hint = QT_TRANSLATE_NOOP("TControlPanel", "Stop")},
+        {.Kind = Radio,
+         .Name = "Merev",
+         .In = "Szimulacio",
+         .Text = QT_TR_NOOP("Teljes hullámtér"),
+         .Simulate = [](TSimulation &sim) { sim.ShowFullField(); },
+         .Checked = [](TState s) { return s.CheckedItem == TSimItem::FullField; },
+         .Button = &TControlPanel::MerevGomb,
+         .Down = [](TState s) { return s.DownButton == TSimItem::FullField; },
+         .Hint = QT_TRANSLATE_NOOP("TControlPanel", "Teljes Hullámtér")},
+        {.Kind = Separator, .In = "Szimulacio"},
+        {.Name = "LeptetesElore",
+         .In = "Szimulacio",
+         .Text = QT_TR_NOOP("Léptetés előre"),
+         .Key = Qt::Key_F6,
+         .Simulate = [](TSimulation &sim) { sim.StepForward(); },
+         .Enabled = [](TState s) { return s.StepEnabled; }},
+        {.Name = "LeptetesVissza",
+         .In = "Szimulacio",
+         .Text = QT_TR_NOOP("Léptetés vissza"),
+         .Key = Qt::Key_F5,
+         .Simulate = [](TSimulation &sim) { sim.StepBack(); },
+         .Enabled = [](TState s) { return s.StepEnabled; }},
+        {.Kind = Separator, .In = "Szimulacio"},
+        {.Kind = Menu, .Name = "Sebesseg", .In = "Szimulacio", .Text = QT_TR_NOOP("Sebesség")},
+        {.Kind = Radio,
+         .Name = "NegyedSebesseg",
+         .In = "Sebesseg",
+         .Text = QT_TR_NOOP("Negyed sebesség"),
+         .Simulate = [](TSimulation &sim) { sim.SetSpeed(TSpeed::Quarter); },
+         .Checked = [](TState s) { return s.Speed == TSpeed::Quarter; }},
+        {.Kind = Radio,
+         .Name = "FelSebesseg",
+         .In = "Sebesseg",
+         .Text = QT_TR_NOOP("Fél sebesség"),
+         .Simulate = [](TSimulation &sim) { sim.SetSpeed(TSpeed::Half); },
+         .Checked = [](TState s) { return s.Speed == TSpeed::Half; }},
+        {.Kind = Radio,
+         .Name = "NormalSebesseg",
+         .In = "Sebesseg",
+         .Text = QT_TR_NOOP("Normál sebesség"),
+         .Simulate = [](TSimulation &sim) { sim.SetSpeed(TSpeed::Normal); },
+         .Checked = [](TState s) { return s.Speed == TSpeed::Normal; }},
+        {.Kind = Radio,
+         .Name = "DuplaSebesseg",
+         .In = "Sebesseg",
+         .Text = QT_TR_NOOP("Dupla sebesség"),
+         .Simulate = [](TSimulation &sim) { sim.SetSpeed(TSpeed::Double); },
+         .Checked = [](TState s) { return s.Speed == TSpeed::Double; }},
+        {.Kind = Separator, .In = "Szimulacio"},
+        // The exact modes: on or off, for every object.
+        {.Kind = Toggle,
+         .Name = "PontosModusok",
+         .In = "Szimulacio",
+         .Text = QT_TR_NOOP("Pontos módusok"),
+         .Slot = &TFoForm::PontosModusokClick,
+         .Checked = [](TState s) { return s.Modes == TModes::Exact; }},
+
+        {.Kind = Menu, .Name = "Nezet", .Text = QT_TR_NOOP("&Nézet")},
+        {.Kind = Menu, .Name = "Objektum", .In = "Nezet", .Text = QT_TR_NOOP("Objektum")},
+        {.Kind = Radio,
+         .Name = "Hur",
+         .In = "Objektum",
+         .Text = QT_TR_NOOP("Húr"),
+         .Key = Qt::CTRL | Qt::Key_H,
+         .Simulate = [](TSimulation &sim) { sim.SelectObject(wkString); },
+         .Checked = [](TState s) { return s.Object == wkString; },
+         .Button = &TControlPanel::HurGomb,
+         .Hint = QT_TRANSLATE_NOOP("TControlPanel", "Húr kiválasztása")},
+        {.Kind = Radio,
+         .Name = "Kor",
+         .In = "Objektum",
+         .Text = QT_TR_NOOP("Kör"),
+         .Key = Qt::CTRL | Qt::Key_K,
+         .Simulate = [](TSimulation &sim) { sim.SelectObject(wkCircle); },
+         .Checked = [](TState s) { return s.Object == wkCircle; },
+         .Button = &TControlPanel::KorGomb,
+         .Hint = QT_TRANSLATE_NOOP("TControlPanel", "Körmembrán kiválasztása")},
+        {.Kind = Radio,
+         .Name = "Teglalap",
+         .In = "Objektum",
+         .Text = QT_TR_NOOP("Téglalap"),
+         .Key = Qt::CTRL | Qt::Key_T,
+         .Simulate = [](TSimulation &sim) { sim.SelectObject(wkSquare); },
+         .Checked = [](TState s) { return s.Object == wkSquare; },
+         .Button = &TControlPanel::TeglaGomb,
+         .Hint = QT_TRANSLATE_NOOP("TControlPanel", "Négyzet alakú membrán kiválasztása")},
+        {.Kind = Menu, .Name = "Megjelenit", .In = "Nezet", .Text = QT_TR_NOOP("Megjelenítés")},
+        {.Kind = Radio,
+         .Name = "Drotvaz",
+         .In = "Megjelenit",
+         .Text = QT_TR_NOOP("Drótváz"),
+         .Key = Qt::CTRL | Qt::Key_D,
+         .Simulate = [](TSimulation &sim) { sim.SetDisplay(TDisplay::Wireframe); },
+         .Checked = [](TState s) { return s.Display == TDisplay::Wireframe; },
+         .Button = &TControlPanel::DrotvazGomb,
+         .Hint = QT_TRANSLATE_NOOP("TControlPanel", "Drótvázas megjelenítés")},
+        // The window has never shown a hint for this button.
+        {.Kind = Radio,
+         .Name = "Kitoltott",
+         .In = "Megjelenit",
+         .Text = QT_TR_NOOP("Kitöltött"),
+         .Key = Qt::CTRL | Qt::Key_F,
+         .Simulate = [](TSimulation &sim) { sim.SetDisplay(TDisplay::Filled); },
+         .Enabled = [](TState s) { return s.FilledEnabled; },
+         .Checked = [](TState s) { return s.Display == TDisplay::Filled; },
+         .Button = &TControlPanel::KitoltottGomb},
+        {.Kind = Radio,
+         .Name = "Kitoltottdrotvaz",
+         .In = "Megjelenit",
+         .Text = QT_TR_NOOP("Kitöltött drótváz"),
+         .Key = Qt::CTRL | Qt::Key_V,
+         .Simulate = [](TSimulation &sim) { sim.SetDisplay(TDisplay::FilledWireframe); },
+         .Enabled = [](TState s) { return s.FilledEnabled; },
+         .Checked = [](TState s) { return s.Display == TDisplay::FilledWireframe; },
+         .Button = &TControlPanel::KitoltottDrotvazGomb,
+         .Hint = QT_TRANSLATE_NOOP("TControlPanel", "Kitöltött megjelenítés")},
+        {.Kind = Separator, .In = "Nezet"},
+        {.Name = "Alapnezet",
+         .In = "Nezet",
+         .Text = QT_TR_NOOP("Alapnézet"),
+         .Key = Qt::CTRL | Qt::Key_0,
+         .Simulate = [](TSimulation &sim) { sim.ResetView(); }},
+        {.Kind = Toggle,
+         .Name = "TeljesKepernyo",
+         .In = "Nezet",
+         .Text = QT_TR_NOOP("Teljes képernyő"),
+         .Key = Qt::Key_F11,
+         .Slot = &TFoForm::TeljesKepernyoClick},
+        {.Kind = Separator, .In = "Nezet"},
+        // The languages' names are their own, whichever language is in force.
+        {.Kind = Menu, .Name = "Nyelv", .In = "Nezet", .Text = QT_TR_NOOP("Nyelv")},
+        {.Kind = Radio,
+         .Name = "Magyar",
+         .In = "Nyelv",
+         .Text = "Magyar",
+         .OwnName = true,
+         .Slot = &TFoForm::MagyarClick},
+        {.Kind = Radio,
+         .Name = "English",
+         .In = "Nyelv",
+         .Text = "English",
+         .OwnName = true,
+         .Slot = &TFoForm::EnglishClick},
+
+        {.Kind = Menu, .Name = "Sugo", .Text = QT_TR_NOOP("&Súgó")},
+        {.Name = "Tartalom",
+         .In = "Sugo",
+         .Text = QT_TR_NOOP("Tartalom"),
+         .Slot = &TFoForm::TartalomClick},
+    };
+    return rows;
+}
+
+// The menu bar from the rows. Each radio item belongs to the one group of
+// its menu. The texts are set by RetranslateUi, in the current language.
 void TFoForm::CreateMenus()
 {
     QMenuBar *bar = menuBar();
     bar->setNativeMenuBar(false);
-
-    auto addItem = [this](QMenu *menu, const QString &caption, QActionGroup *group,
-                          const QKeySequence &shortcut) {
-        QAction *item = menu->addAction(caption);
-        if (group != nullptr) {
-            item->setCheckable(true);
+    QHash<QByteArray, QMenu *> menus;
+    QHash<QMenu *, QActionGroup *> radioGroups;
+    for (const TMenuRow &row : MenuRows()) {
+        QMenu *in = row.In != nullptr ? menus.value(row.In) : nullptr;
+        if (row.Kind == TRowKind::Separator) {
+            in->addSeparator();
+            continue;
+        }
+        if (row.Kind == TRowKind::Menu) {
+            QMenu *menu = in != nullptr ? in->addMenu(QString()) : bar->addMenu(QString());
+            menu->setObjectName(QLatin1String(row.Name));
+            menus.insert(row.Name, menu);
+            FMenus.push_back({&row, menu->menuAction()});
+            continue;
+        }
+        QAction *item = in->addAction(QString());
+        item->setObjectName(QLatin1String(row.Name));
+        item->setShortcut(row.Key);
+        item->setCheckable(row.Kind != TRowKind::Item);
+        if (row.Kind == TRowKind::Radio) {
+            QActionGroup *&group = radioGroups[in];
+            if (group == nullptr) {
+                group = new QActionGroup(this);
+                group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
+            }
             item->setActionGroup(group);
         }
-        item->setShortcut(shortcut);
         addAction(item); // the shortcut works whenever the window is active
-        return item;
-    };
-    auto radioGroup = [this]() {
-        auto *group = new QActionGroup(this);
-        group->setExclusionPolicy(QActionGroup::ExclusionPolicy::Exclusive);
-        return group;
-    };
+        FMenus.push_back({&row, item});
+    }
 
-    FileMenu = bar->addMenu(QString());
-    KepMentese = addItem(FileMenu, QString(), nullptr, QKeySequence(Qt::CTRL | Qt::Key_S));
-    AnimacioMentese = addItem(FileMenu, QString(), nullptr, QKeySequence());
-    FileMenu->addSeparator();
-    Kilepes = addItem(FileMenu, QString(), nullptr, QKeySequence(Qt::ALT | Qt::Key_X));
-
-    Szimulacio = bar->addMenu(QString());
-    SimulationGroup = radioGroup();
-    Start = addItem(Szimulacio, QString(), SimulationGroup, QKeySequence());
-    Stop = addItem(Szimulacio, QString(), SimulationGroup, QKeySequence());
-    Merev = addItem(Szimulacio, QString(), SimulationGroup, QKeySequence());
-    // Stepping and the speed: function keys, which no input uses and which
-    // sit in the same place on every keyboard layout; back on the left.
-    Szimulacio->addSeparator();
-    LeptetesElore = addItem(Szimulacio, QString(), nullptr, QKeySequence(Qt::Key_F6));
-    LeptetesVissza = addItem(Szimulacio, QString(), nullptr, QKeySequence(Qt::Key_F5));
-    Szimulacio->addSeparator();
-    Sebesseg = Szimulacio->addMenu(QString());
-    SpeedGroup = radioGroup();
-    NegyedSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
-    FelSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
-    NormalSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
-    DuplaSebesseg = addItem(Sebesseg, QString(), SpeedGroup, QKeySequence());
-    // The exact modes: on or off, for every object.
-    Szimulacio->addSeparator();
-    PontosModusok = addItem(Szimulacio, QString(), nullptr, QKeySequence());
-    PontosModusok->setCheckable(true);
-
-    Nezet = bar->addMenu(QString());
-    Objektum = Nezet->addMenu(QString());
-    ObjectGroup = radioGroup();
-    Hur = addItem(Objektum, QString(), ObjectGroup, QKeySequence(Qt::CTRL | Qt::Key_H));
-    Kor = addItem(Objektum, QString(), ObjectGroup, QKeySequence(Qt::CTRL | Qt::Key_K));
-    Teglalap = addItem(Objektum, QString(), ObjectGroup, QKeySequence(Qt::CTRL | Qt::Key_T));
-
-    Megjelenit = Nezet->addMenu(QString());
-    DisplayGroup = radioGroup();
-    Drotvaz = addItem(Megjelenit, QString(), DisplayGroup, QKeySequence(Qt::CTRL | Qt::Key_D));
-    Kitoltott = addItem(Megjelenit, QString(), DisplayGroup, QKeySequence(Qt::CTRL | Qt::Key_F));
-    Kitoltottdrotvaz =
-        addItem(Megjelenit, QString(), DisplayGroup, QKeySequence(Qt::CTRL | Qt::Key_V));
-    // Ctrl+0: "back to the start size" in many programs.
-    Nezet->addSeparator();
-    Alapnezet = addItem(Nezet, QString(), nullptr, QKeySequence(Qt::CTRL | Qt::Key_0));
-    // F11 both ways, as in most programs; Esc also leaves, but only takes
-    // the key while the window is full screen (SetFullScreenKeys).
-    TeljesKepernyo = addItem(Nezet, QString(), nullptr, QKeySequence(Qt::Key_F11));
-    TeljesKepernyo->setCheckable(true);
     TeljesKepernyoVege = new QAction(this);
+    TeljesKepernyoVege->setObjectName(QStringLiteral("TeljesKepernyoVege"));
     TeljesKepernyoVege->setShortcut(QKeySequence(Qt::Key_Escape));
+}
 
-    // The languages' names are their own, whichever language is in force.
-    Nezet->addSeparator();
-    Nyelv = Nezet->addMenu(QString());
-    LanguageGroup = radioGroup();
-    Magyar = addItem(Nyelv, QStringLiteral("Magyar"), LanguageGroup, QKeySequence());
-    English = addItem(Nyelv, QStringLiteral("English"), LanguageGroup, QKeySequence());
-
-    Sugo = bar->addMenu(QString());
-    Tartalom = addItem(Sugo, QString(), nullptr, QKeySequence());
+// The item built from the row of that name.
+QAction *TFoForm::Item(const char *name) const
+{
+    for (const TMenuEntry &entry : FMenus)
+        if (std::strcmp(entry.Row->Name, name) == 0)
+            return entry.Action;
+    return nullptr;
 }
 
 // Every text of the window in the current language: the menus, the panel,
 // the texts the control state names, the status bar's hint and the help.
 void TFoForm::RetranslateUi()
 {
-    const std::pair<QMenu *, QString> menus[] = {
-        {FileMenu, tr("&File")},    {Szimulacio, tr("S&zimuláció")},
-        {Sebesseg, tr("Sebesség")}, {Nezet, tr("&Nézet")},
-        {Objektum, tr("Objektum")}, {Megjelenit, tr("Megjelenítés")},
-        {Nyelv, tr("Nyelv")},       {Sugo, tr("&Súgó")},
-    };
-    for (const auto &[menu, title] : menus)
-        menu->setTitle(title);
-    const std::pair<QAction *, QString> items[] = {
-        {KepMentese, tr("Kép mentése…")},
-        {AnimacioMentese, tr("Animáció mentése…")},
-        {Kilepes, tr("Kilépés")},
-        {Stop, tr("Stop")},
-        {Merev, tr("Teljes hullámtér")},
-        {LeptetesElore, tr("Léptetés előre")},
-        {LeptetesVissza, tr("Léptetés vissza")},
-        {NegyedSebesseg, tr("Negyed sebesség")},
-        {FelSebesseg, tr("Fél sebesség")},
-        {NormalSebesseg, tr("Normál sebesség")},
-        {DuplaSebesseg, tr("Dupla sebesség")},
-        {PontosModusok, tr("Pontos módusok")},
-        {Hur, tr("Húr")},
-        {Kor, tr("Kör")},
-        {Teglalap, tr("Téglalap")},
-        {Drotvaz, tr("Drótváz")},
-        {Kitoltott, tr("Kitöltött")},
-        {Kitoltottdrotvaz, tr("Kitöltött drótváz")},
-        {Alapnezet, tr("Alapnézet")},
-        {TeljesKepernyo, tr("Teljes képernyő")},
-        {TeljesKepernyoVege, tr("Teljes képernyő vége")},
-        {Tartalom, tr("Tartalom")},
-    };
-    for (const auto &[item, caption] : items)
-        item->setText(caption);
-    (CurrentLanguage() == TLanguage::English ? English : Magyar)->setChecked(true);
+    for (const TMenuEntry &entry : FMenus) {
+        const TMenuRow &row = *entry.Row;
+        if (row.Text != nullptr)
+            entry.Action->setText(row.OwnName ? QString::fromUtf8(row.Text) : tr(row.Text));
+        if (row.Hint != nullptr)
+            (Panel1->*row.Button)->SetHint(QCoreApplication::translate("TControlPanel", row.Hint));
+    }
+    TeljesKepernyoVege->setText(tr("Teljes képernyő vége"));
+    Item(CurrentLanguage() == TLanguage::English ? "English" : "Magyar")->setChecked(true);
     Panel1->Retranslate();
     ApplyStateTexts(FSim->State());
     FHelpFile = FExeDir + HelpFileFor(CurrentLanguage());
@@ -371,14 +479,6 @@ void TFoForm::ChooseLanguage(TLanguage language)
 {
     StoreLanguage(language);
     InstallLanguage(language);
-}
-
-// The modes chosen in the menu, remembered as the language is.
-void TFoForm::ChooseModes(bool exact)
-{
-    const TModes modes = exact ? TModes::Exact : TModes::Classic;
-    StoreModes(modes);
-    Run([this, modes] { FSim->SetModes(modes); });
 }
 
 void TFoForm::StartInModes(TModes modes)
@@ -417,44 +517,17 @@ void TFoForm::ConnectHandlers()
 {
     TSimulation *sim = FSim.get();
     const TControlPanel &p = *Panel1;
-    struct TControlCommand
-    {
-        QAction *Item;
-        TSpeedButton *Button; // none for some items
-        std::function<void()> Command;
-    };
-    const TControlCommand commands[] = {
-        {Start, p.StartGomb, [sim] { sim->StartPause(); }},
-        {Stop, p.StopGomb, [sim] { sim->Stop(); }},
-        {Merev, p.MerevGomb, [sim] { sim->ShowFullField(); }},
-        {Hur, p.HurGomb, [sim] { sim->SelectObject(wkString); }},
-        {Kor, p.KorGomb, [sim] { sim->SelectObject(wkCircle); }},
-        {Teglalap, p.TeglaGomb, [sim] { sim->SelectObject(wkSquare); }},
-        {Drotvaz, p.DrotvazGomb, [sim] { sim->SetDisplay(TDisplay::Wireframe); }},
-        {Kitoltott, p.KitoltottGomb, [sim] { sim->SetDisplay(TDisplay::Filled); }},
-        {Kitoltottdrotvaz, p.KitoltottDrotvazGomb,
-         [sim] { sim->SetDisplay(TDisplay::FilledWireframe); }},
-        {LeptetesElore, nullptr, [sim] { sim->StepForward(); }},
-        {LeptetesVissza, nullptr, [sim] { sim->StepBack(); }},
-        {Alapnezet, nullptr, [sim] { sim->ResetView(); }},
-        {NegyedSebesseg, nullptr, [sim] { sim->SetSpeed(TSpeed::Quarter); }},
-        {FelSebesseg, nullptr, [sim] { sim->SetSpeed(TSpeed::Half); }},
-        {NormalSebesseg, nullptr, [sim] { sim->SetSpeed(TSpeed::Normal); }},
-        {DuplaSebesseg, nullptr, [sim] { sim->SetSpeed(TSpeed::Double); }},
-    };
-    for (const TControlCommand &c : commands) {
-        connect(c.Item, &QAction::triggered, this, [this, command = c.Command] { Run(command); });
-        if (c.Button != nullptr)
-            connect(c.Button, &TSpeedButton::Click, this,
-                    [this, command = c.Command] { Run(command); });
+    for (const TMenuEntry &entry : FMenus) {
+        const TMenuRow &row = *entry.Row;
+        if (row.Slot != nullptr) {
+            connect(entry.Action, &QAction::triggered, this, row.Slot);
+        } else if (row.Simulate != nullptr) {
+            auto command = [this, simulate = row.Simulate] { Run([&] { simulate(*FSim); }); };
+            connect(entry.Action, &QAction::triggered, this, command);
+            if (row.Button != nullptr)
+                connect(p.*row.Button, &TSpeedButton::Click, this, command);
+        }
     }
-    connect(KepMentese, &QAction::triggered, this, [this] { FExporter->SavePicture(); });
-    connect(AnimacioMentese, &QAction::triggered, this, [this] { FExporter->SaveAnimation(); });
-    connect(Kilepes, &QAction::triggered, this, &QWidget::close);
-    connect(Tartalom, &QAction::triggered, this, &TFoForm::TartalomClick);
-    connect(Magyar, &QAction::triggered, this, [this] { ChooseLanguage(TLanguage::Hungarian); });
-    connect(English, &QAction::triggered, this, [this] { ChooseLanguage(TLanguage::English); });
-    connect(PontosModusok, &QAction::triggered, this, &TFoForm::ChooseModes);
 
     connect(p.MeretEdit, &QLineEdit::textChanged, this,
             [this, sim] { Run([&] { sim->SetSize(Panel1->MeretEdit->Value()); }); });
@@ -507,36 +580,21 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
     FApplying = true;
     TControlPanel &p = *Panel1;
 
-    QAction *simItems[] = {nullptr, Start, Stop, Merev};
-    TSpeedButton *simButtons[] = {nullptr, p.StartGomb, p.StopGomb, p.MerevGomb};
-    if (QAction *item = simItems[int(state.CheckedItem)])
-        item->setChecked(true);
-    if (TSpeedButton *button = simButtons[int(state.DownButton)])
-        button->SetDown(true);
-    else
-        for (TSpeedButton *b : {p.StartGomb, p.StopGomb, p.MerevGomb})
-            b->SetDown(false);
+    for (const TMenuEntry &entry : FMenus) {
+        const TMenuRow &row = *entry.Row;
+        TSpeedButton *button = row.Button != nullptr ? p.*row.Button : nullptr;
+        if (row.Enabled != nullptr) {
+            entry.Action->setEnabled(row.Enabled(state));
+            if (button != nullptr)
+                button->setEnabled(row.Enabled(state));
+        }
+        if (row.Checked != nullptr)
+            entry.Action->setChecked(row.Checked(state));
+        if (button != nullptr)
+            button->SetDown(row.Down != nullptr ? row.Down(state) : row.Checked(state));
+    }
     if (force || state.StartLabel != FShown.StartLabel)
         ApplyStartCaption(state);
-
-    LeptetesElore->setEnabled(state.StepEnabled);
-    LeptetesVissza->setEnabled(state.StepEnabled);
-    QAction *speedItems[] = {NegyedSebesseg, FelSebesseg, NormalSebesseg, DuplaSebesseg};
-    speedItems[int(state.Speed)]->setChecked(true);
-
-    QAction *objectItems[] = {Hur, Kor, Teglalap};
-    TSpeedButton *objectButtons[] = {p.HurGomb, p.KorGomb, p.TeglaGomb};
-    objectItems[state.Object]->setChecked(true);
-    objectButtons[state.Object]->SetDown(true);
-
-    Kitoltott->setEnabled(state.FilledEnabled);
-    Kitoltottdrotvaz->setEnabled(state.FilledEnabled);
-    p.KitoltottGomb->setEnabled(state.FilledEnabled);
-    p.KitoltottDrotvazGomb->setEnabled(state.FilledEnabled);
-    QAction *displayItems[] = {Drotvaz, Kitoltott, Kitoltottdrotvaz};
-    TSpeedButton *displayButtons[] = {p.DrotvazGomb, p.KitoltottGomb, p.KitoltottDrotvazGomb};
-    displayItems[int(state.Display)]->setChecked(true);
-    displayButtons[int(state.Display)]->SetDown(true);
 
     p.NodeText->setEnabled(state.NodeCountEnabled);
     p.NodeSpin->setEnabled(state.NodeCountEnabled);
@@ -545,7 +603,6 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
         w->setEnabled(state.NodeLinesEnabled);
     if (force || state.NodeLabel != FShown.NodeLabel)
         p.SetNodeLabel(state.NodeLabel);
-    PontosModusok->setChecked(state.Modes == TModes::Exact);
     if (force || state.DiametersShown != FShown.DiametersShown)
         p.ShowDiameters(state.DiametersShown);
 
@@ -573,7 +630,7 @@ void TFoForm::ApplyStartCaption(const TControlState &state)
 {
     const QString startCaption =
         state.StartLabel == TStartLabel::Pause ? tr("Szünet") : tr("Start");
-    Start->setText(startCaption);
+    Item("Start")->setText(startCaption);
     Panel1->StartGomb->SetHint(startCaption);
 }
 
@@ -676,6 +733,47 @@ int TFoForm::FrameRate() const
 bool TFoForm::FrameLoopRunning() const
 {
     return FLoop->Running();
+}
+
+// ---------------------------------------------------------------------------
+// The menu items' slots
+
+void TFoForm::KepMenteseClick()
+{
+    FExporter->SavePicture();
+}
+
+void TFoForm::AnimacioMenteseClick()
+{
+    FExporter->SaveAnimation();
+}
+
+void TFoForm::KilepesClick()
+{
+    close();
+}
+
+// The other modes, remembered as the language is.
+void TFoForm::PontosModusokClick()
+{
+    const TModes modes = FSim->Modes() == TModes::Exact ? TModes::Classic : TModes::Exact;
+    StoreModes(modes);
+    StartInModes(modes);
+}
+
+void TFoForm::TeljesKepernyoClick()
+{
+    FPresentation->SetFullScreen(!FPresentation->FullScreen());
+}
+
+void TFoForm::MagyarClick()
+{
+    ChooseLanguage(TLanguage::Hungarian);
+}
+
+void TFoForm::EnglishClick()
+{
+    ChooseLanguage(TLanguage::English);
 }
 
 void TFoForm::TartalomClick()

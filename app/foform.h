@@ -6,16 +6,17 @@
 // applied to the widgets. The frame loop draws the frames.
 #pragma once
 
+#include <QKeySequence>
 #include <QMainWindow>
 #include <memory>
+#include <span>
+#include <vector>
 
 #include "app/language.h"
 #include "sim/controlstate.h"
 #include "wave/modemix.h"
 
 class QAction;
-class QActionGroup;
-class QMenu;
 class QStatusBar;
 class TControlPanel;
 class TFrameComposer;
@@ -69,19 +70,69 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    // The menus as a table (MenuRows): one row per menu, separator and item,
+    // in the order they are shown. An item runs a command of the simulation
+    // (through Run, as every control does) or a slot of the window; its
+    // speed button, if it has one, runs the same command and shows the same
+    // state. A toggle's slot turns its setting over; its check mark shows
+    // the setting.
+    enum class TRowKind
+    {
+        Menu,
+        Separator,
+        Item,
+        Toggle,
+        Radio, // one of the checkable items of its menu, one of which is checked
+    };
+    struct TMenuRow
+    {
+        TRowKind Kind = TRowKind::Item;
+        const char *Name = nullptr; // the object name scripts and tests find it by
+        const char *In = nullptr;   // the menu it is in; none: the menu bar
+        // Translated with tr() (marked QT_TR_NOOP); none: worded from the
+        // control state (ApplyStartCaption).
+        const char *Text = nullptr;
+        bool OwnName = false;  // the text is the same in every language
+        QKeySequence Key = {}; // works whenever the window is active
+        void (*Simulate)(TSimulation &) = nullptr;
+        void (TFoForm::*Slot)() = nullptr;
+        bool (*Enabled)(const TControlState &) = nullptr; // none: always enabled
+        bool (*Checked)(const TControlState &) = nullptr; // none: the window checks it
+        TSpeedButton *TControlPanel::*Button = nullptr;
+        bool (*Down)(const TControlState &) = nullptr; // the button's; none: as Checked
+        const char *Hint = nullptr; // the button's, in the panel's context; none: no hint
+    };
+    static std::span<const TMenuRow> MenuRows();
+    // A menu or an item built from its row.
+    struct TMenuEntry
+    {
+        const TMenuRow *Row;
+        QAction *Action; // a menu's: its menuAction
+    };
+
     // Building the window
     void CreateMenus();
     void ConnectHandlers();
     void ConnectNavigator();
     void NameControls();
     void RetranslateUi();
+    QAction *Item(const char *name) const;
     void ChooseLanguage(TLanguage language);
-    void ChooseModes(bool exact);
     static QString NavigatorHint();
 
     // The form's own events
     void FormActivate();
     void FormClose();
+
+    // The menu items' slots
+    void KepMenteseClick();
+    void AnimacioMenteseClick();
+    void KilepesClick();
+    void PontosModusokClick();
+    void TeljesKepernyoClick();
+    void MagyarClick();
+    void EnglishClick();
+    void TartalomClick();
 
     // Runs a command of the simulation and shows the state it leaves.
     template <typename Command> void Run(const Command &command);
@@ -91,7 +142,6 @@ private:
     void ShowStatus();
     void ReportMeshErrors();
     void FramePass();
-    void TartalomClick();
     void FullScreenChanged(bool on);
 
     // Controls
@@ -99,44 +149,8 @@ private:
     QWidget *FClient = nullptr; // the client area below the menu bar
     TControlPanel *Panel1 = nullptr;
     QStatusBar *StatusBar1 = nullptr;
-    QMenu *FileMenu = nullptr;
-    QAction *KepMentese = nullptr;
-    QAction *AnimacioMentese = nullptr;
-    QAction *Kilepes = nullptr;
-    QMenu *Szimulacio = nullptr;
-    QAction *Start = nullptr;
-    QAction *Stop = nullptr;
-    QAction *Merev = nullptr;
-    QAction *LeptetesElore = nullptr;
-    QAction *LeptetesVissza = nullptr;
-    QMenu *Sebesseg = nullptr;
-    QAction *NegyedSebesseg = nullptr;
-    QAction *FelSebesseg = nullptr;
-    QAction *NormalSebesseg = nullptr;
-    QAction *DuplaSebesseg = nullptr;
-    QAction *PontosModusok = nullptr; // the exact modes, checkable
-    QMenu *Nezet = nullptr;
-    QMenu *Objektum = nullptr;
-    QAction *Hur = nullptr;
-    QAction *Kor = nullptr;
-    QAction *Teglalap = nullptr;
-    QMenu *Megjelenit = nullptr;
-    QAction *Drotvaz = nullptr;
-    QAction *Kitoltott = nullptr;
-    QAction *Kitoltottdrotvaz = nullptr;
-    QAction *Alapnezet = nullptr;
-    QMenu *Nyelv = nullptr;
-    QAction *Magyar = nullptr;
-    QAction *English = nullptr;
-    QAction *TeljesKepernyo = nullptr;     // F11: full screen on and off
-    QAction *TeljesKepernyoVege = nullptr; // Esc: off; the window's only while full screen
-    QMenu *Sugo = nullptr;
-    QAction *Tartalom = nullptr;
-    QActionGroup *SimulationGroup = nullptr;
-    QActionGroup *ObjectGroup = nullptr;
-    QActionGroup *DisplayGroup = nullptr;
-    QActionGroup *SpeedGroup = nullptr;
-    QActionGroup *LanguageGroup = nullptr;
+    std::vector<TMenuEntry> FMenus;         // in the rows' order
+    QAction *TeljesKepernyoVege = nullptr;  // Esc: the window's only while full screen
     TViewNavigator *FNavigator = nullptr;   // the mouse and keys on the view
     THelpWindow *FHelpWindow = nullptr;     // created when first asked for
     TPresentation *FPresentation = nullptr; // full screen

@@ -12,6 +12,7 @@
 #include "sim/framecomposer.h"
 #include "sim/scenefacts.h"
 #include "sim/scenerequest.h"
+#include "sim/scenesnapshot.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
 
@@ -36,6 +37,35 @@ bool LoadedWithoutErrors(TSimulation &sim)
     for (const TMeshFault &fault : errors)
         PrintError(MeshErrorText(fault), QFile::decodeName(fault.Path.c_str()));
     return errors.empty();
+}
+
+// The frames the window would draw, one after the other: an animation
+// takes every one, a picture only the last.
+bool SaveFrames(TSimulation &sim, TGMP &view, int frames, const QImage &frame, TImageSaver &saver)
+{
+    TFrameComposer composer(sim, view);
+    for (int k = 1; k <= frames; ++k) {
+        composer.RenderFrame();
+        const bool wanted = saver.Animated() || k == frames;
+        if (wanted && !saver.AddFrame(frame))
+            return false;
+    }
+    return true;
+}
+
+// One period of the running mode, as the window's "Animáció mentése" saves
+// it: the same snapshot, so the same frames, in the exact modes a closed
+// loop.
+bool SaveOnePeriod(const TSimulation &sim, const TGMP &view, const QImage &frame,
+                   TImageSaver &saver)
+{
+    TSceneSnapshot snapshot(sim, view);
+    snapshot.View().Present = view.Present;
+    while (snapshot.DrawNext()) {
+        if (!saver.AddFrame(frame))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -79,15 +109,11 @@ int RenderToFile(const TCommandLine &options, const QString &dataDir)
         PrintSaveError(saver);
         return 1;
     }
-    TFrameComposer composer(sim, view);
-    for (int k = 1; k <= options.Frames; ++k) {
-        composer.RenderFrame();
-        // An animation takes every frame; a picture only the last.
-        const bool wanted = saver.Animated() || k == options.Frames;
-        if (wanted && !saver.AddFrame(frame)) {
-            PrintSaveError(saver);
-            return 1;
-        }
+    const bool drawn = options.OnePeriod ? SaveOnePeriod(sim, view, frame, saver)
+                                         : SaveFrames(sim, view, options.Frames, frame, saver);
+    if (!drawn) {
+        PrintSaveError(saver);
+        return 1;
     }
     if (!saver.Finish()) {
         PrintSaveError(saver);

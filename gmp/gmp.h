@@ -200,17 +200,6 @@ private:
     void RunPipeline(TGMPObject &Obj, bool sorted);
     void DrawOutline(const TGMPPolygon &p);
     void DrawFlat(const TGMPPolygon &p);
-    // The edges of one flat polygon, one per lane (see DrawFlat).
-    struct TEdgeLanes
-    {
-        std::int32_t FirstRow[4];
-        std::int32_t Rows[4];
-        float X[4];
-        float Slope[4];
-        void StepTo(int row);
-    };
-    static TEdgeLanes EdgeLanes(const TScreenPoint corner[4], int n);
-    void WalkAndFillRows(TEdgeLanes edges, int first, int last);
     void DrawTextured(const TGMPPolygon &p);
     void RecreateSurfaces();
     void ResizeSpanTables();

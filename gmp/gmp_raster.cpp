@@ -13,26 +13,17 @@
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
-#if defined(__wasm_simd128__)
-#include <wasm_simd128.h>
-#endif
-
-// The fill path's four-lane code runs in SSE2 registers, which every
-// x86-64 processor has, and in WebAssembly's 128-bit SIMD (-msimd128) in
-// the browser edition: the same operations lane for lane, so the same
-// pixels. KVELMAR_NO_SIMD builds the plain one-lane-at-a-time path instead.
-#if defined(__SSE2__) && !defined(KVELMAR_NO_SIMD)
-#define KVELMAR_SSE2 1
-#else
-#define KVELMAR_SSE2 0
-#endif
-#if defined(__wasm_simd128__) && !defined(KVELMAR_NO_SIMD)
-#define KVELMAR_WASM_SIMD 1
-#else
-#define KVELMAR_WASM_SIMD 0
-#endif
 
 #include "gmp/gmp.h"
+#include "gmp/lanes.h"
+
+// The flat fill and the corners' projection run in four lanes side by side
+// (gmp/lanes.h): SSE2 registers, WebAssembly's SIMD in the browser edition,
+// or plain C++ one lane at a time elsewhere and with KVELMAR_NO_SIMD. The
+// same operations lane for lane, so the same pixels.
+using lanes::TDoubles;
+using lanes::TFloats;
+using lanes::TInts;
 
 namespace {
 
@@ -176,86 +167,32 @@ int TGMP::CanvasRow(float y, float z) const
     return RoundClamped(FCenterY + offset, CoordinateLimit);
 }
 
-#if KVELMAR_SSE2
 namespace {
 
-// SpanColumn with SpanRow (or CanvasRow) of one corner, side by side in one
-// register as the same IEEE double operations: lane 0 the column, lane 1 the
-// row. The column's offset is negated before it is rounded, which gives
-// minus the rounded offset because rounding halves to even and the clamp are
-// both symmetric about 0.
-__m128i ProjectLanes(const TGMPVector &v, double focal, int centreX, int centreY, bool fromBottom)
+// SpanColumn with SpanRow (or CanvasRow) of one corner, side by side as the
+// same IEEE double operations: lane 0 the column, lane 1 the row. The
+// column's offset is negated before it is rounded, which gives minus the
+// rounded offset because rounding halves to even and the clamp are both
+// symmetric about 0.
+TInts ProjectLanes(const TGMPVector &v, double focal, int centreX, int centreY, bool fromBottom)
 {
-    const __m128d product = _mm_mul_pd(_mm_set1_pd(focal), _mm_set_pd(v.Y, v.X));
-    const __m128d offset = _mm_div_pd(product, _mm_set1_pd(v.Z));
+    const TDoubles offset = TDoubles::Splat(focal) * TDoubles::Of(v.X, v.Y) / TDoubles::Splat(v.Z);
     // Lane 0: -0 + (-offset.x); lane 1: centre - offset.y or centre + offset.y.
-    const __m128d negate = _mm_set_pd(fromBottom ? -0.0 : 0.0, -0.0);
-    const __m128d value = _mm_add_pd(_mm_set_pd(centreY, -0.0), _mm_xor_pd(offset, negate));
+    const TDoubles negate = TDoubles::Of(-0.0, fromBottom ? -0.0 : 0.0);
+    const TDoubles value = TDoubles::Of(-0.0, centreY) + (offset ^ negate);
     // RoundClamped on both lanes: NaN becomes 0, the rest is clamped.
-    const __m128d limit = _mm_set1_pd(CoordinateLimit);
-    const __m128d finite = _mm_and_pd(value, _mm_cmpord_pd(value, value));
-    const __m128d clamped =
-        _mm_min_pd(_mm_max_pd(finite, _mm_sub_pd(_mm_setzero_pd(), limit)), limit);
-    return _mm_add_epi32(_mm_cvtpd_epi32(clamped), _mm_setr_epi32(centreX, 0, 0, 0));
+    const TDoubles clamped = Min(Max(ZeroNaN(value), TDoubles::Splat(-CoordinateLimit)),
+                                 TDoubles::Splat(CoordinateLimit));
+    return RoundToInts(clamped) + TInts::Of(centreX, 0, 0, 0);
 }
 
 } // namespace
-#elif KVELMAR_WASM_SIMD
-namespace {
-
-// The lanes' minimum and maximum as SSE2's minpd and maxpd (and minps and
-// maxps) take them: the first operand where it is the smaller (larger),
-// else the second. WebAssembly's pseudo-minimum and -maximum are those
-// with the operands swapped.
-v128_t MinPd(v128_t a, v128_t b)
-{
-    return wasm_f64x2_pmin(b, a);
-}
-
-v128_t MaxPd(v128_t a, v128_t b)
-{
-    return wasm_f64x2_pmax(b, a);
-}
-
-// ProjectLanes of the SSE2 path (see there), in WebAssembly's lanes. The
-// clamped lanes lie within ±1e6, far below 2^51: adding 1.5 · 2^52 rounds
-// each to the nearest integer n, halves to even (as SSE2's conversion in
-// the default mode), and leaves n in two's complement in the double's low
-// 32 bits, which the shuffle gathers (WebAssembly's own conversion
-// truncates and saturates, and costs several instructions on x86).
-v128_t ProjectLanes(const TGMPVector &v, double focal, int centreX, int centreY, bool fromBottom)
-{
-    const v128_t product = wasm_f64x2_mul(wasm_f64x2_splat(focal), wasm_f64x2_make(v.X, v.Y));
-    const v128_t offset = wasm_f64x2_div(product, wasm_f64x2_splat(v.Z));
-    const v128_t negate = wasm_f64x2_make(-0.0, fromBottom ? -0.0 : 0.0);
-    const v128_t value =
-        wasm_f64x2_add(wasm_f64x2_make(-0.0, centreY), wasm_v128_xor(offset, negate));
-    const v128_t limit = wasm_f64x2_splat(CoordinateLimit);
-    const v128_t finite = wasm_v128_and(value, wasm_f64x2_eq(value, value));
-    const v128_t clamped =
-        MinPd(MaxPd(finite, wasm_f64x2_sub(wasm_f64x2_splat(0.0), limit)), limit);
-    const v128_t shifted = wasm_f64x2_add(clamped, wasm_f64x2_splat(0x1.8p52));
-    const v128_t rounded = wasm_i32x4_shuffle(shifted, wasm_i32x4_splat(0), 0, 2, 4, 4);
-    return wasm_i32x4_add(rounded, wasm_i32x4_make(centreX, 0, 0, 0));
-}
-
-} // namespace
-#endif
 
 TGMP::TScreenPoint TGMP::ProjectPoint(const TGMPVector &v, TRowOrigin origin) const
 {
-#if KVELMAR_SSE2
-    const __m128i point =
+    const TInts point =
         ProjectLanes(v, FFocal * FSceneScale, FCenterX, FCenterY, origin == TRowOrigin::Bottom);
-    return {_mm_cvtsi128_si32(point), _mm_cvtsi128_si32(_mm_shuffle_epi32(point, 1))};
-#elif KVELMAR_WASM_SIMD
-    const v128_t point =
-        ProjectLanes(v, FFocal * FSceneScale, FCenterX, FCenterY, origin == TRowOrigin::Bottom);
-    return {wasm_i32x4_extract_lane(point, 0), wasm_i32x4_extract_lane(point, 1)};
-#else
-    return {SpanColumn(v.X, v.Z),
-            origin == TRowOrigin::Bottom ? SpanRow(v.Y, v.Z) : CanvasRow(v.Y, v.Z)};
-#endif
+    return {Lane<0>(point), Lane<1>(point)};
 }
 
 // --- DrawObject -------------------------------------------------------------
@@ -333,7 +270,8 @@ void TGMP::DrawOutline(const TGMPPolygon &p)
 // stepping by the float slope, Rows the steps from its first row to its
 // last. A horizontal edge, which WalkEdge skips, and a lane beyond the
 // corners never cross a row of the surface: they start far below it with no
-// step to take. With SSE2 the four lanes are one register each.
+// step to take. The lanes are gmp/lanes.h's: with SSE2 or WebAssembly SIMD,
+// one register each.
 
 namespace {
 
@@ -347,7 +285,11 @@ struct TFlatRows
     std::uint16_t Color;
 };
 
-#if KVELMAR_SSE2 || KVELMAR_WASM_SIMD
+// The rows of the surface from the given one up, to be filled in the colour.
+TFlatRows FlatRowsFrom(TDIB16bit &surface, int first, std::uint16_t color)
+{
+    return {surface.RowInMemory(first), surface.GetStride() / 2, surface.GetWidth(), color};
+}
 
 // The pixels from..to of a window of 16 (from 0..7, to from..15), in two
 // blocks of 8: entry [from][to], lanes all ones inside the span.
@@ -368,22 +310,19 @@ constexpr TSpanMasks MakeSpanMasks()
 
 constexpr TSpanMasks SpanMasks = MakeSpanMasks();
 
-#endif
-#if KVELMAR_SSE2
-
-__m128i SpanMask(int from, int to, int block)
+// Pixels from..to of the 16 that start at `window` (16-byte aligned) in the
+// colour, as a blend of its two blocks of 8: the others get their own value
+// back. The lanes take two pixels each; the blend is bit by bit.
+void FillWindow(std::uint16_t *window, int from, int to, std::uint16_t color)
 {
-    return _mm_load_si128(reinterpret_cast<const __m128i *>(SpanMasks.Lanes[from][to]) + block);
+    const TInts fill = TInts::Splat(static_cast<std::int32_t>(color * 0x10001u));
+    for (int block = 0; block < 2; ++block) {
+        std::uint16_t *pixels = window + 8 * block;
+        const TInts span = TInts::Load(SpanMasks.Lanes[from][to] + 8 * block);
+        const TInts old = TInts::Load(pixels);
+        (old ^ ((old ^ fill) & span)).Store(pixels);
+    }
 }
-
-#elif KVELMAR_WASM_SIMD
-
-v128_t SpanMask(int from, int to, int block)
-{
-    return wasm_v128_load(SpanMasks.Lanes[from][to] + 8 * block);
-}
-
-#endif
 
 // FlatSpanRow for a span from least to greatest, with the row's first pixel
 // at hand.
@@ -399,67 +338,16 @@ inline void FillFlatRow(const TFlatRows &rows, std::uint16_t *row, int least, in
     const int right = std::min(greatest, rows.Width - 1);
     if (left > right)
         return; // wholly left or right of the surface
-#if KVELMAR_SSE2
     const auto leftAddress = reinterpret_cast<std::uintptr_t>(row + left);
-    auto *blocks = reinterpret_cast<__m128i *>(leftAddress & ~std::uintptr_t{15});
+    auto *window = reinterpret_cast<std::uint16_t *>(leftAddress & ~std::uintptr_t{15});
     const int from = static_cast<int>(leftAddress & 15) / 2;
     const int to = from + (right - left);
-    // The first block holds a pixel of the picture, so the two end in the
-    // surface's slack at the latest.
-    if (to < 16) {
-        const __m128i fill = _mm_set1_epi16(static_cast<short>(rows.Color));
-        for (int b = 0; b < 2; ++b) {
-            const __m128i span = SpanMask(from, to, b);
-            const __m128i old = _mm_load_si128(blocks + b);
-            const __m128i change = _mm_and_si128(_mm_xor_si128(old, fill), span);
-            _mm_store_si128(blocks + b, _mm_xor_si128(old, change));
-        }
-        return;
-    }
-#elif KVELMAR_WASM_SIMD
-    const auto leftAddress = reinterpret_cast<std::uintptr_t>(row + left);
-    auto *blocks = reinterpret_cast<std::uint16_t *>(leftAddress & ~std::uintptr_t{15});
-    const int from = static_cast<int>(leftAddress & 15) / 2;
-    const int to = from + (right - left);
-    if (to < 16) {
-        const v128_t fill = wasm_i16x8_splat(static_cast<std::int16_t>(rows.Color));
-        for (int b = 0; b < 2; ++b) {
-            const v128_t span = SpanMask(from, to, b);
-            const v128_t old = wasm_v128_load(blocks + 8 * b);
-            const v128_t change = wasm_v128_and(wasm_v128_xor(old, fill), span);
-            wasm_v128_store(blocks + 8 * b, wasm_v128_xor(old, change));
-        }
-        return;
-    }
-#endif
-    std::fill(row + left, row + right + 1, rows.Color);
-}
-
-// The rows of the surface from the given one up, to be filled in the colour.
-TFlatRows FlatRowsFrom(TDIB16bit &surface, int first, std::uint16_t color)
-{
-    return {surface.RowInMemory(first), surface.GetStride() / 2, surface.GetWidth(), color};
-}
-
-} // namespace
-
-// Steps each edge that starts below the given row up to it, one float
-// addition per row as WalkEdge does across rows outside the surface.
-void TGMP::TEdgeLanes::StepTo(int row)
-{
-    for (int e = 0; e < 4; ++e)
-        for (int r = FirstRow[e]; r < row && r <= FirstRow[e] + Rows[e]; ++r)
-            X[e] = X[e] + Slope[e];
-}
-
-#if KVELMAR_SSE2
-
-namespace {
-
-// Bitwise choice: a where the mask is set, b elsewhere.
-__m128i Choose(__m128i mask, __m128i a, __m128i b)
-{
-    return _mm_or_si128(_mm_and_si128(mask, a), _mm_andnot_si128(mask, b));
+    // The window's first block holds a pixel of the picture, so the two end
+    // in the surface's slack at the latest.
+    if (to < 16)
+        FillWindow(window, from, to, rows.Color);
+    else
+        std::fill(row + left, row + right + 1, rows.Color);
 }
 
 // Lanes 0..n-1 set, and lane n-1 alone set, for n = 0..4.
@@ -482,395 +370,179 @@ constexpr TLaneMasks MakeLaneMasks()
 
 constexpr TLaneMasks LaneMasks = MakeLaneMasks();
 
-__m128i LanesBelow(int n)
+TInts LanesBelow(int n)
 {
-    return _mm_load_si128(reinterpret_cast<const __m128i *>(LaneMasks.Below[n]));
+    return TInts::Load(LaneMasks.Below[n]);
 }
 
-__m128i LastLane(int n)
+TInts LastLane(int n)
 {
-    return _mm_load_si128(reinterpret_cast<const __m128i *>(LaneMasks.Last[n]));
+    return TInts::Load(LaneMasks.Last[n]);
 }
 
-// The least and the greatest of four floats, in lane 0 of each.
-__m128 LeastOfLanes(__m128 v)
+// The least and the greatest of four floats.
+float Least(TFloats v)
 {
-    v = _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
-    return _mm_min_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+    v = Min(v, SwapHalves(v));
+    return Lane<0>(Min(v, SwapPairs(v)));
 }
 
-__m128 GreatestOfLanes(__m128 v)
+float Greatest(TFloats v)
 {
-    v = _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(1, 0, 3, 2)));
-    return _mm_max_ps(v, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 3, 0, 1)));
+    v = Max(v, SwapHalves(v));
+    return Lane<0>(Max(v, SwapPairs(v)));
 }
 
-// The edge lanes in registers (see the comment above DrawFlat).
-struct TEdgeRegisters
+// The corners' columns and rows, one corner a lane.
+struct TCorners
 {
-    __m128i FirstRow;
-    __m128i Rows;
-    __m128 X;
-    __m128 Slope;
+    TInts Columns;
+    TInts Rows;
 };
 
-// Corner columns and rows, one corner a lane, to edge lanes.
-TEdgeRegisters EdgeRegisters(__m128i columns, __m128i rows, int n)
+// All four corners are projected; the lanes beyond the polygon's corners
+// are not used.
+TCorners ProjectCorners(const TGMPPolygon &p, double focal, int centreX, int centreY)
 {
-    // The next corner of each lane: the following one, corner 0 after the last.
-    const __m128i nextColumns = Choose(LastLane(n), _mm_shuffle_epi32(columns, 0),
-                                       _mm_shuffle_epi32(columns, _MM_SHUFFLE(0, 3, 2, 1)));
-    const __m128i nextRows = Choose(LastLane(n), _mm_shuffle_epi32(rows, 0),
-                                    _mm_shuffle_epi32(rows, _MM_SHUFFLE(0, 3, 2, 1)));
-    const __m128i upwards = _mm_cmpgt_epi32(nextRows, rows);
-    const __m128i lowerColumn = Choose(upwards, columns, nextColumns);
-    const __m128i lowerRow = Choose(upwards, rows, nextRows);
-    const __m128i steps = _mm_sub_epi32(Choose(upwards, nextRows, rows), lowerRow);
-    const __m128i across = _mm_sub_epi32(Choose(upwards, nextColumns, columns), lowerColumn);
-    const __m128i crosses =
-        _mm_andnot_si128(_mm_cmpeq_epi32(steps, _mm_setzero_si128()), LanesBelow(n));
-    const __m128i divisor = Choose(crosses, steps, _mm_set1_epi32(1));
-    // (double) across / steps, rounded to float, two lanes at a time.
-    const __m128 low = _mm_cvtpd_ps(_mm_div_pd(_mm_cvtepi32_pd(across), _mm_cvtepi32_pd(divisor)));
-    const __m128 high =
-        _mm_cvtpd_ps(_mm_div_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(across, across)),
-                                _mm_cvtepi32_pd(_mm_unpackhi_epi64(divisor, divisor))));
-    return {Choose(crosses, lowerRow, _mm_set1_epi32(NowhereRow)), _mm_and_si128(crosses, steps),
-            _mm_cvtepi32_ps(lowerColumn), _mm_movelh_ps(low, high)};
-}
-
-// WalkAndFillRows of the scalar path, four lanes at once. Clamp: whether
-// x needs RoundWalkX's clamp, which on a surface narrower than a million
-// columns it never does: the walkers' x stays within about 3 million of the
-// centre column, from the projection's bound and the float drift of two
-// million steps.
-template <bool Clamp>
-void WalkAndFillRows(const TEdgeRegisters &edges, const TFlatRows &rows, int first, int last)
-{
-    // An edge crosses the row while the rows it has walked, k, lie in
-    // 0..Rows: one unsigned comparison, made signed by flipping the top bit.
-    const __m128i flip = _mm_set1_epi32(INT_MIN);
-    const __m128i steps = _mm_xor_si128(edges.Rows, flip);
-    __m128i walked = _mm_xor_si128(_mm_sub_epi32(_mm_set1_epi32(first), edges.FirstRow), flip);
-    __m128 x = edges.X;
-    const __m128 limit = _mm_set1_ps(WalkLimit);
-    const __m128 lowLimit = _mm_set1_ps(-WalkLimit);
-    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
-    std::uint16_t *row = rows.Row;
-    for (int r = first; r <= last; ++r, row += rows.RowStep) {
-        const __m128 outside = _mm_castsi128_ps(_mm_cmpgt_epi32(walked, steps));
-        // RoundWalkX of each lane, kept as a float: a whole number below
-        // 2^24, so adding or subtracting it from 0 or infinity is exact.
-        const __m128 clamped = Clamp ? _mm_min_ps(_mm_max_ps(x, lowLimit), limit) : x;
-        const __m128 rounded = _mm_cvtepi32_ps(_mm_cvtps_epi32(clamped));
-        // The least of the lanes crossing the row, and the least of their
-        // negatives, side by side: the lanes outside count as infinity.
-        const __m128 away = _mm_and_ps(outside, infinity);
-        const __m128 candidates = _mm_add_ps(rounded, away);
-        const __m128 negated = _mm_sub_ps(away, rounded);
-        __m128 least =
-            _mm_min_ps(_mm_movelh_ps(candidates, negated), _mm_movehl_ps(negated, candidates));
-        least = _mm_min_ps(least, _mm_shuffle_ps(least, least, _MM_SHUFFLE(2, 3, 0, 1)));
-        const __m128i ends = _mm_cvtps_epi32(least); // lane 0 the least, lane 2 minus the greatest
-        FillFlatRow(rows, row, _mm_cvtsi128_si32(ends),
-                    -_mm_cvtsi128_si32(_mm_shuffle_epi32(ends, _MM_SHUFFLE(2, 2, 2, 2))));
-        x = _mm_add_ps(x, _mm_andnot_ps(outside, edges.Slope));
-        walked = _mm_add_epi32(walked, _mm_set1_epi32(1));
-    }
-}
-
-} // namespace
-
-void TGMP::DrawFlat(const TGMPPolygon &p)
-{
-    const int n = FillCorners(p);
-    if (n < 2)
-        return; // no edge, or one from the corner to itself
-    // All four corners are projected; the lanes beyond n are not used.
-    __m128i corner[4];
-    for (int k = 0; k < 4; ++k)
-        corner[k] = ProjectLanes(p.Vertices[k], FFocal * FSceneScale, FCenterX, FCenterY, true);
-    const __m128 low = _mm_castsi128_ps(_mm_unpacklo_epi64(corner[0], corner[1]));
-    const __m128 high = _mm_castsi128_ps(_mm_unpacklo_epi64(corner[2], corner[3]));
-    const __m128i columns = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(2, 0, 2, 0)));
-    const __m128i rows = _mm_castps_si128(_mm_shuffle_ps(low, high, _MM_SHUFFLE(3, 1, 3, 1)));
-
-    // Rows are below 2^24 in size, so as floats they compare exactly.
-    const __m128 used = _mm_castsi128_ps(LanesBelow(n));
-    const __m128 rowValues = _mm_cvtepi32_ps(rows);
-    const __m128 infinity = _mm_set1_ps(std::numeric_limits<float>::infinity());
-    const int lowest = _mm_cvtss_si32(
-        LeastOfLanes(_mm_or_ps(_mm_and_ps(used, rowValues), _mm_andnot_ps(used, infinity))));
-    const int highest = _mm_cvtss_si32(GreatestOfLanes(_mm_or_ps(
-        _mm_and_ps(used, rowValues), _mm_andnot_ps(used, _mm_sub_ps(_mm_setzero_ps(), infinity)))));
-    const int first = std::max(lowest, 0);
-    const int last = std::min(highest, FBufHeight - 1);
-    if (lowest >= highest || first > last)
-        return; // all on one row, or no row on the surface
-
-    TEdgeRegisters edges = EdgeRegisters(columns, rows, n);
-    if (lowest < first) {
-        TEdgeLanes lanes;
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes.FirstRow), edges.FirstRow);
-        _mm_storeu_si128(reinterpret_cast<__m128i *>(lanes.Rows), edges.Rows);
-        _mm_storeu_ps(lanes.X, edges.X);
-        _mm_storeu_ps(lanes.Slope, edges.Slope);
-        lanes.StepTo(first);
-        edges.X = _mm_loadu_ps(lanes.X);
-    }
-    const TFlatRows surface = FlatRowsFrom(*FBackDIB, first, FFillColor16);
-    if (FBufWidth <= 1'000'000)
-        ::WalkAndFillRows<false>(edges, surface, first, last);
-    else
-        ::WalkAndFillRows<true>(edges, surface, first, last);
-}
-
-#elif KVELMAR_WASM_SIMD
-
-// The SSE2 path above in WebAssembly's lanes, operation for operation (see
-// the comments there). Where the two instruction sets differ: WebAssembly's
-// bitwise choice and "and not" take their operands in another order, its
-// float-to-integer conversions truncate (so the lanes are rounded to
-// nearest first, which is what SSE2's conversions do in the default mode),
-// and its pseudo-minimum and -maximum take SSE2's operands swapped.
-
-namespace {
-
-v128_t Choose(v128_t mask, v128_t a, v128_t b)
-{
-    return wasm_v128_bitselect(a, b, mask);
-}
-
-struct alignas(16) TLaneMasks
-{
-    std::int32_t Below[5][4];
-    std::int32_t Last[5][4];
-};
-
-constexpr TLaneMasks MakeLaneMasks()
-{
-    TLaneMasks masks{};
-    for (int n = 0; n <= 4; ++n)
-        for (int e = 0; e < 4; ++e) {
-            masks.Below[n][e] = e < n ? -1 : 0;
-            masks.Last[n][e] = e == n - 1 ? -1 : 0;
-        }
-    return masks;
-}
-
-constexpr TLaneMasks LaneMasks = MakeLaneMasks();
-
-v128_t LanesBelow(int n)
-{
-    return wasm_v128_load(LaneMasks.Below[n]);
-}
-
-v128_t LastLane(int n)
-{
-    return wasm_v128_load(LaneMasks.Last[n]);
-}
-
-v128_t MinPs(v128_t a, v128_t b)
-{
-    return wasm_f32x4_pmin(b, a);
-}
-
-v128_t MaxPs(v128_t a, v128_t b)
-{
-    return wasm_f32x4_pmax(b, a);
-}
-
-v128_t LeastOfLanes(v128_t v)
-{
-    v = MinPs(v, wasm_i32x4_shuffle(v, v, 2, 3, 0, 1));
-    return MinPs(v, wasm_i32x4_shuffle(v, v, 1, 0, 3, 2));
-}
-
-v128_t GreatestOfLanes(v128_t v)
-{
-    v = MaxPs(v, wasm_i32x4_shuffle(v, v, 2, 3, 0, 1));
-    return MaxPs(v, wasm_i32x4_shuffle(v, v, 1, 0, 3, 2));
-}
-
-struct TEdgeRegisters
-{
-    v128_t FirstRow;
-    v128_t Rows;
-    v128_t X;
-    v128_t Slope;
-};
-
-TEdgeRegisters EdgeRegisters(v128_t columns, v128_t rows, int n)
-{
-    const v128_t nextColumns = Choose(LastLane(n), wasm_i32x4_shuffle(columns, columns, 0, 0, 0, 0),
-                                      wasm_i32x4_shuffle(columns, columns, 1, 2, 3, 0));
-    const v128_t nextRows = Choose(LastLane(n), wasm_i32x4_shuffle(rows, rows, 0, 0, 0, 0),
-                                   wasm_i32x4_shuffle(rows, rows, 1, 2, 3, 0));
-    const v128_t upwards = wasm_i32x4_gt(nextRows, rows);
-    const v128_t lowerColumn = Choose(upwards, columns, nextColumns);
-    const v128_t lowerRow = Choose(upwards, rows, nextRows);
-    const v128_t steps = wasm_i32x4_sub(Choose(upwards, nextRows, rows), lowerRow);
-    const v128_t across = wasm_i32x4_sub(Choose(upwards, nextColumns, columns), lowerColumn);
-    const v128_t crosses =
-        wasm_v128_andnot(LanesBelow(n), wasm_i32x4_eq(steps, wasm_i32x4_splat(0)));
-    const v128_t divisor = Choose(crosses, steps, wasm_i32x4_splat(1));
-    const v128_t low = wasm_f32x4_demote_f64x2_zero(wasm_f64x2_div(
-        wasm_f64x2_convert_low_i32x4(across), wasm_f64x2_convert_low_i32x4(divisor)));
-    const v128_t high = wasm_f32x4_demote_f64x2_zero(wasm_f64x2_div(
-        wasm_f64x2_convert_low_i32x4(wasm_i32x4_shuffle(across, across, 2, 3, 2, 3)),
-        wasm_f64x2_convert_low_i32x4(wasm_i32x4_shuffle(divisor, divisor, 2, 3, 2, 3))));
-    return {Choose(crosses, lowerRow, wasm_i32x4_splat(NowhereRow)), wasm_v128_and(crosses, steps),
-            wasm_f32x4_convert_i32x4(lowerColumn), wasm_i32x4_shuffle(low, high, 0, 1, 4, 5)};
-}
-
-template <bool Clamp>
-void WalkAndFillRows(const TEdgeRegisters &edges, const TFlatRows &rows, int first, int last)
-{
-    const v128_t flip = wasm_i32x4_splat(INT_MIN);
-    const v128_t steps = wasm_v128_xor(edges.Rows, flip);
-    v128_t walked = wasm_v128_xor(wasm_i32x4_sub(wasm_i32x4_splat(first), edges.FirstRow), flip);
-    v128_t x = edges.X;
-    const v128_t limit = wasm_f32x4_splat(WalkLimit);
-    const v128_t lowLimit = wasm_f32x4_splat(-WalkLimit);
-    const v128_t infinity = wasm_f32x4_splat(std::numeric_limits<float>::infinity());
-    std::uint16_t *row = rows.Row;
-    for (int r = first; r <= last; ++r, row += rows.RowStep) {
-        const v128_t outside = wasm_i32x4_gt(walked, steps);
-        const v128_t clamped = Clamp ? MinPs(MaxPs(x, lowLimit), limit) : x;
-        // SSE2 converts to integers and back; for the walkers' x, which stays
-        // far below 2^31 (and is never NaN), that is the nearest whole
-        // number, halves to even, which WebAssembly rounds to in one step.
-        const v128_t rounded = wasm_f32x4_nearest(clamped);
-        const v128_t away = wasm_v128_and(outside, infinity);
-        const v128_t candidates = wasm_f32x4_add(rounded, away);
-        const v128_t negated = wasm_f32x4_sub(away, rounded);
-        v128_t least = MinPs(wasm_i32x4_shuffle(candidates, negated, 0, 1, 4, 5),
-                             wasm_i32x4_shuffle(candidates, negated, 2, 3, 6, 7));
-        least = MinPs(least, wasm_i32x4_shuffle(least, least, 1, 0, 3, 2));
-        // Whole numbers already: the truncation is exact. Lane 0 the least,
-        // lane 2 minus the greatest.
-        const v128_t ends = wasm_i32x4_trunc_sat_f32x4(least);
-        FillFlatRow(rows, row, wasm_i32x4_extract_lane(ends, 0), -wasm_i32x4_extract_lane(ends, 2));
-        x = wasm_f32x4_add(x, wasm_v128_andnot(edges.Slope, outside));
-        walked = wasm_i32x4_add(walked, wasm_i32x4_splat(1));
-    }
-}
-
-} // namespace
-
-void TGMP::DrawFlat(const TGMPPolygon &p)
-{
-    const int n = FillCorners(p);
-    if (n < 2)
-        return; // no edge, or one from the corner to itself
-    v128_t corner[4];
+    TInts point[4];
+#if defined(__wasm__)
     // Not unrolled: emscripten 3.1.6's clang 14 at -O2 does not finish
     // compiling the four projections unrolled (its SLP vectorizer).
 #pragma clang loop unroll(disable)
+#endif
     for (int k = 0; k < 4; ++k)
-        corner[k] = ProjectLanes(p.Vertices[k], FFocal * FSceneScale, FCenterX, FCenterY, true);
-    const v128_t low = wasm_i32x4_shuffle(corner[0], corner[1], 0, 1, 4, 5);
-    const v128_t high = wasm_i32x4_shuffle(corner[2], corner[3], 0, 1, 4, 5);
-    const v128_t columns = wasm_i32x4_shuffle(low, high, 0, 2, 4, 6);
-    const v128_t rows = wasm_i32x4_shuffle(low, high, 1, 3, 5, 7);
-
-    const v128_t used = LanesBelow(n);
-    const v128_t rowValues = wasm_f32x4_convert_i32x4(rows);
-    const v128_t infinity = wasm_f32x4_splat(std::numeric_limits<float>::infinity());
-    // Whole numbers as floats: the conversion back is exact.
-    const int lowest = static_cast<int>(
-        wasm_f32x4_extract_lane(LeastOfLanes(Choose(used, rowValues, infinity)), 0));
-    const int highest = static_cast<int>(wasm_f32x4_extract_lane(
-        GreatestOfLanes(Choose(used, rowValues, wasm_f32x4_neg(infinity))), 0));
-    const int first = std::max(lowest, 0);
-    const int last = std::min(highest, FBufHeight - 1);
-    if (lowest >= highest || first > last)
-        return; // all on one row, or no row on the surface
-
-    TEdgeRegisters edges = EdgeRegisters(columns, rows, n);
-    if (lowest < first) {
-        TEdgeLanes lanes;
-        wasm_v128_store(lanes.FirstRow, edges.FirstRow);
-        wasm_v128_store(lanes.Rows, edges.Rows);
-        wasm_v128_store(lanes.X, edges.X);
-        wasm_v128_store(lanes.Slope, edges.Slope);
-        lanes.StepTo(first);
-        edges.X = wasm_v128_load(lanes.X);
-    }
-    const TFlatRows surface = FlatRowsFrom(*FBackDIB, first, FFillColor16);
-    if (FBufWidth <= 1'000'000)
-        ::WalkAndFillRows<false>(edges, surface, first, last);
-    else
-        ::WalkAndFillRows<true>(edges, surface, first, last);
+        point[k] = ProjectLanes(p.Vertices[k], focal, centreX, centreY, true);
+    const TInts low = LowHalves(point[0], point[1]);
+    const TInts high = LowHalves(point[2], point[3]);
+    return {EvenLanes(low, high), OddLanes(low, high)};
 }
 
-#else
-
-// The edge lanes of the corners (see the comment above DrawFlat).
-TGMP::TEdgeLanes TGMP::EdgeLanes(const TScreenPoint corner[4], int n)
+// The lowest and the highest row of the first n corners.
+struct TRowRange
 {
-    TEdgeLanes lanes{};
-    for (int e = 0; e < 4; ++e) {
-        const TScreenPoint a = corner[e < n ? e : 0];
-        const TScreenPoint b = corner[e + 1 < n ? e + 1 : 0];
-        const bool upwards = a.y < b.y;
-        const TScreenPoint lower = upwards ? a : b;
-        const TScreenPoint upper = upwards ? b : a;
-        const int rows = upper.y - lower.y;
-        const bool crosses = e < n && rows != 0;
-        lanes.FirstRow[e] = crosses ? lower.y : NowhereRow;
-        lanes.Rows[e] = crosses ? rows : 0;
-        lanes.X[e] = static_cast<float>(lower.x);
-        lanes.Slope[e] =
-            static_cast<float>(static_cast<double>(upper.x - lower.x) / (crosses ? rows : 1));
-    }
-    return lanes;
+    int Lowest;
+    int Highest;
+};
+
+TRowRange CornerRows(TInts rows, int n)
+{
+    // Rows are below 2^24 in size, so as floats they compare exactly, and
+    // their least and greatest convert back exactly.
+    const TInts used = LanesBelow(n);
+    const TFloats values = ToFloats(rows);
+    const float infinity = std::numeric_limits<float>::infinity();
+    return {static_cast<int>(Least(Choose(used, values, TFloats::Splat(infinity)))),
+            static_cast<int>(Greatest(Choose(used, values, TFloats::Splat(-infinity))))};
+}
+
+// The edge lanes (see the comment above DrawFlat).
+struct TEdges
+{
+    TInts FirstRow;
+    TInts Rows;
+    TFloats X;
+    TFloats Slope;
+};
+
+// The edges of the first n corners.
+TEdges Edges(const TCorners &corners, int n)
+{
+    const TInts columns = corners.Columns;
+    const TInts rows = corners.Rows;
+    // The next corner of each lane: the following one, corner 0 after the last.
+    const TInts nextColumns = Choose(LastLane(n), BroadcastFirst(columns), NextLanes(columns));
+    const TInts nextRows = Choose(LastLane(n), BroadcastFirst(rows), NextLanes(rows));
+    const TInts upwards = Greater(nextRows, rows);
+    const TInts lowerColumn = Choose(upwards, columns, nextColumns);
+    const TInts lowerRow = Choose(upwards, rows, nextRows);
+    const TInts steps = Choose(upwards, nextRows, rows) - lowerRow;
+    const TInts across = Choose(upwards, nextColumns, columns) - lowerColumn;
+    const TInts crosses = WhereNot(Equal(steps, TInts::Splat(0)), LanesBelow(n));
+    const TInts divisor = Choose(crosses, steps, TInts::Splat(1));
+    return {Choose(crosses, lowerRow, TInts::Splat(NowhereRow)), Where(crosses, steps),
+            ToFloats(lowerColumn), Quotients(across, divisor)};
+}
+
+// Steps each edge that starts below the given row up to it, one float
+// addition per row as WalkEdge does across rows outside the surface.
+void StepTo(TEdges &edges, int row)
+{
+    alignas(16) std::int32_t firstRow[4];
+    alignas(16) std::int32_t rows[4];
+    alignas(16) float x[4];
+    alignas(16) float slope[4];
+    edges.FirstRow.Store(firstRow);
+    edges.Rows.Store(rows);
+    edges.X.Store(x);
+    edges.Slope.Store(slope);
+    for (int e = 0; e < 4; ++e)
+        for (int r = firstRow[e]; r < row && r <= firstRow[e] + rows[e]; ++r)
+            x[e] = x[e] + slope[e];
+    edges.X = TFloats::Load(x);
 }
 
 // Rows first..last: each edge crossing the row gives its rounded x, and the
 // least and the greatest of them make the row's span, which is filled; then
-// the crossing edges step to the next row.
-void TGMP::WalkAndFillRows(TEdgeLanes edges, int first, int last)
+// the crossing edges step to the next row. Clamp: whether x needs
+// RoundWalkX's clamp, which on a surface narrower than a million columns it
+// never does: the walkers' x stays within about 3 million of the centre
+// column, from the projection's bound and the float drift of two million
+// steps.
+template <bool Clamp>
+void WalkAndFillRows(const TEdges &edges, const TFlatRows &rows, int first, int last)
 {
-    const TFlatRows rows = FlatRowsFrom(*FBackDIB, first, FFillColor16);
+    // An edge crosses the row while the rows it has walked, k, lie in
+    // 0..Rows: one unsigned comparison, made signed by flipping the top bit.
+    const TInts flip = TInts::Splat(INT_MIN);
+    const TInts steps = edges.Rows ^ flip;
+    TInts walked = (TInts::Splat(first) - edges.FirstRow) ^ flip;
+    TFloats x = edges.X;
+    const TFloats limit = TFloats::Splat(WalkLimit);
+    const TFloats infinity = TFloats::Splat(std::numeric_limits<float>::infinity());
     std::uint16_t *row = rows.Row;
     for (int r = first; r <= last; ++r, row += rows.RowStep) {
-        int least = INT_MAX;
-        int greatest = INT_MIN;
-        for (int e = 0; e < 4; ++e) {
-            if (r < edges.FirstRow[e] || r > edges.FirstRow[e] + edges.Rows[e])
-                continue;
-            least = std::min(least, RoundWalkX(edges.X[e]));
-            greatest = std::max(greatest, RoundWalkX(edges.X[e]));
-            edges.X[e] = edges.X[e] + edges.Slope[e];
-        }
-        FillFlatRow(rows, row, least, greatest);
+        const TInts outside = Greater(walked, steps);
+        // RoundWalkX of each lane, kept as a float: a whole number below
+        // 2^24, so adding or subtracting it from 0 or infinity is exact.
+        const TFloats clamped = Clamp ? Min(Max(x, TFloats::Splat(-WalkLimit)), limit) : x;
+        const TFloats rounded = RoundToWhole(clamped);
+        // The least of the lanes crossing the row, and the least of their
+        // negatives, side by side: the lanes outside count as infinity.
+        const TFloats away = Where(outside, infinity);
+        const TFloats candidates = rounded + away;
+        const TFloats negated = away - rounded;
+        TFloats least = Min(LowHalves(candidates, negated), HighHalves(candidates, negated));
+        least = Min(least, SwapPairs(least));
+        const TInts ends = ToInts(least); // lane 0 the least, lane 2 minus the greatest
+        FillFlatRow(rows, row, Lane<0>(ends), -Lane<2>(ends));
+        x = x + WhereNot(outside, edges.Slope);
+        walked = walked + TInts::Splat(1);
     }
 }
+
+} // namespace
 
 void TGMP::DrawFlat(const TGMPPolygon &p)
 {
     const int n = FillCorners(p);
-    TScreenPoint corner[4];
-    int lowest = INT_MAX;
-    int highest = INT_MIN;
-    for (int k = 0; k < n; ++k) {
-        corner[k] = ProjectPoint(p.Vertices[k], TRowOrigin::Bottom);
-        lowest = std::min(lowest, corner[k].y);
-        highest = std::max(highest, corner[k].y);
-    }
-    const int first = std::max(lowest, 0);
-    const int last = std::min(highest, FBufHeight - 1);
-    if (lowest >= highest || first > last)
-        return; // no corner, all on one row, or no row on the surface
+    if (n < 2)
+        return; // no edge, or one from the corner to itself
+    const TCorners corners = ProjectCorners(p, FFocal * FSceneScale, FCenterX, FCenterY);
+    const TRowRange range = CornerRows(corners.Rows, n);
+    const int first = std::max(range.Lowest, 0);
+    const int last = std::min(range.Highest, FBufHeight - 1);
+    if (range.Lowest >= range.Highest || first > last)
+        return; // all on one row, or no row on the surface
 
-    TEdgeLanes edges = EdgeLanes(corner, n);
-    if (lowest < first)
-        edges.StepTo(first);
-    WalkAndFillRows(edges, first, last);
+    TEdges edges = Edges(corners, n);
+    if (range.Lowest < first)
+        StepTo(edges, first);
+    const TFlatRows surface = FlatRowsFrom(*FBackDIB, first, FFillColor16);
+    if (FBufWidth <= 1'000'000)
+        WalkAndFillRows<false>(edges, surface, first, last);
+    else
+        WalkAndFillRows<true>(edges, surface, first, last);
 }
-
-#endif
 
 // Texture fill: a triangle maps its corners to (63, 0), (0, 127),
 // (127, 127); a quadrilateral to (127, 0), (127, 127), (0, 127), (0, 0).

@@ -3,8 +3,6 @@
 
 #include <cmath>
 
-#include "sim/scenesnapshot.h"
-
 namespace {
 
 constexpr double MaxYaw = 180; // degrees either way: the view goes once round
@@ -115,15 +113,15 @@ int FramesPerPeriod(const TSceneRequest &request)
     if (!request.Mix.Empty()) {
         TMixMotion motion;
         motion.Start(request.Mix, TimeStepFor(request.Speed, request.Mix.FastestRatio()).Step);
-        return FramesOfMix(motion);
+        return TAnimationPeriod::OfMix(motion).Frames();
     }
     if (request.Modes != TModes::Exact)
-        return FramesPerPeriod(request.Speed);
+        return TAnimationPeriod::Of(request.Modes, ExtendedPhaseStepOf(request.Speed)).Frames();
     const bool square = request.Object == wkSquare;
     const double ratio =
         FrequencyRatio(request.Object, request.Modes, square ? request.NodesV : request.Nodes,
                        square ? request.NodesF : 0, request.Diameters);
-    return FramesPerPeriod(ModePhaseStep(request.Speed, ratio).ToDouble());
+    return TAnimationPeriod::Of(request.Modes, ModePhaseStep(request.Speed, ratio)).Frames();
 }
 
 TViewGeometry RequestGeometry(const TSceneRequest &request)

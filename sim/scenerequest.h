@@ -93,9 +93,9 @@ bool IsValid(const TSceneRequest &request);
 // then the state. The frames that follow are the ones the window would draw.
 void ApplyRequest(TSimulation &sim, const TSceneRequest &request);
 
-// The frames of one period of the mode the request shows, at its speed
-// (as TSimulation::FramesPerPeriod gives them once it is applied); for a
-// mix, the frames an animation of it saves (FramesOfMix).
+// The frames of one period of the mode (or the mix) the request shows, at
+// its speed, as a saved animation holds it (TAnimationPeriod; as
+// TSimulation::FramesPerPeriod gives them once it is applied).
 int FramesPerPeriod(const TSceneRequest &request);
 
 // The view the request asks for.

@@ -13,28 +13,20 @@
 #include "sim/simulation.h"
 
 // The frames of the scene the simulation shows: one period of a running
-// animation (FramesPerPeriod at the mode's step; a mix's FramesOfMix), one
-// frame of a still or full-field scene.
+// animation (TSimulation::Period, a mix's too), one frame of a still or
+// full-field scene.
 int FramesOfScene(const TSimulation &sim);
-
-// An inharmonic mix never repeats: its animation covers 4 s at the frame
-// loop's 60 passes a second.
-inline constexpr int InharmonicMixFrames = 4 * 60;
-
-// The frames an animation of a running mix saves: when every moving term's
-// ratio is a whole multiple of the slowest one's (the string's mixes
-// always; a mode and its partner), one common period, the frames that
-// bring the slowest once round; otherwise InharmonicMixFrames. 1 when no
-// term moves (every amplitude 0).
-int FramesOfMix(const TMixMotion &motion);
 
 class TSceneSnapshot
 {
 public:
     // Copies the wave objects, the scene and the view's settings. It gives
-    // FramesOfScene frames: a running animation's first at the current phase
-    // and each one step of the simulation further; a still or full-field
-    // scene's one frame.
+    // FramesOfScene frames: a running animation's period from the current
+    // phase on, at the phases TSimulation::Period gives (in the classic
+    // modes the frames the window draws next; in the exact ones a closed
+    // loop, 2 pi / n apart; a mix's a closed loop of its common period, or
+    // the frames the window draws next); a still or full-field scene's one
+    // frame.
     TSceneSnapshot(const TSimulation &sim, const TGMP &view);
 
     int FrameCount() const { return FFrames; }
@@ -52,7 +44,9 @@ private:
     std::unique_ptr<TWaveObjects> FObjs;
     TMixShape FMixShape;
     TFrameScene FScene;
+    TAnimationPeriod FPeriod;
     int FFrames = 0;
     std::vector<double> FPhases; // the phase of each frame (not for a mix)
+    TMixMotion FFirstMix;        // a mix's motion at the first frame
     int FDrawn = 0;
 };

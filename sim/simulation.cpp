@@ -496,9 +496,16 @@ double TSimulation::PhaseStep() const
     return FModeStep.ToDouble();
 }
 
+TAnimationPeriod TSimulation::Period() const
+{
+    if (MixShown())
+        return TAnimationPeriod::OfMix(FMotion);
+    return TAnimationPeriod::Of(FState.Modes, FModeStep);
+}
+
 int TSimulation::FramesPerPeriod() const
 {
-    return ::FramesPerPeriod(PhaseStep());
+    return Period().Frames();
 }
 
 // The phase one animated frame after `phase`: the mode's step added at

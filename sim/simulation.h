@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "gmp/meshreader.h"
+#include "sim/animationperiod.h"
 #include "sim/controlstate.h"
 #include "sim/framescene.h"
 #include "sim/orbitcamera.h"
@@ -131,7 +132,9 @@ public:
     // times that in the exact ones (slowed by the time rule, TimeStepFor,
     // while that passes a quarter of pi).
     double PhaseStep() const;
-    // The frames that bring the mode shown once round at that step.
+    // One period of the mode shown at that step, or of the mix shown, as a
+    // saved animation holds it (TAnimationPeriod), and its frames.
+    TAnimationPeriod Period() const;
     int FramesPerPeriod() const;
 
     // The mesh files that could not be loaded since the last call, in order.

@@ -24,6 +24,8 @@ repo=$(cd "$(dirname "$0")/.." && pwd)
 scene=(--object circle --display filled --nodes 2 --state full-field)
 exact_scene=(--modes exact --object circle --display filled --nodes 1 --diameters 2
              --state full-field)
+# inside_xvfb, need_tools, run_inside_xvfb, start_kvelmar
+source "$repo/tools/xvfb-prelude.sh"
 # wait_for, wait_for_kvelmar_window
 source "$repo/tools/xwindow.sh"
 
@@ -52,15 +54,12 @@ sys.exit(1 if differ else 0)
 PYTHON
 }
 
-if [ "${1:-}" = "--inside-xvfb" ]; then
+if inside_xvfb "$@"; then
     binary=$2 scale=$3 fullscreen=$4 exact=$5 work=$6
-    unset QT_QPA_PLATFORM
     export QT_SCALE_FACTOR=$scale
     # Hungarian and the classic modes, whatever the menu chose last: the
     # keys below open the Hungarian menus and switch the modes on.
-    "$binary" --lang hu --modes classic &
-    pid=$!
-    trap 'kill "$pid" 2>/dev/null || true' EXIT
+    start_kvelmar "$binary" --lang hu --modes classic
 
     id=""
     wait_for_kvelmar_window "$pid" check-hidpi.sh
@@ -111,22 +110,21 @@ if [ "${1:-}" = "--inside-xvfb" ]; then
     exit $status
 fi
 
+need_tools check-hidpi.sh xvfb-run:xvfb Xvfb:xvfb xauth:xauth import:imagemagick \
+    xwininfo:x11-utils xdotool:xdotool python3:python3
 binary=$(realpath -m "${1:-$repo/build/app/bin/kvelmar}")
 [ -x "$binary" ] || { echo "check-hidpi.sh: no program at $binary" >&2; exit 1; }
 work=$(mktemp -d)
 trap '[ -n "${KEEP:-}" ] || rm -rf "$work"' EXIT
-# The program's settings (language, modes) live in a folder of the check's
-# own, one for each case: a case neither reads nor changes the user's
-# settings, nor another case's.
-settings() { echo "$work/settings-$1"; }
 
+# Each case with settings of its own: a case does not see another's.
 status=0
 echo "1. QT_SCALE_FACTOR=2"
-XDG_CONFIG_HOME=$(settings 1) xvfb-run -a -s "-screen 0 2048x1536x24" "$0" --inside-xvfb "$binary" 2 0 0 "$work" || status=1
+run_inside_xvfb 2048x1536 "$work/settings-1" "$binary" 2 0 0 "$work" || status=1
 echo "2. F11 on a 1920 x 1080 screen"
-XDG_CONFIG_HOME=$(settings 2) xvfb-run -a -s "-screen 0 1920x1080x24" "$0" --inside-xvfb "$binary" 1 1 0 "$work" || status=1
+run_inside_xvfb 1920x1080 "$work/settings-2" "$binary" 1 1 0 "$work" || status=1
 echo "3. The exact modes from the menu"
-XDG_CONFIG_HOME=$(settings 3) xvfb-run -a -s "-screen 0 1024x768x24" "$0" --inside-xvfb "$binary" 1 0 1 "$work" || status=1
+run_inside_xvfb 1024x768 "$work/settings-3" "$binary" 1 0 1 "$work" || status=1
 if [ "$status" = 0 ]; then
     echo "check-hidpi.sh: passed"
 else

@@ -21,15 +21,9 @@
 # (imagemagick) and xwininfo (x11-utils): tools/deps.sh --screenshots.
 set -euo pipefail
 
-if [ "${1:-}" = "--inside-xvfb" ]; then
-    inside=1
-    shift
-else
-    inside=0
-fi
-
 repo=$(cd "$(dirname "$0")/.." && pwd)
-binary=$(realpath -m "${1:-$repo/build/app/bin/kvelmar}")
+# inside_xvfb, need_tools, run_inside_xvfb, start_kvelmar
+source "$repo/tools/xvfb-prelude.sh"
 # wait_for, wait_for_kvelmar_window
 source "$repo/tools/xwindow.sh"
 
@@ -38,14 +32,11 @@ source "$repo/tools/xwindow.sh"
 differs() { compare -metric AE "$1" "$2" null: 2>&1 || true; }
 
 run_inside() {
-    local out=$1
-    unset QT_QPA_PLATFORM # the X server, not the offscreen platform
+    local binary=$1 out=$2
     # In Hungarian and the classic modes whatever the menu chose last: the
     # keys below open the Hungarian menus, and the picture is compared with
     # a classic one.
-    "$binary" --lang hu --modes classic &
-    local pid=$!
-    trap 'kill "$pid" 2>/dev/null || true' EXIT
+    start_kvelmar "$binary" --lang hu --modes classic
 
     local id=""
     wait_for_kvelmar_window "$pid" check-view-turn.sh
@@ -102,21 +93,15 @@ run_inside() {
     echo "$view" > "$out/view"
 }
 
-if [ "$inside" = 1 ]; then
-    run_inside "$2"
+if inside_xvfb "$@"; then
+    shift
+    run_inside "$@"
     exit 0
 fi
 
-missing=()
-for tool in xvfb-run:xvfb Xvfb:xvfb xauth:xauth xdotool:xdotool import:imagemagick \
-    compare:imagemagick xwininfo:x11-utils; do
-    command -v "${tool%%:*}" > /dev/null || missing+=("${tool%%:*} (package ${tool#*:})")
-done
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "check-view-turn.sh: missing: ${missing[*]}" >&2
-    echo "tools/deps.sh --screenshots installs them." >&2
-    exit 1
-fi
+need_tools check-view-turn.sh xvfb-run:xvfb Xvfb:xvfb xauth:xauth xdotool:xdotool \
+    import:imagemagick compare:imagemagick xwininfo:x11-utils
+binary=$(realpath -m "${1:-$repo/build/app/bin/kvelmar}")
 [ -x "$binary" ] || { echo "check-view-turn.sh: no program at $binary" >&2; exit 1; }
 
 if [ -n "${2:-}" ]; then
@@ -126,10 +111,7 @@ else
     out=$(mktemp -d)
     trap 'rm -rf "$out"' EXIT
 fi
-# The program's settings (language, modes) in a folder of their own: the
-# window starts as a new user's, and the user's settings stay as they are.
-XDG_CONFIG_HOME=$out/settings xvfb-run -a -s "-screen 0 1024x768x24" "$repo/tools/check-view-turn.sh" --inside-xvfb \
-    "$binary" "$out"
+run_inside_xvfb 1024x768 "$out/settings" "$binary" "$out"
 
 view=$(cat "$out/view")
 turned=$(differs "$out/start.png$view" "$out/turned.png$view")

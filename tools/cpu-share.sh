@@ -8,26 +8,24 @@
 # Usage: tools/cpu-share.sh [KVELMAR-BINARY [SECONDS]]
 #   default binary: build/app/bin/kvelmar
 # Extra arguments for the program can be given in KVELMAR_ARGS.
-# Needs xvfb-run, Xvfb, xauth, xdotool (tools/deps.sh --screenshots).
+# Needs xvfb-run, Xvfb, xauth, xdotool, xwininfo (tools/deps.sh --screenshots).
 set -euo pipefail
 
 repo=$(cd "$(dirname "$0")/.." && pwd)
+# inside_xvfb, need_tools, run_inside_xvfb, start_kvelmar
+source "$repo/tools/xvfb-prelude.sh"
+# wait_for_kvelmar_window
+source "$repo/tools/xwindow.sh"
 
-if [ "${1:-}" = "--inside-xvfb" ]; then
+if inside_xvfb "$@"; then
     shift
     binary=$1
     seconds=$2
-    unset QT_QPA_PLATFORM
     # shellcheck disable=SC2086
-    "$binary" ${KVELMAR_ARGS:-} &
-    pid=$!
-    trap 'kill "$pid" 2>/dev/null || true' EXIT
-    for _ in $(seq 100); do
-        xdotool search --class kvelmar > /dev/null 2>&1 && break
-        sleep 0.1
-    done
+    start_kvelmar "$binary" ${KVELMAR_ARGS:-}
+    id=""
+    wait_for_kvelmar_window "$pid" cpu-share.sh
     sleep 2 # start-up and the first frames
-    xdotool search --class kvelmar windowfocus --sync > /dev/null 2>&1 || true
     ticks=$(getconf CLK_TCK)
 
     cpu_ticks() { awk '{ print $14 + $15 }' "/proc/$pid/stat"; }
@@ -54,14 +52,9 @@ fi
 
 binary=$(realpath -m "${1:-$repo/build/app/bin/kvelmar}")
 seconds=${2:-10}
-for tool in xvfb-run xauth xdotool; do
-    command -v "$tool" > /dev/null ||
-        { echo "cpu-share.sh: $tool is missing; tools/deps.sh --screenshots installs it" >&2; exit 1; }
-done
+need_tools cpu-share.sh xvfb-run:xvfb xauth:xauth xdotool:xdotool xwininfo:x11-utils
 [ -x "$binary" ] || { echo "cpu-share.sh: no program at $binary" >&2; exit 1; }
 echo "Share of one core over $seconds s, $(nproc) cores, $binary"
-# The program's settings (language, modes) in a folder of its own: the
-# window starts as a new user's, and the user's settings stay as they are.
 settings=$(mktemp -d)
 trap 'rm -rf "$settings"' EXIT
-XDG_CONFIG_HOME=$settings xvfb-run -a -s "-screen 0 1024x768x24" "$repo/tools/cpu-share.sh" --inside-xvfb "$binary" "$seconds"
+run_inside_xvfb 1024x768 "$settings" "$binary" "$seconds"

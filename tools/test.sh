@@ -6,7 +6,8 @@
 # browser edition and runs its tests (tools/web-test.sh: the module against
 # --render in node, the page in headless chromium; tools/web-gif-test.sh:
 # the module's GIFs against --render's), fuzzes the mesh
-# reader and the whole drawing path for 30 s each (tools/fuzz.sh), then
+# reader, the whole drawing path and the scene options' reader for 30 s
+# each (tools/fuzz.sh), then
 # builds the Debian package and checks it with lintian (tools/package.sh).
 # Installs missing Debian packages first, so it works on a fresh machine.
 #
@@ -18,9 +19,10 @@
 #   - every registered test passed: one that ctest reports as skipped or
 #     not run fails the run;
 #   - no test skipped anything: a Qt Test function that calls QSKIP leaves
-#     its program's exit status 0, so the output of every test is searched
-#     for skips, and any skip fails the run with its reason. A test that
-#     truly cannot run somewhere says so with QSKIP, and the run fails.
+#     its program's exit status 0, so the whole output of every test (kept
+#     whole, however long: tools/testcheck.sh) is searched for skips, and
+#     any skip fails the run with its reason. A test that truly cannot run
+#     somewhere says so with QSKIP, and the run fails.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 tools/deps.sh --package --screenshots
@@ -30,10 +32,9 @@ export QT_QPA_PLATFORM=offscreen
 total=0
 timings=()
 
-fail() {
-    echo "Kvelmar tests: FAILED: $*" >&2
-    exit 1
-}
+# fail, run_ctest, skips_in, check_results: the checks of a ctest run.
+# shellcheck source=tools/testcheck.sh
+source tools/testcheck.sh
 
 # Notes how long a step took, for the summary at the end.
 took() { # label, start (in $SECONDS)
@@ -52,9 +53,7 @@ run_suite() { # build-dir, extra cmake arguments...
         { cat "$dir.configure.log"; return 1; }
     cmake --build "$dir" -j"$jobs"
     check_registered "$dir"
-    rm -f "$dir.junit.xml"
-    ctest --test-dir "$dir" --output-on-failure --no-tests=error -j"$jobs" \
-        --output-junit "$PWD/$dir.junit.xml" | tee "$dir.ctest.log"
+    run_ctest "$dir" -j"$jobs"
     check_results "$dir"
 }
 
@@ -67,28 +66,6 @@ check_registered() { # build-dir
     done
     [ ${#missing[@]} -eq 0 ] ||
         fail "$dir: test programs in tests/ that ctest does not know by name: ${missing[*]}"
-}
-
-# Every QSKIP in the output of the build's tests, as "test: SKIP   : ...".
-skips_in() { # junit file
-    awk '/<testcase name="/ { name = $0; sub(/.*<testcase name="/, "", name); sub(/".*/, "", name) }
-         /SKIP   : / { line = $0; sub(/.*SKIP   : /, "", line); print "  " name ": " line }' "$1" |
-        sed 's/&lt;/</g; s/&gt;/>/g; s/&quot;/"/g; s/&apos;/'"'"'/g; s/&amp;/\&/g'
-}
-
-check_results() { # build-dir; adds its passed tests to total
-    local dir=$1 registered passed skips
-    registered=$(ctest --test-dir "$dir" -N | sed -n 's/^Total Tests: \([0-9]*\)$/\1/p')
-    passed=$(grep -cE 'Test +#[0-9]+: .* Passed ' "$dir.ctest.log" || true)
-    [ -f "$dir.junit.xml" ] || fail "$dir: ctest wrote no $dir.junit.xml"
-    skips=$(skips_in "$dir.junit.xml")
-    if [ -n "$skips" ]; then
-        echo "$skips" >&2
-        fail "$dir: tests skipped what they should check (above)"
-    fi
-    [ "$passed" -eq "$registered" ] ||
-        fail "$dir: $passed of $registered tests passed; the others were skipped or did not run"
-    total=$((total + passed))
 }
 
 # The window on a real (virtual) X server: the view's pixels at scale 2 and
@@ -129,7 +106,7 @@ took "sanitizer build and tests" $start
 grep -qE 'Test +#[0-9]+: sanitizers_active .* Passed ' build/asan.ctest.log ||
     fail "build/asan did not pass sanitizers_active: the build is not instrumented"
 
-echo "== Fuzzing the mesh reader and the whole drawing path =="
+echo "== Fuzzing the mesh reader, the whole drawing path and the scene options =="
 start=$SECONDS
 bash tools/fuzz.sh 30
 took "fuzzing, 30 s per target" $start

@@ -29,11 +29,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-tools/deps.sh --web
-# Debian's emscripten runs its JavaScript tools with node, and finds their
-# modules (acorn) where Debian's node keeps them; a node from elsewhere is
-# told where that is.
-export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+# deps.sh --web, NODE_PATH, node_module
+source tools/emscripten-env.sh
 
 jobs=$(nproc)
 native=build/web-bench/native
@@ -54,8 +51,7 @@ trap 'rm -rf "$out"' EXIT
 echo "== Drawing $frames frames of each scene, $runs runs, native and module in turn"
 for run in $(seq "$runs"); do
     "$native/driver/kvelmar_scenes" "$meshes" --frames "$frames" > "$out/native.$run"
-    node --no-experimental-fetch "$module/driver/kvelmar_scenes.js" "$meshes" --frames "$frames" \
-        > "$out/module.$run"
+    node_module "$module/driver/kvelmar_scenes.js" "$meshes" --frames "$frames" > "$out/module.$run"
     if ! cmp -s <(grep '^frame ' "$out/native.$run") <(grep '^frame ' "$out/module.$run"); then
         echo "The module's frames differ from the native ones (native <, module >):" >&2
         diff <(grep '^frame ' "$out/native.$run") <(grep '^frame ' "$out/module.$run") | head -20 >&2

@@ -28,11 +28,8 @@ while [ $# -gt 0 ]; do
     esac
 done
 
-tools/deps.sh --web
-# Debian's emscripten runs its JavaScript tools with node, and finds their
-# modules (acorn) where Debian's node keeps them; a node from elsewhere is
-# told where that is.
-export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+# deps.sh --web, NODE_PATH, node_module
+source tools/emscripten-env.sh
 
 jobs=$(nproc)
 dir=build/web-gif

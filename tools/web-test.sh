@@ -39,6 +39,8 @@ while [ $# -gt 0 ]; do
     shift
 done
 
+# deps.sh --web, NODE_PATH, node_module
+source tools/emscripten-env.sh
 tools/web.sh --build-only --native-build "$native"
 cmake --build "$native" --target kvelmar -j"$(nproc)"
 kvelmar=$native/bin/kvelmar
@@ -49,11 +51,8 @@ kvelmar=$native/bin/kvelmar
     --loglevel=error)
 
 echo "== The site's module against kvelmar --render, in node"
-# Emscripten 3.1.6's loader takes node's fetch for a browser's, and fetch
-# cannot read a file.
-node --no-experimental-fetch web/tests/module.mjs --site build/web --kvelmar "$kvelmar"
+node_module web/tests/module.mjs --site build/web --kvelmar "$kvelmar"
 echo "== The scene driver, native and in WebAssembly"
-export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
 cmake -S web -B build/web-native -DCMAKE_BUILD_TYPE=Release > build/web-native.configure.log 2>&1 ||
     { cat build/web-native.configure.log; exit 1; }
 cmake --build build/web-native -j"$(nproc)" > build/web-native.build.log 2>&1 ||

@@ -51,11 +51,8 @@ if ! [[ "$port" =~ ^[0-9]+$ ]] || [ "$port" -lt 1 ] || [ "$port" -gt 65535 ]; th
     exit 2
 fi
 
-tools/deps.sh --web
-# Debian's emscripten runs its JavaScript tools with node, and finds their
-# modules (acorn) where Debian's node keeps them; a node from elsewhere is
-# told where that is.
-export NODE_PATH=${NODE_PATH:+$NODE_PATH:}/usr/share/nodejs
+# deps.sh --web, NODE_PATH, node_module
+source tools/emscripten-env.sh
 
 site=$PWD/build/web
 jobs=$(nproc)

@@ -78,6 +78,16 @@ void TMixMotion::Retreat()
     }
 }
 
+void TMixMotion::LoopFrom(const TMixMotion &first, double baseTurn, double baseRatio)
+{
+    *this = first;
+    FTau = first.FTau + baseTurn / baseRatio;
+    for (int k = 0; k < FCount; ++k) {
+        TMixTermMotion &term = FTerms[static_cast<std::size_t>(k)];
+        term.Phase = first.Term(k).Phase + term.Ratio / baseRatio * baseTurn;
+    }
+}
+
 double TMixMotion::Decay(int k) const
 {
     if (FDamping == 0)

@@ -40,6 +40,10 @@ public:
     // One frame on, or back.
     void Advance();
     void Retreat();
+    // `first` moved on until a term of ratio `baseRatio` has turned by
+    // `baseTurn` radians: each term by r_k / baseRatio times that, tau by
+    // baseTurn / baseRatio (a saved animation's closed loop).
+    void LoopFrom(const TMixMotion &first, double baseTurn, double baseRatio);
 
     TWaveKind Kind() const { return FKind; }
     int Count() const { return FCount; }

@@ -24,7 +24,8 @@
 //   afterwards, and neither needs to outlive the export (only what the
 //   view's BeforeFlip hook uses, if it has one: the copy calls it for each
 //   frame, as the window's does). FrameCount() is
-//   FramesOfScene(sim): one period of the mode (FramesPerPeriod at its step)
+//   FramesOfScene(sim): one period of the mode (TSimulation::Period: in the
+//   exact modes a closed loop of round(2 pi / step) frames, at least 8)
 //   of a running animation, 1 for a still or full-field scene. Begin fails
 //   (step NoFrames) while no object is loaded. Begin during an export
 //   cancels it first.

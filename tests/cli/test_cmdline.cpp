@@ -335,6 +335,17 @@ void TestCommandLine::defaultFrames_data()
         << 63;
     QTest::newRow("gif running, exact fundamental")
         << QStringList{"a.gif", "--state", "running", "--modes", "exact"} << 63;
+    // A closed loop: round(2 pi / step), 13 for the circle's (2, 2) mode
+    // (2 pi / 0.483189 = 13.004), at least 8 for the fastest modes.
+    QTest::newRow("gif running, exact circle (2, 2)")
+        << QStringList{"a.gif",  "--state", "running", "--modes",     "exact", "--object",
+                       "circle", "--nodes", "2",       "--diameters", "2"}
+        << 13;
+    QTest::newRow("gif running, exact circle (5, 10), double speed")
+        << QStringList{"a.gif",    "--state", "running", "--modes", "exact",
+                       "--object", "circle",  "--nodes", "10",      "--diameters",
+                       "5",        "--speed", "2"}
+        << 8;
 }
 
 void TestCommandLine::defaultFrames()

@@ -388,13 +388,20 @@ void TestRender::gifDefaultsToOnePeriod_data()
     // At double speed 0.2 a frame: ceil(2 pi / 0.2) = 32.
     QTest::newRow("running square, double speed")
         << QStringList{"--object", "square", "--state", "running", "--speed", "2"} << 32;
-    // The exact modes: one period of the mode, ceil(2 pi / (ratio x 0.1)).
+    // The exact modes: one period of the mode, a closed loop of round(2 pi /
+    // (ratio x 0.1)) frames: 2 pi / 0.4 = 15.7, 2 pi / 0.35 = 17.95, and for
+    // (2, 2), j23 / j01 = 11.619841 / 2.404826 = 4.83189, 2 pi / 0.483189 =
+    // 13.004 (where ceil gave 14).
     QTest::newRow("string exact, N 3")
         << QStringList{"--modes", "exact", "--state", "running", "--nodes", "3"} << 16;
     QTest::newRow("circle exact (2, 1)")
         << QStringList{"--modes", "exact",   "--object", "circle", "--display",   "filled",
                        "--state", "running", "--nodes",  "1",      "--diameters", "2"}
         << 18;
+    QTest::newRow("circle exact (2, 2)")
+        << QStringList{"--modes", "exact",   "--object", "circle", "--display",   "filled",
+                       "--state", "running", "--nodes",  "2",      "--diameters", "2"}
+        << 13;
 }
 
 void TestRender::gifDefaultsToOnePeriod()

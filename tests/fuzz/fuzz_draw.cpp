@@ -477,7 +477,16 @@ void SetUpView(TGMP &view, const TScene &s)
     view.LightStrength = s.LightStrength;
 }
 
+const char *Outcome = "none";
+
 } // namespace
+
+// For the replay of the seeds: whether the last input's mesh loaded, and
+// so was drawn.
+extern "C" const char *KvelmarFuzzOutcome()
+{
+    return Outcome;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
@@ -487,7 +496,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
     TWaveObject &upper = objs.Upper(kind);
     TWaveObject *lower = objs.LowerOf(kind);
 
-    if (Load(upper, data, size)) {
+    const bool loaded = Load(upper, data, size);
+    Outcome = loaded ? "loaded" : "refused";
+    if (loaded) {
         std::vector<TGMPObject *> objects;
         if (scene.WaveKind == 0) {
             upper.Position = scene.Position;

@@ -55,13 +55,22 @@ void CheckLoadedPolygon(const TGMPPolygon &got, const TGMPPolygon &before)
     Check(Same(&got, &allowed, sizeof(TGMPPolygon)));
 }
 
+const char *Outcome = "none";
+
 } // namespace
+
+// For the replay of the seeds: whether the last input loaded.
+extern "C" const char *KvelmarFuzzOutcome()
+{
+    return Outcome;
+}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size)
 {
     static const std::unique_ptr<TGMPObject> before = MakeMarkedObject();
     static const std::unique_ptr<TGMPObject> obj = MakeMarkedObject();
 
+    Outcome = "refused";
     int result = 0;
     try {
         result = LoadObjectFromBytes(
@@ -75,6 +84,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         return 0;
     }
     Check(result == 1);
+    Outcome = "loaded";
     const int count = obj->Count;
     Check(count >= 0 && count <= GMPMaxPolygons);
     for (int k = 0; k < count; ++k)

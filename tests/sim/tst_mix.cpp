@@ -419,18 +419,20 @@ private slots:
 
     // A saved animation of a running mix: one common period when every
     // ratio is a whole multiple of the slowest (the string's; a mode and its
-    // partner), else 4 s at 60 passes a second. The request gives the same
-    // count, and the snapshot draws the frames the simulation draws next.
+    // partner), closed as an exact mode's (n = round(2 pi / the slowest
+    // term's step), each term (r_k / r_slowest) 2 pi / n a frame, so the last
+    // frame runs into the first), else 4 s at 60 passes a second, the frames
+    // the simulation draws next. The request gives the same count.
     void savedFrames_data()
     {
         QTest::addColumn<TWaveKind>("kind");
         QTest::addColumn<QString>("mix");
         QTest::addColumn<int>("frames");
-        // ceil(2 pi / 0.1), ceil(2 pi / 0.2), ceil(2 pi / 0.350015)
+        // round(2 pi / 0.1), round(2 pi / 0.2), round(2 pi / 0.350015)
         QTest::newRow("string harmonics") << wkString << "0;1:0.5;5@90" << 63;
-        QTest::newRow("string without its fundamental") << wkString << "1;3:0.5;5" << 32;
+        QTest::newRow("string without its fundamental") << wkString << "1;3:0.5;5" << 31;
         QTest::newRow("a mode and its partner") << wkCircle << "2,1;2,1,s@-90" << 18;
-        QTest::newRow("the slowest silent") << wkString << "0:0;1;3" << 32;
+        QTest::newRow("the slowest silent") << wkString << "0:0;1;3" << 31;
         QTest::newRow("circle, inharmonic") << wkCircle << "0,0;0,1" << 240;
         QTest::newRow("square (0, 0) and (1, 1): 1 and 2") << wkSquare << "0,0;1,1" << 63;
         QTest::newRow("square, inharmonic") << wkSquare << "0,0;1,0" << 240;
@@ -459,10 +461,26 @@ private slots:
             frame.Blit(saved.data(), frame.GetWidth() * 2);
         };
         QCOMPARE(snapshot.FrameCount(), frames);
+        const bool closed = frames != InharmonicMixFrames && frames > 1;
         for (int k = 0; k < std::min(frames, 3); ++k) {
             QVERIFY(snapshot.DrawNext());
             rig.Do("frame");
-            QVERIFY(saved == rig.Frame);
+            if (k == 0 || !closed) // a closed loop's steps are 2 pi / n
+                QVERIFY(saved == rig.Frame);
+        }
+        if (!closed)
+            return;
+        // The loop: the motion a period on is the first one, every term that
+        // moves a whole number of turns further.
+        const TAnimationPeriod period = rig.Sim.Period();
+        TMixMotion first = rig.Sim.Motion(), last;
+        for (int k = 0; k <= frames; ++k)
+            period.MixAt(first, k, last);
+        for (int k = 0; k < first.Count(); ++k) {
+            if (first.Term(k).Amplitude == 0)
+                continue;
+            const double turns = (last.Term(k).Phase - first.Term(k).Phase) / (2 * Pi);
+            QVERIFY(std::fabs(turns - std::nearbyint(turns)) < 1e-9 && turns >= 1);
         }
     }
 

@@ -3,8 +3,13 @@
 // are replaced with counting ones, and frames of every object, display and
 // state, in the classic and the exact modes, are drawn between two readings
 // of the counter, after one frame of each scene has been drawn (the caches
-// are filled when a scene changes); and mixes of every mode, running and as
-// a full field.
+// are filled when a scene changes). Each scene draws every one of its
+// frames inside that window: a running one because it moves, a still or
+// full-field one because the view is turned a little before each frame, as
+// a drag over a still picture turns it (back to the start view every
+// second frame, so both the start view's path and the turned one draw).
+// Mixes of every mode of each object too, running (with a step back and
+// forth while paused) and as a full field.
 #include <QTest>
 
 #include "common/countingnew.h"
@@ -18,6 +23,8 @@
 class TestSimNoAlloc : public QObject
 {
     Q_OBJECT
+
+    static constexpr int FramesMeasured = 20;
 
 private slots:
     void framesAllocateNothing()
@@ -48,21 +55,24 @@ private slots:
                         if (state == 2)
                             sim->ShowFullField();
                         composer.RenderFrame(); // fills the caches of this scene
+                        const bool moving = sim->Running() && !sim->FullField();
+                        const std::uint64_t presentedBefore = presented;
                         const long before = CountedAllocations();
-                        for (int frame = 0; frame < 20; ++frame) {
+                        for (int frame = 0; frame < FramesMeasured; ++frame) {
+                            if (!moving)
+                                sim->TurnView(frame % 2 == 0 ? 1 : -1, 0);
                             if (composer.FrameChanged())
                                 composer.RenderFrame();
                         }
                         QCOMPARE(CountedAllocations() - before, 0L);
+                        QCOMPARE(presented - presentedBefore, std::uint64_t(FramesMeasured));
+                        QVERIFY(sim->Camera().AtStart());
                     }
                 }
             }
         }
         QCOMPARE(sim->State().Diameters, 3);
-        QVERIFY(presented > 2 * 27);
 
-        // A mix of every mode of each object, running (with a step back
-        // and forth while paused) and as a full field.
         for (TWaveKind object : {wkString, wkCircle, wkSquare}) {
             sim->SelectObject(object);
             if (object != wkString)
@@ -77,11 +87,15 @@ private slots:
                 if (state == 1)
                     sim->ShowFullField();
                 composer.RenderFrame(); // makes the mix's tables for this mesh
+                const std::uint64_t presentedBefore = presented;
                 const long before = CountedAllocations();
-                for (int frame = 0; frame < 20; ++frame) {
+                for (int frame = 0; frame < FramesMeasured; ++frame) {
+                    if (state == 1)
+                        sim->TurnView(frame % 2 == 0 ? 1 : -1, 0);
                     if (composer.FrameChanged())
                         composer.RenderFrame();
                 }
+                QCOMPARE(presented - presentedBefore, std::uint64_t(FramesMeasured));
                 if (state == 0) {
                     sim->StartPause();
                     sim->StepBack();

@@ -838,8 +838,9 @@ private slots:
 
     // In the exact modes each frame moves the phase on by the mode's ratio
     // times the speed's step, added at extended precision; a ratio of 1
-    // steps exactly as the classic modes do. A period takes ceil(2 pi /
-    // step) frames, and a saved animation that many.
+    // steps exactly as the classic modes do. A saved period takes ceil(2 pi
+    // / step) frames in the classic modes and round(2 pi / step) in the
+    // exact ones (savedPeriod below).
     void exactPhaseTable_data()
     {
         QTest::addColumn<QString>("sequence");
@@ -852,13 +853,13 @@ private slots:
         QTest::newRow("string, N 3, quarter speed")
             << "Pontos nodes=3 speed=0.25 Start frame frame" << 0.2 << 63;
         QTest::newRow("circle (0, 1)")
-            << "Pontos Kor nodes=1 Start frame frame" << 2 * 0.2295417267 << 28;
+            << "Pontos Kor nodes=1 Start frame frame" << 2 * 0.2295417267 << 27;
         QTest::newRow("circle (2, 1)")
             << "Pontos Kor nodes=1 m=2 Start frame" << 0.3500147490 << 18;
         QTest::newRow("rate changes, the phase goes on")
             << "Pontos nodes=3 Start frame Klasszikus frame" << 0.5 << 63;
         QTest::newRow("count changes, the phase goes on")
-            << "Pontos Kor Start frame nodes=1 frame" << 0.1 + 0.2295417267 << 28;
+            << "Pontos Kor Start frame nodes=1 frame" << 0.1 + 0.2295417267 << 27;
     }
     void exactPhaseTable()
     {
@@ -881,6 +882,80 @@ private slots:
         request.Diameters = rig.Sim.State().Diameters;
         request.Speed = rig.Sim.Speed();
         QCOMPARE(FramesPerPeriod(request), period);
+    }
+
+    // A saved period (TSceneSnapshot). In the classic modes it holds the
+    // frames the window draws next, ceil(2 pi / step) of them. In the exact
+    // modes it is a closed loop: n = round(2 pi / step) frames, at least 8,
+    // frame k at the phase it starts at plus 2 pi k / n, so the frame after
+    // the last is the first again. The ratios from the published zeros of
+    // the Bessel functions (j01 = 2.404826, j02 = 5.520078, j23 = 11.619841),
+    // the steps 0.1 times them:
+    //   (2, 2): 11.619841 / 2.404826 = 4.83189, 2 pi / 0.483189 = 13.0036:
+    //           13 frames (ceil gave 14, and the loop jumped);
+    //   (0, 1): 5.520078 / 2.404826 = 2.29542, 2 pi / 0.229542 = 27.37: 27;
+    //   (5, 10) at double speed: j5,11 is about 13.25 pi (McMahon), a ratio
+    //           near 17.3 and a step near 3.5: round gives 2, so 8.
+    void savedPeriod_data()
+    {
+        QTest::addColumn<QString>("sequence");
+        QTest::addColumn<int>("frames");
+        QTest::newRow("classic circle") << "Kor Kit nodes=2 Start frame frame" << 63;
+        QTest::newRow("exact circle (2, 2)") << "Pontos Kor Kit nodes=2 m=2 Start" << 13;
+        QTest::newRow("exact circle (2, 2), from its third frame")
+            << "Pontos Kor Kit nodes=2 m=2 Start frame frame" << 13;
+        QTest::newRow("exact circle (0, 1)") << "Pontos Kor KitDrot nodes=1 Start" << 27;
+        QTest::newRow("exact circle (5, 10), double speed")
+            << "Pontos Kor Kit nodes=10 m=5 speed=2 Start" << 8;
+    }
+    void savedPeriod()
+    {
+        QFETCH(QString, sequence);
+        QFETCH(int, frames);
+        TRig rig;
+        rig.Do(sequence);
+        const bool exact = rig.Sim.Modes() == TModes::Exact;
+        const double first = rig.Sim.Phase();
+        TSceneSnapshot snapshot(rig.Sim, rig.View);
+        std::vector<std::vector<std::uint16_t>> saved;
+        snapshot.View().Present = [&saved](const TDIB16bit &frame) {
+            saved.emplace_back(std::size_t(frame.GetWidth()) * frame.GetHeight());
+            frame.Blit(saved.back().data(), frame.GetWidth() * 2);
+        };
+        while (snapshot.DrawNext()) {
+        }
+        QCOMPARE(snapshot.FrameCount(), frames);
+        QCOMPARE(int(saved.size()), frames);
+        QCOMPARE(FramesOfScene(rig.Sim), frames);
+
+        if (!exact) {
+            // The window's next frames, one by one.
+            for (int k = 0; k < frames; ++k) {
+                rig.Do("frame");
+                QVERIFY2(rig.Frame == saved[k], qPrintable(QString("frame %1").arg(k)));
+            }
+            return;
+        }
+        // Each frame drawn on its own at the phase it must show, from a
+        // copy of the objects, and the frame after the last.
+        const int n = int(saved.size());
+        const auto objects = std::make_unique<TWaveObjects>(rig.Sim.Objects());
+        TGMP view;
+        view.CopySettingsFrom(rig.View);
+        std::vector<std::uint16_t> drawn;
+        view.Present = [&drawn](const TDIB16bit &frame) {
+            drawn.assign(std::size_t(frame.GetWidth()) * frame.GetHeight(), 0);
+            frame.Blit(drawn.data(), frame.GetWidth() * 2);
+        };
+        for (int k : {0, 4, n - 1, n}) {
+            TFrameScene scene = rig.Sim.Scene();
+            scene.Phase = first + 2 * std::numbers::pi * k / n;
+            TMixShape mixShape;
+            DrawFrame(view, *objects, mixShape, scene);
+            view.Flip();
+            QVERIFY2(drawn == saved[k % n], qPrintable(QString("frame %1").arg(k)));
+        }
+        QVERIFY(saved[0] != saved[n / 2]);
     }
 
     // The exact modes change the string's and the rectangle's rate, never

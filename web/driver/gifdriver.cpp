@@ -36,7 +36,7 @@
 #include "sim/scenerequest.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
-#include "web/driver/loadscene.h"
+#include "web/driver/driverstart.h"
 #include "web/gifexport.h"
 
 #ifdef __EMSCRIPTEN__
@@ -84,7 +84,8 @@ const TGifScene Scenes[] = {
       .NodesF = 2,
       .Scale = 2},
      "--object square --display filled --state running --nodes-v 3 --nodes-f 2 --scale 2"},
-    // The exact modes: one period of the mode at its own rate (18 frames).
+    // The exact modes: one period of the mode at its own rate, a closed
+    // loop (18 frames; the (2, 2) mode's 13, 2 pi / 13 apart).
     {"circle-exact-2-1-running",
      {.Object = wkCircle,
       .Display = TDisplay::Filled,
@@ -93,6 +94,14 @@ const TGifScene Scenes[] = {
       .Modes = TModes::Exact,
       .Diameters = 2},
      "--modes exact --object circle --display filled --state running --nodes 1 --diameters 2"},
+    {"circle-exact-2-2-running",
+     {.Object = wkCircle,
+      .Display = TDisplay::Filled,
+      .State = TRunState::Running,
+      .Nodes = 2,
+      .Modes = TModes::Exact,
+      .Diameters = 2},
+     "--modes exact --object circle --display filled --state running --nodes 2 --diameters 2"},
 };
 
 // Frames the page might add per slice; between slices the scene's own
@@ -151,12 +160,11 @@ bool Report(const char *what, bool ok)
 // Cancel half-way and a Begin that cannot create its file leave nothing.
 bool CheckNothingLeft(const std::string &meshDir, const std::string &workPath)
 {
-    const TSceneRequest &request = Scenes[0].Request;
-    TGMP view;
-    SetUpView(view, RequestGeometry(request));
-    TSimulation sim(meshDir);
-    if (!LoadScene(sim, request, "kvelmar_gifs"))
+    TDriverScene driven(meshDir, Scenes[0].Request);
+    if (!driven.Load("kvelmar_gifs"))
         return false;
+    TSimulation &sim = driven.Sim;
+    TGMP &view = driven.View;
 
     TGifExport gif(workPath);
     bool ok = Report("Begin failed", gif.Begin(sim, view));
@@ -188,16 +196,13 @@ bool WriteFile(const std::string &path, const std::uint8_t *data, std::size_t si
 bool SaveScene(const TGifScene &scene, const std::string &meshDir, const std::string &outDir,
                const std::string &workPath)
 {
-    TGMP view;
-    SetUpView(view, RequestGeometry(scene.Request));
-    view.Present = [](const TDIB16bit &) {}; // the page would show it
-    TSimulation sim(meshDir);
-    if (!LoadScene(sim, scene.Request, "kvelmar_gifs"))
+    TDriverScene driven(meshDir, scene.Request);
+    driven.View.Present = [](const TDIB16bit &) {}; // the page would show it
+    if (!driven.Load("kvelmar_gifs"))
         return false;
-    TFrameComposer composer(sim, view);
 
     TGifExport gif(workPath);
-    if (!gif.Begin(sim, view)) {
+    if (!gif.Begin(driven.Sim, driven.View)) {
         std::fprintf(stderr, "kvelmar_gifs: %s: Begin failed (step %d, errno %d)\n", scene.Name,
                      static_cast<int>(gif.Failure().Step), gif.Failure().Errno);
         return false;
@@ -211,7 +216,7 @@ bool SaveScene(const TGifScene &scene, const std::string &meshDir, const std::st
                 return false;
             }
         }
-        composer.RenderFrame();
+        driven.Composer.RenderFrame();
     }
     if (!gif.Finish() || FilesLeft(workPath) != 0) {
         std::fprintf(stderr, "kvelmar_gifs: %s: Finish failed or left a file\n", scene.Name);
@@ -274,11 +279,9 @@ int main(int argc, char **argv)
     if (argc < 3)
         return Usage();
     std::vector<std::string> wanted;
-    for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--scene") != 0 || i + 1 == argc)
+    for (int i = 3; i < argc; ++i)
+        if (!ReadSceneOption(argc, argv, i, wanted))
             return Usage();
-        wanted.push_back(argv[++i]);
-    }
 #ifdef __EMSCRIPTEN__
     EM_ASM({
         FS.mkdir('/host');
@@ -292,20 +295,7 @@ int main(int argc, char **argv)
 
     if (!CheckNothingLeft(meshDir, workPath) || !SaveManyColours(outDir))
         return 1;
-    int saved = 0;
-    for (const TGifScene &scene : Scenes) {
-        bool chosen = wanted.empty();
-        for (const std::string &name : wanted)
-            chosen |= name == scene.Name;
-        if (!chosen)
-            continue;
-        if (!SaveScene(scene, meshDir, outDir, workPath))
-            return 1;
-        ++saved;
-    }
-    if (saved == 0) {
-        std::fprintf(stderr, "kvelmar_gifs: no such scene\n");
-        return 2;
-    }
-    return 0;
+    return RunScenes(Scenes, wanted, "kvelmar_gifs", [&](const TGifScene &scene) {
+        return SaveScene(scene, meshDir, outDir, workPath);
+    });
 }

@@ -41,7 +41,7 @@
 #include "sim/scenerequest.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
-#include "web/driver/loadscene.h"
+#include "web/driver/driverstart.h"
 
 namespace {
 
@@ -114,29 +114,26 @@ std::uint64_t Fnv1a(const void *data, std::size_t size, std::uint64_t hash = 0xC
 // Returns false when a mesh file could not be read.
 bool RunScene(const TScene &scene, const std::string &meshDir, int frames)
 {
-    TGMP view;
-    SetUpView(view, RequestGeometry(scene.Request));
+    TSceneRequest request = scene.Request;
+    if (scene.MixOfAll)
+        request.Mix = MixOfAll(request.Object);
+    TDriverScene driven(meshDir, request);
+    TGMP &view = driven.View;
     // The finished frame, top row first, as the window and --render take it.
     std::vector<std::uint16_t> frame(static_cast<std::size_t>(view.Width()) * view.Height());
     view.Present = [&frame, &view](const TDIB16bit &finished) {
         finished.Blit(frame.data(), view.Width() * 2);
     };
-
-    TSimulation sim(meshDir);
     // The only place the driver speaks to the simulation: what a user would
     // do in the window, in the order --render does it.
-    TSceneRequest request = scene.Request;
-    if (scene.MixOfAll)
-        request.Mix = MixOfAll(request.Object);
-    if (!LoadScene(sim, request, "kvelmar_scenes"))
+    if (!driven.Load("kvelmar_scenes"))
         return false;
 
-    TFrameComposer composer(sim, view);
     using Clock = std::chrono::steady_clock;
     Clock::duration drawing{};
     for (int k = 1; k <= frames; ++k) {
         const Clock::time_point start = Clock::now();
-        composer.RenderFrame();
+        driven.Composer.RenderFrame();
         if (k > 1) // the first frame also fills the caches of the mode
             drawing += Clock::now() - start;
         std::printf("frame %s %d %016" PRIx64 "\n", scene.Name, k,
@@ -365,8 +362,8 @@ int main(int argc, char **argv)
         const std::string option = argv[i];
         if (option == "--frames" && i + 1 < argc)
             frames = std::atoi(argv[++i]);
-        else if (option == "--scene" && i + 1 < argc)
-            wanted.push_back(argv[++i]);
+        else if (ReadSceneOption(argc, argv, i, wanted))
+            continue;
         else if (option == "--numbers")
             numbers = true;
         else if (option == "--soups")
@@ -387,20 +384,6 @@ int main(int argc, char **argv)
         std::printf("numbers %016" PRIx64 "\n", NumbersChecksum());
     if (soups)
         RunSoups();
-    int ran = 0;
-    for (const TScene &scene : Scenes) {
-        bool chosen = wanted.empty();
-        for (const std::string &name : wanted)
-            chosen |= name == scene.Name;
-        if (!chosen)
-            continue;
-        if (!RunScene(scene, meshDir, frames))
-            return 1;
-        ++ran;
-    }
-    if (ran == 0 && !wanted.empty()) {
-        std::fprintf(stderr, "kvelmar_scenes: no such scene\n");
-        return 2;
-    }
-    return 0;
+    return RunScenes(Scenes, wanted, "kvelmar_scenes",
+                     [&](const TScene &scene) { return RunScene(scene, meshDir, frames); });
 }

@@ -8,7 +8,10 @@
 //
 //   node --no-experimental-fetch web/tests/module.mjs --site DIR --kvelmar PROGRAM
 //
-// Exits 1 on the first frame that differs, naming it. Nothing but the two
+// Exits 1 on the first frame that differs, naming it, and when a scene
+// compares other frames than its row asks for (every frame up to its
+// address's frames=, or those of `at`): a scene whose frames went missing
+// fails instead of passing with nothing compared. Nothing but the two
 // programs and the files of the site is used.
 import { createRequire } from 'node:module';
 import { availableParallelism } from 'node:os';
@@ -193,9 +196,16 @@ async function main() {
                 throw new Error(`${scene.name}: mix=${core.mixText()} does not read back`);
             }
         }
+        // The frames the row asks for, read from the row itself.
+        const asked = Number(new URLSearchParams(scene.address).get('frames'));
+        const wanted = scene.at ?? Array.from({ length: asked }, (_, k) => k + 1);
+        if (!(asked >= 1) || address.frames !== asked ||
+            !wanted.every((k) => Number.isInteger(k) && k >= 1 && k <= asked)) {
+            throw new Error(`${scene.name}: frames=${asked} and frames ${wanted} asked for, ` +
+                `the address gave ${address.frames}`);
+        }
         const view = scene.view ?? { width: 480, height: 406, ratio: 1, options: [] };
         const size = core.setViewSize(view.width, view.height, view.ratio);
-        const wanted = scene.at ?? Array.from({ length: address.frames }, (_, k) => k + 1);
         // --render's pictures, a process each, beside the module's frames.
         const pictures = inParallel(wanted.map((k) => () =>
             renderPicture(options.kvelmar, [...renderOptions(scene.address, k), ...view.options])),
@@ -214,6 +224,10 @@ async function main() {
             }
         }
         const rendered = await pictures;
+        if (drawn.length !== wanted.length || rendered.length !== wanted.length) {
+            throw new Error(`${scene.name}: ${drawn.length} frames drawn and ${rendered.length} ` +
+                `rendered, not the ${wanted.length} the row asks for`);
+        }
         for (const [i, k] of wanted.entries()) {
             const canvas = { width: image.width, height: image.height, rgba: drawn[i] };
             assertSamePixels(canvas, rendered[i], `${scene.name}, frame ${k}`);

@@ -109,19 +109,20 @@ class TContext {
     // set itself up. options: profile (to share storage), scale (device
     // pixel ratio), locale, init (a function run in the page before its
     // own scripts), size ({ width, height } of the browser's viewport in
-    // CSS pixels: a phone's, say).
+    // CSS pixels: a phone's, say), origin (a test server of the test's
+    // own instead of the shared one).
     async open(query = '', { profile = null, scale = 1, locale = 'en-US', wait = true, init = null,
-        size = { width: 760, height: 560 } } = {}) {
+        size = { width: 760, height: 560 }, origin = this.origin } = {}) {
         const context = profile ?? (await this.newProfile());
         const page = await context.newPage();
-        await this.watch(page);
+        await this.watch(page, origin);
         if (init) {
             await page.evaluateOnNewDocument(init);
         }
         await page.setViewport({ ...size, deviceScaleFactor: scale });
         const session = await page.createCDPSession();
         await session.send('Emulation.setLocaleOverride', { locale });
-        await page.goto(`${this.origin}/${query}`, { waitUntil: 'load' });
+        await page.goto(`${origin}/${query}`, { waitUntil: 'load' });
         if (wait) {
             await page.waitForSelector('html[data-ready]', { timeout: 20000 });
         }
@@ -129,8 +130,8 @@ class TContext {
         return page;
     }
 
-    async watch(page) {
-        const origin = this.origin;
+    // Collects the page's problems; requests may go to `origin` only.
+    async watch(page, origin = this.origin) {
         await page.setRequestInterception(true);
         page.on('request', (request) => {
             const url = request.url();

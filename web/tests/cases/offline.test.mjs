@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Offline: after the first visit the service worker serves the whole site,
-// so the page loads and animates with the network cut; the browser finds
+// so the page loads and animates with the server gone (a scene it never
+// showed online, so nothing but the worker's cache can serve it); the browser finds
 // the page installable; a new version of the site replaces the cached one
 // on the next visit, and a page open meanwhile keeps getting its own.
 import assert from 'node:assert/strict';
@@ -20,51 +21,72 @@ const checkout = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
 const controlled = (page) =>
     page.waitForFunction(() => navigator.serviceWorker.controller !== null, { timeout: 20000 });
 
+// A scene for the offline visit, opened nowhere online.
+const OfflineScene = 'object=square&display=filled-wireframe&nodes-v=2&nodes-f=1&state=running&frames=20';
+
+// The server closed, and its open connections with it.
+async function stop(server) {
+    const closed = new Promise((done) => server.close(done));
+    server.closeAllConnections();
+    await closed;
+}
+
 async function siteVersion(site) {
     return /const SiteVersion = '([0-9a-f]+)'/.exec(await readFile(join(site, 'sw.js'), 'utf8'))[1];
 }
 
 export const tests = [
     {
-        name: 'offline: with the network cut after the first visit the page loads and animates; it is installable',
+        name: 'offline: with the server gone after the first visit the page loads a scene it never showed, and animates; it is installable',
         async run(t) {
-            const query = '?object=circle&display=filled&nodes=2&state=running&frames=30';
-            const page = await t.open(query);
-            await controlled(page);
-            const session = await page.createCDPSession();
-            const { url } = await session.send('Page.getAppManifest');
-            assert.ok(url.endsWith('/manifest-hu.webmanifest'), url);
-            // Installable: asked in the browser's own profile, as a fresh
-            // test profile is a private one, where nothing is installed.
-            const own = await t.browser.newPage();
+            // A server of the test's own, stopped before the offline visit:
+            // the browser's offline mode does not cut the worker's own
+            // fetches, which a running server would still answer.
+            const server = await serveFolder(t.options.site, 0);
+            const origin = `http://127.0.0.1:${server.address().port}`;
             try {
-                await t.watch(own);
-                await own.goto(`${t.origin}/`, { waitUntil: 'load' });
-                await controlled(own);
-                const ownSession = await own.createCDPSession();
-                const { installabilityErrors } = await ownSession.send('Page.getInstallabilityErrors');
-                assert.deepEqual(installabilityErrors, []);
-            } finally {
-                await own.close();
-            }
+                const page = await t.open('?object=circle&display=filled&nodes=2&state=running&frames=30',
+                    { origin });
+                await controlled(page);
+                const session = await page.createCDPSession();
+                const { url } = await session.send('Page.getAppManifest');
+                assert.ok(url.endsWith('/manifest-hu.webmanifest'), url);
+                // Installable: asked in the browser's own profile, as a fresh
+                // test profile is a private one, where nothing is installed.
+                const own = await t.browser.newPage();
+                try {
+                    await t.watch(own);
+                    await own.goto(`${t.origin}/`, { waitUntil: 'load' });
+                    await controlled(own);
+                    const ownSession = await own.createCDPSession();
+                    const { installabilityErrors } = await ownSession.send('Page.getInstallabilityErrors');
+                    assert.deepEqual(installabilityErrors, []);
+                } finally {
+                    await own.close();
+                }
 
-            await page.setOfflineMode(true);
-            // The address itself (the address bar has followed the paused scene).
-            await page.goto(`${t.origin}/${query}`, { waitUntil: 'load' });
-            await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
-            await waitForFrames(page, 30);
-            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
-                ['--object', 'circle', '--display', 'filled', '--nodes', '2', '--state', 'running',
-                    '--frames', '30']), 'offline');
-            assert.equal(await page.$eval('#Uzenet', (e) => e.hidden), true, 'no message');
-            // The help too, and the English texts and manifest.
-            const help = await page.evaluate(async () => (await fetch('help/en.html')).ok);
-            assert.ok(help);
-            await page.click('#Nezet');
-            await page.click('#Nyelv');
-            await page.click('#English');
-            assert.equal(await page.$eval('#Szimulacio', (e) => e.textContent), 'Simulation');
-            assert.ok((await page.$eval('#Manifest', (e) => e.href)).endsWith('manifest-en.webmanifest'));
+                await stop(server);
+                await page.setOfflineMode(true);
+                // A scene the page did not open online: only the worker's
+                // cache can serve it.
+                await page.goto(`${origin}/?${OfflineScene}`, { waitUntil: 'load' });
+                await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
+                await waitForFrames(page, 20);
+                assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
+                    ['--object', 'square', '--display', 'filled-wireframe', '--nodes-v', '2',
+                        '--nodes-f', '1', '--state', 'running', '--frames', '20']), 'offline');
+                assert.equal(await page.$eval('#Uzenet', (e) => e.hidden), true, 'no message');
+                // The help too, and the English texts and manifest.
+                const help = await page.evaluate(async () => (await fetch('help/en.html')).ok);
+                assert.ok(help);
+                await page.click('#Nezet');
+                await page.click('#Nyelv');
+                await page.click('#English');
+                assert.equal(await page.$eval('#Szimulacio', (e) => e.textContent), 'Simulation');
+                assert.ok((await page.$eval('#Manifest', (e) => e.href)).endsWith('manifest-en.webmanifest'));
+            } finally {
+                await stop(server);
+            }
         },
     },
     {
@@ -129,14 +151,13 @@ export const tests = [
                 assert.deepEqual(await cachesOf(page), [`kvelmar-${next}`]);
                 assert.ok((await helpOf(page)).includes('A newer help'));
                 // Served from the cache: with the server gone, the new files still come.
-                server.close();
-                server.closeAllConnections?.();
+                await stop(server);
                 await page.reload({ waitUntil: 'load' });
                 await page.waitForSelector('html[data-ready="true"]', { timeout: 20000 });
                 assert.ok((await helpOf(page)).includes('A newer help'));
                 await page.close();
             } finally {
-                server.close();
+                await stop(server);
                 await rm(site, { recursive: true, force: true });
             }
         },

@@ -29,6 +29,10 @@ const Scenes = [
     ['object=square&display=filled-wireframe&nodes-v=2&nodes-f=1&turn=30,20&zoom=1.5',
         ['--object', 'square', '--display', 'filled-wireframe', '--nodes-v', '2', '--nodes-f', '1',
             '--turn', '30,20', '--zoom', '1.5']],
+    // The exact modes' closed loop: 13 frames, 2 pi / 13 apart.
+    ['modes=exact&object=circle&display=filled&nodes=2&diameters=2&state=running',
+        ['--modes', 'exact', '--object', 'circle', '--display', 'filled', '--nodes', '2',
+            '--diameters', '2', '--state', 'running']],
 ];
 
 async function downloadsInto(page) {
