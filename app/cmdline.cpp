@@ -64,6 +64,33 @@ QString FormText(const TSceneOptionInfo &info)
             .arg(range, QString("%1 to %2").arg(info.SecondRange.Min).arg(info.SecondRange.Max));
     case TOptionForm::ViewSize:
         return QString("WxH in pixels, each from %1 such as %2").arg(whole, info.Example);
+    case TOptionForm::Mix:
+        return "terms INDEX[:AMPLITUDE][@PHASE] separated by \";\", INDEX a mode of the object "
+               "(N for the string, m,N or m,N,s for the circle, N,M for the square membrane), "
+               "AMPLITUDE from -1 to 1, PHASE in degrees, each mode once, such as " +
+               QString::fromUtf8(info.Example);
+    }
+    return {};
+}
+
+// Why a term of a mix was refused.
+QString MixFaultText(const TMixTextFault &fault)
+{
+    switch (fault.Problem) {
+    case TMixTextProblem::None:
+        break;
+    case TMixTextProblem::EmptyTerm:
+        return "is empty";
+    case TMixTextProblem::BadNumber:
+        return "has a number that does not read";
+    case TMixTextProblem::UnknownIndex:
+        return "names no mode of the object";
+    case TMixTextProblem::OutOfRange:
+        return "has a value out of range";
+    case TMixTextProblem::SecondIndex:
+        return "gives the string a second index: its modes have one";
+    case TMixTextProblem::RepeatedIndex:
+        return "repeats a mode given before";
     }
     return {};
 }
@@ -78,6 +105,11 @@ QString OptionFaultText(const TOptionFault &fault, const TSceneOptionTexts &text
     case TOptionProblem::None:
         break;
     case TOptionProblem::BadValue:
+        if (fault.Mix)
+            return QString("%1 takes %2, not \"%3\": term %4 %5.")
+                .arg(name, FormText(info), value)
+                .arg(fault.Mix.Term)
+                .arg(MixFaultText(fault.Mix));
         return name + " takes " + FormText(info) + ", not \"" + value + "\".";
     case TOptionProblem::NotForObject:
         return name + " belongs to " + ObjectsText(info.Objects) + ".";
@@ -88,9 +120,32 @@ QString OptionFaultText(const TOptionFault &fault, const TSceneOptionTexts &text
         return name + " and --" + QString::fromUtf8(SceneOptionInfo(fault.Other).Name) +
                " do not go together: choose one.";
     case TOptionProblem::NotInModes:
+        if (fault.Option == TSceneOption::Mix)
+            return name + " is made of the exact modes: leave out --modes classic.";
         return name + " needs --modes exact: the classic modes have no such count.";
     }
     return {};
+}
+
+// The window's --mix, read by the scene's rules with its --object and
+// --modes.
+TParseResult ReadWindowMix(const QCommandLineParser &parser, TCommandLine &options,
+                           QString &message)
+{
+    TSceneOptionTexts texts;
+    for (TSceneOption option : {TSceneOption::Object, TSceneOption::Modes, TSceneOption::Mix}) {
+        const QString name = QString::fromUtf8(SceneOptionInfo(option).Name);
+        if (parser.isSet(name))
+            texts.Set(option, parser.value(name).toStdString());
+    }
+    TSceneOptions scene;
+    if (const TOptionFault fault = ReadSceneOptions(texts, scene)) {
+        Refuse(message, OptionFaultText(fault, texts));
+        return TParseResult::Error;
+    }
+    options.StartObject = scene.Scene.Object;
+    options.StartMix = scene.Scene.Mix;
+    return TParseResult::Run;
 }
 
 } // namespace
@@ -99,7 +154,9 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        "Kvelmar: standing waves on a string, a circular and a rectangular membrane.");
+        "Kvelmar: standing waves on a string, a circular and a rectangular membrane.\n"
+        "A value that begins with a minus sign may also be given as --name=value, "
+        "e.g. --turn=-30,10.");
     // Our own help and version options: Qt's would add --help-all, which
     // lists Qt's options, and Kvelmar takes none of them.
     const QCommandLineOption helpOption({"h", "help"}, "Show these options and exit.");
@@ -150,6 +207,16 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                                              "Nodal diameters of the circle in the exact modes, " +
                                                  RangeText(TRequestValue::Diameters) + ".",
                                              "M");
+    const QCommandLineOption mixOption(
+        "mix",
+        "Show a mix of the object's modes in place of the counts' mode (the exact modes): "
+        "terms INDEX[:AMPLITUDE][@PHASE] separated by ';'. INDEX is N for the string (0 to 10), "
+        "m,N for the circle (m 0 to 5, N 0 to 10) or m,N,s for its sin(m theta) partner "
+        "(m 1 to 5), N,M for the square membrane (0 to 5 each); AMPLITUDE from -1 to 1 "
+        "(default 1), PHASE in degrees (default 0), each mode once. E.g. --object circle "
+        "--mix \"2,1;2,1,s@-90\": the (2, 1) mode rotating. Also for the window, with "
+        "--object.",
+        "TERMS");
     const QCommandLineOption sizeOption(
         "size", "Size in nanometres, " + RangeText(TRequestValue::Size) + " (e.g. 0.5).", "S");
     const QCommandLineOption framesOption(
@@ -184,10 +251,11 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                 "and centred as in full screen.")
             .arg(RangeText(TRequestValue::ViewSide)),
         "WxH");
-    parser.addOptions({fpsOption,    dataDirOption, langOption,      renderOption, describeOption,
-                       modesOption,  objectOption,  displayOption,   stateOption,  nodesOption,
-                       nodesVOption, nodesFOption,  diametersOption, sizeOption,   framesOption,
-                       speedOption,  turnOption,    zoomOption,      scaleOption,  viewSizeOption});
+    parser.addOptions({fpsOption,     dataDirOption, langOption,      renderOption, describeOption,
+                       modesOption,   objectOption,  displayOption,   stateOption,  nodesOption,
+                       nodesVOption,  nodesFOption,  diametersOption, mixOption,    sizeOption,
+                       framesOption,  speedOption,   turnOption,      zoomOption,   scaleOption,
+                       viewSizeOption});
 
     if (!parser.parse(arguments)) {
         Refuse(message, parser.errorText());
@@ -279,11 +347,11 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     }
 
     // Everything below describes the picture: it needs --render or
-    // --describe.
+    // --describe; but the window starts with a mix (and its object) too.
     const QList<QCommandLineOption> renderOnly = {
-        objectOption, displayOption,   stateOption, nodesOption,   nodesVOption,
-        nodesFOption, diametersOption, sizeOption,  framesOption,  speedOption,
-        turnOption,   zoomOption,      scaleOption, viewSizeOption};
+        displayOption,   stateOption, nodesOption,   nodesVOption, nodesFOption,
+        diametersOption, sizeOption,  framesOption,  speedOption,  turnOption,
+        zoomOption,      scaleOption, viewSizeOption};
     if (!options.Headless()) {
         for (const QCommandLineOption &option : renderOnly) {
             if (parser.isSet(option)) {
@@ -292,6 +360,12 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                 return TParseResult::Error;
             }
         }
+        if (parser.isSet(objectOption) && !parser.isSet(mixOption)) {
+            Refuse(message, "--object goes with --render, --describe or --mix.");
+            return TParseResult::Error;
+        }
+        if (parser.isSet(mixOption))
+            return ReadWindowMix(parser, options, message);
         return TParseResult::Run;
     }
     if (options.Describe && parser.isSet(framesOption)) {

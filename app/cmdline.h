@@ -21,6 +21,10 @@ struct TCommandLine
     // last choice in the menu, and the classic modes for --render and
     // --describe (whose scene holds them).
     std::optional<TModes> Modes;
+    // The window's start with --mix: its object (--object, the string
+    // unless given) and the mix it shows (empty: none).
+    TWaveKind StartObject = wkString;
+    TModeMix StartMix;
 
     QString RenderFile;    // non-empty: draw without a window and write this file
     bool Describe = false; // print the scene's facts as JSON, draw nothing

@@ -170,11 +170,16 @@ void TControlPanel::SetWavelength(const TReadOut &readOut)
 }
 
 // "f / f₁ = " and the ratio with three decimals, the separator the
-// wavelength's.
-void TControlPanel::SetFrequencyRatio(double ratio)
+// wavelength's; while the time rule slows the picture, "  × " and how much
+// (two decimals).
+void TControlPanel::SetFrequencyRatio(double ratio, double timeScale)
 {
-    const std::string number = RatioText(ratio, QLocale().decimalPoint().toStdString());
-    FrekvenciaCimke->setText(tr("f / f₁ = ") + QString::fromStdString(number));
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    QString text = tr("f / f₁ = ") + QString::fromStdString(RatioText(ratio, separator));
+    if (timeScale < 1)
+        text +=
+            QStringLiteral("  × ") + QString::fromStdString(TimeScaleText(timeScale, separator));
+    FrekvenciaCimke->setText(text);
     SizeToText(FrekvenciaCimke, LambdaRoom);
 }
 

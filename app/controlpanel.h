@@ -29,7 +29,7 @@ public:
     // keeps its label sized to its room.
     void SetNodeLabel(TNodeLabel label);
     void SetWavelength(const TReadOut &readOut);
-    void SetFrequencyRatio(double ratio);
+    void SetFrequencyRatio(double ratio, double timeScale = 1);
 
     // The circle's nodal diameters in the exact modes: the count and its
     // text take the place of the rectangle's nodal-line set, which has

@@ -486,21 +486,19 @@ void TFoForm::StartInModes(TModes modes)
     Run([this, modes] { FSim->SetModes(modes); });
 }
 
-// Beyond a quarter of pi a frame the swing is too fast for the eye.
-QString TFoForm::TooFastWarning()
+void TFoForm::StartWithMix(TWaveKind object, const TModeMix &mix)
 {
-    return tr("A rezgés túl gyors ahhoz, hogy a szem kövesse – lassabb sebesség: Szimuláció › "
-              "Sebesség");
+    Run([this, object, &mix] {
+        FSim->SelectObject(object);
+        FSim->SetMix(mix);
+    });
 }
 
-// What the status bar says: that the motion is too fast to follow, and
-// where to slow it down, while it is; otherwise, while the view has the
-// keyboard focus, which keys turn and zoom it; else nothing.
+// What the status bar says: while the view has the keyboard focus, which
+// keys turn and zoom it; else nothing.
 void TFoForm::ShowStatus()
 {
-    if (FSim->State().TooFast)
-        StatusBar1->showMessage(TooFastWarning());
-    else if (FViewFocused)
+    if (FViewFocused)
         StatusBar1->showMessage(NavigatorHint());
     else
         StatusBar1->clearMessage();
@@ -620,10 +618,9 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
     if (force || exact != (FShown.Modes == TModes::Exact))
         p.ShowFrequencyRatio(exact);
     // The ratio compared bit for bit: a NaN shown stays shown.
-    if (force || std::memcmp(&state.FrequencyRatio, &FShown.FrequencyRatio, sizeof(double)) != 0)
-        p.SetFrequencyRatio(state.FrequencyRatio);
-    if (force || state.TooFast != FShown.TooFast)
-        ShowStatus();
+    if (force || std::memcmp(&state.FrequencyRatio, &FShown.FrequencyRatio, sizeof(double)) != 0 ||
+        state.TimeStepScale != FShown.TimeStepScale)
+        p.SetFrequencyRatio(state.FrequencyRatio, state.TimeStepScale);
 
     FShown = state;
     FApplying = false;
@@ -643,7 +640,7 @@ void TFoForm::ApplyStateTexts(const TControlState &state)
     ApplyStartCaption(state);
     Panel1->SetNodeLabel(state.NodeLabel);
     Panel1->SetWavelength(state.WavelengthReadOut);
-    Panel1->SetFrequencyRatio(state.FrequencyRatio);
+    Panel1->SetFrequencyRatio(state.FrequencyRatio, state.TimeStepScale);
     ShowStatus();
 }
 

@@ -14,6 +14,7 @@
 
 #include "app/language.h"
 #include "sim/controlstate.h"
+#include "wave/modemix.h"
 
 class QAction;
 class QStatusBar;
@@ -45,6 +46,8 @@ public:
     // The modes the window starts in (--modes, or the menu's last choice);
     // not remembered. The menu item remembers what the user chooses.
     void StartInModes(TModes modes);
+    // The object and the mix of modes the window starts with (--mix).
+    void StartWithMix(TWaveKind object, const TModeMix &mix);
 
     // Passes of the frame loop per second; 0 draws as fast as possible.
     void SetFrameRate(int fps);
@@ -116,7 +119,6 @@ private:
     QAction *Item(const char *name) const;
     void ChooseLanguage(TLanguage language);
     static QString NavigatorHint();
-    static QString TooFastWarning();
 
     // The form's own events
     void FormActivate();

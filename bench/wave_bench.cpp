@@ -2,13 +2,14 @@
 // One shape pass of the standing-wave model over a membrane as large as the
 // shipped ones: 8000 quads, both sheets, four whole-mesh rotations; in the
 // classic and the exact modes, and the exact factors' cost when a count
-// changes.
+// changes; and a mix of all the circle's modes on the shipped mesh.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
 #include <memory>
 #include <numbers>
 
+#include "gmp/meshreader.h"
 #include "wave/wave.h"
 
 namespace {
@@ -96,3 +97,46 @@ BENCHMARK_CAPTURE(BM_CircleShape, exact_full_field, true, TModes::Exact)
 BENCHMARK_CAPTURE(BM_CircleShape, exact_animation, false, TModes::Exact)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CircleBesselFactors)->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// The shipped circle (its mesh generated beside the program), laid out as
+// the simulation loads it.
+bool LoadShippedCircle(TWaveObjects &objs)
+{
+    try {
+        InitCircleObject(objs, KVELMAR_MESH_DIR "/");
+        return true;
+    } catch (const MeshError &) {
+        return false;
+    }
+}
+
+// The circle's running shape pass with a mix of every one of its modes and
+// partners, 121 terms at amplitude 0.1: the separable sums over the rings'
+// radii and the points' angles. The tables are made before the timing.
+void BM_MixShape(benchmark::State &state)
+{
+    auto objs = std::make_unique<TWaveObjects>();
+    if (!LoadShippedCircle(*objs)) {
+        state.SkipWithError("the shipped circle mesh is missing");
+        return;
+    }
+    TModeMix mix(wkCircle);
+    for (int order = 0; order < ModeCount(wkCircle); ++order)
+        mix.Set({ModeAt(wkCircle, order), 0.1, 0});
+    TMixMotion motion;
+    motion.Start(mix, TExtended(0.02));
+    TMixShape shape;
+    shape.Apply(*objs, motion, false, false);
+    for (auto _ : state) {
+        shape.Apply(*objs, motion, false, false);
+        motion.Advance();
+        benchmark::DoNotOptimize(objs->FCircleObj.Model[0].Vertices[0].Z);
+    }
+    state.SetItemsProcessed(state.iterations() * objs->FCircleObj.Count);
+}
+
+} // namespace
+
+BENCHMARK(BM_MixShape)->Name("BM_MixShape/circle_all")->Unit(benchmark::kMicrosecond);

@@ -2,6 +2,7 @@
 #include "gmp/realtext.h"
 
 #include <algorithm>
+#include <array>
 #include <clocale>
 #include <cmath>
 #include <cstdio>
@@ -215,3 +216,38 @@ std::to_chars_result ToChars(char *first, char *last, double value, std::chars_f
 }
 
 } // namespace CLocaleReal
+
+namespace {
+
+template <typename TReal> std::string ShortestText(TReal value, int mostDigits)
+{
+    if (!std::isfinite(value))
+        return "null";
+    const double magnitude = std::fabs(static_cast<double>(value));
+    const int wholeDigits = magnitude >= 1 ? static_cast<int>(std::log10(magnitude)) + 1 : 1;
+    std::array<char, 64> buffer;
+    std::string text;
+    for (int digits = std::min(wholeDigits, mostDigits); digits <= mostDigits; ++digits) {
+        const auto written =
+            RealToChars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
+                        std::chars_format::general, digits);
+        text.assign(buffer.data(), written.ptr);
+        TReal back{};
+        RealFromChars(text.data(), text.data() + text.size(), back);
+        if (back == value)
+            break;
+    }
+    return text;
+}
+
+} // namespace
+
+std::string ShortestRealText(double value)
+{
+    return ShortestText(value, 17);
+}
+
+std::string ShortestRealText(float value)
+{
+    return ShortestText(value, 9);
+}

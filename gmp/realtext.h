@@ -13,6 +13,7 @@
 #pragma once
 
 #include <charconv>
+#include <string>
 #include <version>
 
 #if defined(__cpp_lib_to_chars) && !defined(KVELMAR_REAL_TEXT_FALLBACK)
@@ -73,3 +74,10 @@ inline std::to_chars_result RealToChars(char *first, char *last, double value,
     return CLocaleReal::ToChars(first, last, value, format, precision);
 #endif
 }
+
+// The fewest significant digits that read back (RealFromChars) as the same
+// value, in the general format: at most 17 for a double, 9 for a single,
+// and at least the digits before the point, so that 90 is written 90 and
+// not 9e+01. "null" for a value that is not a finite number (JSON's word).
+std::string ShortestRealText(double value);
+std::string ShortestRealText(float value);

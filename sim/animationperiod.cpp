@@ -30,3 +30,40 @@ void TAnimationPeriod::Phases(double first, std::vector<double> &phases) const
                         : (TExtended(phase) + FStep).ToDouble();
     }
 }
+
+TAnimationPeriod TAnimationPeriod::OfMix(const TMixMotion &motion)
+{
+    // The slowest term that moves, and whether every other is a whole
+    // multiple of it (to a billionth: the ratios are rounded doubles).
+    const TMixTermMotion *slowest = nullptr;
+    for (int k = 0; k < motion.Count(); ++k) {
+        const TMixTermMotion &term = motion.Term(k);
+        if (term.Amplitude != 0 && (slowest == nullptr || term.Ratio < slowest->Ratio))
+            slowest = &term;
+    }
+    if (slowest == nullptr)
+        return {1, false, motion.TauStep()};
+    for (int k = 0; k < motion.Count(); ++k) {
+        const TMixTermMotion &term = motion.Term(k);
+        const double multiple = term.Ratio / slowest->Ratio;
+        if (term.Amplitude != 0 &&
+            !(std::fabs(multiple - std::nearbyint(multiple)) <= 1e-9 * multiple))
+            return {InharmonicMixFrames, false, motion.TauStep()};
+    }
+    const TAnimationPeriod period = Of(TModes::Exact, slowest->Step);
+    return {period.FFrames, period.FClosed, slowest->Step, slowest->Ratio};
+}
+
+// A closed mix's frames are each worked out from the first, as an exact
+// mode's: the slowest term 2 pi k / n on, every other r_k / r_slowest times
+// that.
+void TAnimationPeriod::MixAt(const TMixMotion &first, int frame, TMixMotion &motion) const
+{
+    if (frame == 0) {
+        motion = first;
+    } else if (FClosed && FBaseRatio > 0) {
+        motion.LoopFrom(first, 2 * std::numbers::pi * frame / FFrames, FBaseRatio);
+    } else {
+        motion.Advance();
+    }
+}

@@ -92,9 +92,21 @@ struct TControlState
     // modes, where every mode swings at the same rate; NaN for counts out
     // of range).
     double FrequencyRatio = 1;
-    // The mode's step passes a quarter of pi a frame: the eye no longer
-    // follows it, and a slower speed would help.
-    bool TooFast = false;
+    // The time rule: how fast the picture runs against the speed chosen,
+    // tau's step over the speed's own. 1 when nothing is slowed; less (the
+    // read-out's "x 0.35") while the fastest mode shown would move more
+    // than a quarter of pi a frame at the speed's step (TimeStepFor).
+    double TimeStepScale = 1;
+    // A mix of modes is shown in place of the mode the node inputs name
+    // (the current object's; always in the exact modes), with MixTerms
+    // terms. The terms themselves are TSimulation::Mix(): MixWrites grows
+    // whenever the mix shown changes (a term set or removed, cleared, set
+    // whole, ended, another object made current while one is shown), so a
+    // front end reads them again only then. The wavelength and f / f1 above
+    // stay those of the node inputs' mode.
+    bool MixShown = false;
+    int MixTerms = 0;
+    std::uint32_t MixWrites = 0;
 
     bool operator==(const TControlState &) const = default;
 };

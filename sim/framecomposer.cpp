@@ -22,7 +22,7 @@ void DrawCurrentObject(TGMP &view, TWaveObject &current, const TFrameScene &scen
 
 } // namespace
 
-void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene)
+void DrawFrame(TGMP &view, TWaveObjects &objs, TMixShape &mixShape, const TFrameScene &scene)
 {
     view.FCamPos = scene.CameraPosition;
     view.FCamRot = scene.CameraRotation;
@@ -30,7 +30,9 @@ void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene)
     const TRenderMode viewMode = view.RenderMode;
     TWaveObject &current = objs.Upper(scene.Kind);
     view.ClearFrame();
-    if (scene.FullField || scene.Running)
+    if (scene.MixShown && (scene.FullField || scene.Running))
+        mixShape.Apply(objs, scene.Mix, scene.FullField, scene.FilledWire);
+    else if (scene.FullField || scene.Running)
         ApplyShape(objs, scene.Kind, scene.FullField, scene.FilledWire, scene.Phase, scene.Modes);
     // Paused or stopped: the shape as last deformed or loaded.
     view.RenderMode = ObjectMode(scene);
@@ -54,7 +56,7 @@ void TFrameComposer::RenderFrame()
     // counts as a change.
     const std::uint64_t version = FSim.Version();
     const TViewSettings settings = ViewSettings();
-    DrawFrame(FView, FSim.Objects(), FSim.TakeFrame());
+    DrawFrame(FView, FSim.Objects(), FSim.MixShape(), FSim.TakeFrame());
     FView.Flip();
     FDrawnVersion = version;
     FDrawnSettings = settings;

@@ -15,10 +15,11 @@
 // Draws one frame of `objs` into the view's back buffer, from ClearFrame up
 // to, not including, Flip: the envelope (with the lower sheet under it) in
 // the full field, the momentary shape at Phase while running, the object as
-// it is otherwise, and the overlay. It places the scene's camera and light
-// in the view. The window, --render and saved animations all draw through
-// here, so their frames are the same.
-void DrawFrame(TGMP &view, TWaveObjects &objs, const TFrameScene &scene);
+// it is otherwise, and the overlay; a mix shown through `mixShape`, the
+// tables of its shape pass. It places the scene's camera and light in the
+// view. The window, --render and saved animations all draw through here,
+// so their frames are the same.
+void DrawFrame(TGMP &view, TWaveObjects &objs, TMixShape &mixShape, const TFrameScene &scene);
 
 class TFrameComposer
 {

@@ -7,6 +7,7 @@
 
 #include "gmp/gmptypes.h"
 #include "wave/exactmodes.h"
+#include "wave/mixmotion.h"
 #include "wave/waveobjects.h"
 
 struct TFrameScene
@@ -23,6 +24,10 @@ struct TFrameScene
     // The shapes: the classic or the exact modes, and the circle's nodal
     // diameters (which only the circle's exact mode shows).
     TModeChoice Modes;
+    // A mix of modes in place of the counts' mode, in motion at this
+    // frame's phases (the simulation moves it on after the frame is taken).
+    bool MixShown = false;
+    TMixMotion Mix;
     // Seen from behind or below (a turned view), the lower sheet of the full
     // field is the nearer one and is drawn over the upper.
     bool LowerOnTop = false;

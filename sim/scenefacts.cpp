@@ -9,35 +9,11 @@
 
 namespace {
 
-// The fewest significant digits (%g's precision) that read back as the
-// same value: a double needs at most 17, a single at most 9. At least the
-// digits before the point, so that 90 is written 90 and not 9e+01.
 // RealToChars and RealFromChars never follow the C library's locale, so
 // the point is a point wherever the program runs.
-template <typename TReal> std::string ShortestText(TReal value, int mostDigits)
-{
-    if (!std::isfinite(value))
-        return "null";
-    const double magnitude = std::fabs(static_cast<double>(value));
-    const int wholeDigits = magnitude >= 1 ? static_cast<int>(std::log10(magnitude)) + 1 : 1;
-    std::array<char, 64> buffer;
-    std::string text;
-    for (int digits = std::min(wholeDigits, mostDigits); digits <= mostDigits; ++digits) {
-        const auto written =
-            RealToChars(buffer.data(), buffer.data() + buffer.size(), static_cast<double>(value),
-                        std::chars_format::general, digits);
-        text.assign(buffer.data(), written.ptr);
-        TReal back{};
-        RealFromChars(text.data(), text.data() + text.size(), back);
-        if (back == value)
-            break;
-    }
-    return text;
-}
-
 std::string Number(double value)
 {
-    return ShortestText(value, 17);
+    return ShortestRealText(value);
 }
 
 // The texts here are names of our own: nothing to escape.
@@ -72,7 +48,8 @@ public:
         FText += ':';
         FText += value;
     }
-    std::string Text() const { return FText + "}\n"; }
+    std::string Body() const { return FText.empty() ? "{}" : FText + "}"; }
+    std::string Text() const { return Body() + "\n"; }
 
 private:
     std::string FText;
@@ -124,6 +101,77 @@ const char *ModesName(TModes modes)
     return modes == TModes::Exact ? "exact" : "classic";
 }
 
+namespace {
+
+// The terms shown in the exact modes: the mix's that move, or the node
+// inputs' mode as one term; slowest first, then in the modes' order.
+void DescribeMix(TSceneFacts &facts, const TSimulation &sim)
+{
+    facts.HasMix = true;
+    const TWaveKind kind = facts.Object;
+    const auto add = [&facts, kind](const TMixTerm &term) {
+        facts.Mix[static_cast<std::size_t>(facts.MixCount++)] = {term, ModeRatio(kind, term.Index)};
+    };
+    if (sim.State().MixShown) {
+        for (const TMixTerm &term : sim.Mix())
+            if (term.Amplitude != 0)
+                add(term);
+    } else {
+        TMixTerm single;
+        single.Index.Nodes = kind == wkSquare ? facts.NodesV : facts.Nodes;
+        single.Index.Nodes2 = kind == wkSquare ? facts.NodesF : 0;
+        single.Index.Diameters = facts.Diameters;
+        if (IsModeOf(kind, single.Index))
+            add(single);
+    }
+    std::stable_sort(
+        facts.Mix.begin(), facts.Mix.begin() + facts.MixCount,
+        [](const TMixFact &a, const TMixFact &b) { return a.FrequencyRatio < b.FrequencyRatio; });
+}
+
+std::string WholeList(std::initializer_list<std::int32_t> values)
+{
+    std::string text = "[";
+    for (const std::int32_t value : values) {
+        if (text.size() > 1)
+            text += ',';
+        text += std::to_string(value);
+    }
+    text += ']';
+    return text;
+}
+
+std::string MixJson(const TSceneFacts &facts)
+{
+    std::string text = "[";
+    for (int k = 0; k < facts.MixCount; ++k) {
+        const TMixFact &fact = facts.Mix[static_cast<std::size_t>(k)];
+        const TModeIndex &index = fact.Term.Index;
+        TJsonObject term;
+        switch (facts.Object) {
+        case wkString:
+            term.Add("mode", WholeList({index.Nodes}));
+            break;
+        case wkCircle:
+            term.Add("mode", WholeList({index.Diameters, index.Nodes}));
+            term.Add("partner", Quoted(index.Partner ? "sin" : "cos"));
+            break;
+        case wkSquare:
+            term.Add("mode", WholeList({index.Nodes, index.Nodes2}));
+            break;
+        }
+        term.Add("amplitude", Number(fact.Term.Amplitude));
+        term.Add("phase_deg", Number(fact.Term.PhaseDeg));
+        term.Add("frequency_ratio", Number(fact.FrequencyRatio));
+        if (k > 0)
+            text += ',';
+        text += term.Body();
+    }
+    return text + "]";
+}
+
+} // namespace
+
 TSceneFacts DescribeScene(const TSimulation &sim)
 {
     TSceneFacts facts;
@@ -145,6 +193,9 @@ TSceneFacts DescribeScene(const TSimulation &sim)
     facts.Diameters = diameters ? state.Diameters : 0;
     facts.Size = static_cast<float>(obj.Size);
     facts.Mode = DescribeMode(sim.Objects(), facts.Object, facts.Modes, facts.Diameters);
+    facts.TimeStepScale = state.TimeStepScale;
+    if (facts.Modes == TModes::Exact)
+        DescribeMix(facts, sim);
     return facts;
 }
 
@@ -163,7 +214,7 @@ std::string SceneFactsJson(const TSceneFacts &facts)
     }
     if (facts.Object == wkCircle)
         json.Add("diameters", std::to_string(facts.Diameters));
-    json.Add("size", ShortestText(facts.Size, 9));
+    json.Add("size", ShortestRealText(facts.Size));
     json.Add("wavelength_nm", Number(facts.Mode.WavelengthNm));
     json.Add("frequency_ratio", Number(facts.Mode.FrequencyRatio));
     const TModeFacts &mode = facts.Mode;
@@ -175,5 +226,8 @@ std::string SceneFactsJson(const TSceneFacts &facts)
         json.Add("nodal_lines_x", List(mode.NodalLinesX));
     if (mode.HasNodalLinesY)
         json.Add("nodal_lines_y", List(mode.NodalLinesY));
+    if (facts.HasMix)
+        json.Add("mix", MixJson(facts));
+    json.Add("time_step_scale", Number(facts.TimeStepScale));
     return json.Text();
 }

@@ -6,11 +6,19 @@
 // reads are each front end's.
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "sim/scenerequest.h"
 #include "sim/simulation.h"
 #include "wave/exactmodes.h"
+
+// One term of the motion shown, with its frequency ratio.
+struct TMixFact
+{
+    TMixTerm Term;
+    double FrequencyRatio = 0;
+};
 
 struct TSceneFacts
 {
@@ -28,8 +36,18 @@ struct TSceneFacts
     int Diameters = 0;
     float Size = 1.0f; // nanometres, a single as the size input holds it
     // The wavelength, the frequency ratio and the nodes' places, and which
-    // of the lists belong to the object.
+    // of the lists belong to the object (of the node inputs' mode, also
+    // while a mix is shown).
     TModeFacts Mode;
+    // In the exact modes, the terms shown: the mix's whose amplitude is not
+    // 0, or the node inputs' single mode as one term (amplitude 1, phase
+    // 0), ascending by frequency ratio, then in ModeOrder. None in the
+    // classic modes, where every mode swings at the fundamental's rate.
+    bool HasMix = false;
+    int MixCount = 0;
+    std::array<TMixFact, MaxMixTerms> Mix{};
+    // The time rule's tau step over the speed's (TControlState).
+    double TimeStepScale = 1;
 };
 
 // The facts of the scene `sim` shows now, from the current object.
@@ -46,6 +64,10 @@ TSceneFacts DescribeScene(const TSimulation &sim);
 //   nodal_circles (circle, fractions of the radius), nodal_diameters_deg
 //   (circle, degrees in [0, 180)), nodal_lines_x (string, square) and
 //   nodal_lines_y (square, fractions of the extent): ascending lists
+//   mix (exact modes): the terms shown, each {"mode": [N] | [m, N] |
+//   [N, M], "partner": "cos" | "sin" (circle only), "amplitude": a,
+//   "phase_deg": p, "frequency_ratio": r}
+//   time_step_scale: a number, 1 when nothing is slowed
 // Keys that do not belong to the object are left out. Each double is
 // written in the shortest form that reads back as the same double, the
 // size in the shortest that reads back as the same single; a value that is

@@ -45,6 +45,8 @@ bool IsWhiteSpace(char32_t c)
            c == 0x205F || c == 0x3000;
 }
 
+} // namespace
+
 std::string_view Trimmed(std::string_view text)
 {
     while (!text.empty()) {
@@ -65,6 +67,8 @@ std::string_view Trimmed(std::string_view text)
     }
     return text;
 }
+
+namespace {
 
 // An optional sign before digits or a point: the sign is taken off and
 // reported, so that what is left starts with a digit or the point.
@@ -198,6 +202,16 @@ bool ReadViewSize(const TSceneOptionInfo &info, std::string_view text, TSceneOpt
     return true;
 }
 
+// Terms of a mix of the object asked for (the object is read first).
+bool ReadMix(const TSceneOptionInfo &, std::string_view text, TSceneOptions &options)
+{
+    TModeMix mix(options.Scene.Object);
+    if (ReadMixText(text, options.Scene.Object, mix))
+        return false;
+    options.Scene.Mix = mix;
+    return true;
+}
+
 bool ReadFrames(const TSceneOptionInfo &info, std::string_view text, TSceneOptions &options)
 {
     const std::optional<int> frames = WholeNumberIn(info, text);
@@ -256,6 +270,7 @@ const TOptionRow *Rows()
           CircleOnly,
           true},
          ReadField<&TSceneRequest::Diameters, WholeNumberIn>},
+        {{O::Mix, "mix", F::Mix, {}, none, none, "2,1;2,1,s@-90", EveryObject, true}, ReadMix},
         {{O::Size, "size", F::Number, {}, RangeOf(V::Size), none, "0.5", EveryObject}, ReadSize},
         {{O::Speed, "speed", F::Speed, SpeedWords, none, none, "", EveryObject}, ReadSpeed},
         {{O::Turn, "turn", F::Turn, {}, RangeOf(V::Yaw), RangeOf(V::Pitch), "30,20", EveryObject},
@@ -295,7 +310,7 @@ const std::array<TSceneOptionInfo, SceneOptionCount> &Infos()
 
 TOptionFault Fault(TOptionProblem problem, TSceneOption option, TSceneOption other = {})
 {
-    return {problem, option, other};
+    return {problem, option, other, {}};
 }
 
 // One option that is not a choice: whether it belongs to the object and
@@ -310,8 +325,14 @@ TOptionFault ReadValue(const TOptionRow &row, const TSceneOptionTexts &texts,
         return Fault(TOptionProblem::NotInModes, option);
     if (row.Excludes && texts.Given(*row.Excludes))
         return Fault(TOptionProblem::Conflict, option, *row.Excludes);
-    if (!row.Read(row.Info, texts.Text(option), options))
-        return Fault(TOptionProblem::BadValue, option);
+    if (!row.Read(row.Info, texts.Text(option), options)) {
+        TOptionFault fault = Fault(TOptionProblem::BadValue, option);
+        if (option == TSceneOption::Mix) {
+            TModeMix scratch(options.Scene.Object);
+            fault.Mix = ReadMixText(texts.Text(option), options.Scene.Object, scratch);
+        }
+        return fault;
+    }
     return {};
 }
 
@@ -361,6 +382,8 @@ TOptionFault ReadSceneOptions(const TSceneOptionTexts &texts, TSceneOptions &opt
             !row.Read(row.Info, texts.Text(row.Info.Option), options))
             return Fault(TOptionProblem::BadValue, row.Info.Option);
     }
+    if (texts.Given(TSceneOption::Mix) && !texts.Given(TSceneOption::Modes))
+        options.Scene.Modes = TModes::Exact;
     if (!OffersDisplay(options.Scene.Object, options.Scene.Display))
         return Fault(TOptionProblem::DisplayNotOffered, TSceneOption::Display);
     for (std::size_t i = 0; i < SceneOptionCount; ++i) {

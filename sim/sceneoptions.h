@@ -19,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "sim/mixtext.h"
 #include "sim/scenerequest.h"
 
 // The most frames a picture or an animation may be asked for.
@@ -34,6 +35,7 @@ enum class TSceneOption : std::uint8_t
     NodesV,
     NodesF,
     Diameters,
+    Mix,
     Size,
     Speed,
     Turn,
@@ -42,7 +44,7 @@ enum class TSceneOption : std::uint8_t
     ViewSize,
     Frames,
 };
-inline constexpr std::size_t SceneOptionCount = 15;
+inline constexpr std::size_t SceneOptionCount = 16;
 
 // How an option's value is written.
 enum class TOptionForm : std::uint8_t
@@ -53,6 +55,7 @@ enum class TOptionForm : std::uint8_t
     Speed,       // a number equal to one of the speeds' factors ("0.25")
     Turn,        // YAW,PITCH in degrees, each within its range ("30,20")
     ViewSize,    // WxH in pixels, each side within its range ("1920x1080")
+    Mix,         // terms of a mix of the object's modes ("2,1;2,1,s@-90"): sim/mixtext.h
 };
 
 // The objects an option belongs to, as a set of bits (1 << TWaveKind).
@@ -70,7 +73,8 @@ struct TSceneOptionInfo
     TValueRange SecondRange; // Turn: the pitch's
     const char *Example;     // Number and ViewSize: a good value, for messages
     std::uint8_t Objects;    // the objects it belongs to (EveryObject for most)
-    // It belongs to the exact modes only (the circle's nodal diameters).
+    // It belongs to the exact modes only (the circle's nodal diameters, a
+    // mix). A mix switches them on unless the modes are given.
     bool ExactModesOnly = false;
 };
 
@@ -90,6 +94,7 @@ struct TOptionFault
     TOptionProblem Problem = TOptionProblem::None;
     TSceneOption Option = TSceneOption::Object; // the option refused
     TSceneOption Other = TSceneOption::Object;  // Conflict: the option it excludes
+    TMixTextFault Mix;                          // BadValue of the mix: which term and why
 
     explicit operator bool() const { return Problem != TOptionProblem::None; }
 };
@@ -123,7 +128,8 @@ const TSceneOptionInfo *FindSceneOption(std::string_view name);
 
 // Reads the given options into `options`, which keeps its values where no
 // option is given. The choices come first (object, display, state, modes):
-// they say what the numbers belong to. Then the display is checked against
+// they say what the numbers belong to; a mix given without the modes
+// switches the exact modes on. Then the display is checked against
 // the object, then every other option in the table's order: whether it
 // belongs to the object and to the modes, whether an option it excludes is
 // given too, and its value. The first fault stops the reading; `options` may then be partly
@@ -136,3 +142,5 @@ TOptionFault ReadSceneOptions(const TSceneOptionTexts &texts, TSceneOptions &opt
 // infinities and nothing else.
 std::optional<int> ReadWholeNumber(std::string_view text); // within int's range
 std::optional<double> ReadReal(std::string_view text);     // finite; 0 only from zeros
+// The text without the white space at its ends, as the numbers ignore it.
+std::string_view Trimmed(std::string_view text);

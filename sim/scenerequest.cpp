@@ -62,7 +62,7 @@ bool IsValid(const TSceneRequest &r)
            (r.Diameters == 0 || OffersDiameters(r.Object, r.Modes)) && InRange(V::Nodes, r.Nodes) &&
            InRange(V::NodesV, r.NodesV) && InRange(V::NodesF, r.NodesF) &&
            InRange(V::Size, r.Size) && InRange(V::Yaw, r.Yaw) && InRange(V::Pitch, r.Pitch) &&
-           InRange(V::Zoom, r.Zoom) && view;
+           InRange(V::Zoom, r.Zoom) && view && (r.Mix.Empty() || r.Mix.Kind() == r.Object);
 }
 
 // Each input is changed only where the request differs from what it shows,
@@ -85,6 +85,8 @@ void ApplyRequest(TSimulation &sim, const TSceneRequest &request)
     }
     if (sim.State().DiametersShown && request.Diameters != sim.State().Diameters)
         sim.SetNodes(TNodeInput::Diameters, request.Diameters);
+    if (!request.Mix.Empty())
+        sim.SetMix(request.Mix);
     sim.SetDisplay(request.Display);
     // The speed and the view, as the speed menu, the view menu and the
     // mouse set them.
@@ -105,9 +107,14 @@ void ApplyRequest(TSimulation &sim, const TSceneRequest &request)
 }
 
 // The step as the simulation takes it: the speed's, times the mode's
-// frequency ratio in the exact modes.
+// frequency ratio in the exact modes; a mix's as its motion's.
 int FramesPerPeriod(const TSceneRequest &request)
 {
+    if (!request.Mix.Empty()) {
+        TMixMotion motion;
+        motion.Start(request.Mix, TimeStepFor(request.Speed, request.Mix.FastestRatio()).Step);
+        return TAnimationPeriod::OfMix(motion).Frames();
+    }
     if (request.Modes != TModes::Exact)
         return TAnimationPeriod::Of(request.Modes, ExtendedPhaseStepOf(request.Speed)).Frames();
     const bool square = request.Object == wkSquare;

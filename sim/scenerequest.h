@@ -31,6 +31,9 @@ struct TSceneRequest
     // (only the circle's, and only in the exact modes).
     TModes Modes = TModes::Classic;
     int Diameters = 0;
+    // A mix of the object's modes, shown in place of the counts' mode when
+    // it has terms (and then in the exact modes, which it switches on).
+    TModeMix Mix;
     float Size = 1.0f; // nanometres; taken by the size rule (two decimals)
     TSpeed Speed = TSpeed::Normal;
     // The view: degrees the camera goes round to the right (yaw) and up
@@ -79,18 +82,19 @@ bool OffersDisplay(TWaveKind kind, TDisplay display);
 // modes: the circle's, in the exact modes.
 bool OffersDiameters(TWaveKind kind, TModes modes);
 
-// Whether every value lies in its range and the display is offered, and
-// nodal diameters are asked for only where they are offered.
+// Whether every value lies in its range and the display is offered, nodal
+// diameters are asked for only where they are offered, and a mix is one of
+// the object's.
 bool IsValid(const TSceneRequest &request);
 
 // Sets the scene up on a simulation that was just loaded, as a user would
 // in the window, in this order: the modes, the object, the size, the
-// counts that belong to it, the display, the speed and the view, then the
-// state. The frames that follow are the ones the window would draw.
+// counts that belong to it, the mix, the display, the speed and the view,
+// then the state. The frames that follow are the ones the window would draw.
 void ApplyRequest(TSimulation &sim, const TSceneRequest &request);
 
-// The frames of one period of the mode the request shows, at its speed,
-// as a saved animation holds it (TAnimationPeriod; as
+// The frames of one period of the mode (or the mix) the request shows, at
+// its speed, as a saved animation holds it (TAnimationPeriod; as
 // TSimulation::FramesPerPeriod gives them once it is applied).
 int FramesPerPeriod(const TSceneRequest &request);
 

@@ -8,17 +8,23 @@ int FramesOfScene(const TSimulation &sim)
 }
 
 TSceneSnapshot::TSceneSnapshot(const TSimulation &sim, const TGMP &view)
-    : FObjs(std::make_unique<TWaveObjects>(sim.Objects())), FScene(sim.Scene())
+    : FObjs(std::make_unique<TWaveObjects>(sim.Objects())), FMixShape(sim.MixShape()),
+      FScene(sim.Scene()), FPeriod(sim.Period())
 {
     FView.CopySettingsFrom(view);
     FView.BeforeFlip = view.BeforeFlip;
     if (sim.Current() == nullptr)
         return; // nothing to draw before an object is current
+    FFrames = FramesOfScene(sim);
+    if (FScene.MixShown) {
+        FFirstMix = FScene.Mix; // the mix's motion moves on frame by frame
+        return;
+    }
     // The phases are taken now, with the simulation's step as it is now.
-    if (FramesOfScene(sim) == 1)
+    if (FFrames == 1)
         FPhases.assign(1, FScene.Phase);
     else
-        sim.Period().Phases(FScene.Phase, FPhases);
+        FPeriod.Phases(FScene.Phase, FPhases);
 }
 
 // Each frame starts in the mode the one before left, as in the window.
@@ -26,8 +32,11 @@ bool TSceneSnapshot::DrawNext()
 {
     if (FDrawn >= FrameCount())
         return false;
-    FScene.Phase = FPhases[static_cast<std::size_t>(FDrawn)];
-    DrawFrame(FView, *FObjs, FScene);
+    if (!FScene.MixShown)
+        FScene.Phase = FPhases[static_cast<std::size_t>(FDrawn)];
+    else if (FScene.Running && !FScene.FullField)
+        FPeriod.MixAt(FFirstMix, FDrawn, FScene.Mix);
+    DrawFrame(FView, *FObjs, FMixShape, FScene);
     FView.Flip();
     FScene.Mode = ModeAfterFrame(FScene);
     ++FDrawn;

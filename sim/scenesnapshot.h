@@ -13,8 +13,8 @@
 #include "sim/simulation.h"
 
 // The frames of the scene the simulation shows: one period of a running
-// animation (TSimulation::Period), one frame of a still or full-field
-// scene.
+// animation (TSimulation::Period, a mix's too), one frame of a still or
+// full-field scene.
 int FramesOfScene(const TSimulation &sim);
 
 class TSceneSnapshot
@@ -24,10 +24,12 @@ public:
     // FramesOfScene frames: a running animation's period from the current
     // phase on, at the phases TSimulation::Period gives (in the classic
     // modes the frames the window draws next; in the exact ones a closed
-    // loop, 2 pi / n apart); a still or full-field scene's one frame.
+    // loop, 2 pi / n apart; a mix's a closed loop of its common period, or
+    // the frames the window draws next); a still or full-field scene's one
+    // frame.
     TSceneSnapshot(const TSimulation &sim, const TGMP &view);
 
-    int FrameCount() const { return static_cast<int>(FPhases.size()); }
+    int FrameCount() const { return FFrames; }
     int FramesDrawn() const { return FDrawn; }
 
     // Draws the next frame and presents it through View().Present; false
@@ -40,7 +42,11 @@ public:
 private:
     TGMP FView;
     std::unique_ptr<TWaveObjects> FObjs;
+    TMixShape FMixShape;
     TFrameScene FScene;
-    std::vector<double> FPhases; // the phase of each frame
+    TAnimationPeriod FPeriod;
+    int FFrames = 0;
+    std::vector<double> FPhases; // the phase of each frame (not for a mix)
+    TMixMotion FFirstMix;        // a mix's motion at the first frame
     int FDrawn = 0;
 };

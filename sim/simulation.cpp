@@ -111,6 +111,7 @@ void TSimulation::Stop()
     FState.DownButton = TSimItem::Stop;
     FShowsDrawnPhase = false; // back at rest
     UpdateStepEnabled();
+    EndMix(FKind);
     if (FKind == wkString) {
         // Back to the wireframe display, item and button, so that neither
         // promises the filled look the frames no longer have.
@@ -207,11 +208,16 @@ void TSimulation::SetDisplay(TDisplay display)
 
 void TSimulation::MakeCurrent(TWaveObject &obj)
 {
+    const bool mixWasShown = FState.MixShown;
     FCurrent = &obj;
     FKind = obj.Kind;
     FSavedColor = obj.Color;
     ShowInputs(obj);
     UpdateReadOut();
+    if (MixShown())
+        ShowMix(true);
+    else if (mixWasShown)
+        UpdateMixState();
 }
 
 // Shows the object's size and counts in the inputs (the rectangle's two
@@ -319,6 +325,8 @@ void TSimulation::SetNodes(TNodeInput input, int count)
     default:
         return;
     }
+    // A count of the current object: its mode is shown, not its mix.
+    EndMix(FKind);
     UpdateReadOut();
 }
 
@@ -327,9 +335,119 @@ void TSimulation::SetModes(TModes modes)
     if (!IsKnownModes(modes))
         return;
     const TChange change(*this);
+    // A mix is made of exact modes: the classic ones end every object's.
+    if (modes == TModes::Classic)
+        for (TWaveKind kind : {wkString, wkCircle, wkSquare})
+            EndMix(kind);
     FState.Modes = modes;
     FState.DiametersShown = FKind == wkCircle && modes == TModes::Exact;
     UpdateReadOut();
+}
+
+// ---------------------------------------------------------------------------
+// The mix of modes
+
+const TModeMix &TSimulation::MixOf(TWaveKind kind) const
+{
+    return FMixes[IsKnownKind(kind) ? kind : FKind];
+}
+
+bool TSimulation::SetMixTerm(const TMixTerm &term)
+{
+    if (FCurrent == nullptr)
+        return false;
+    TModeMix mix = FMixes[FKind];
+    if (!mix.Set(term))
+        return false;
+    const TChange change(*this);
+    const bool restart = !MixShown();
+    FMixes[FKind] = mix;
+    ShowMix(restart);
+    return true;
+}
+
+bool TSimulation::RemoveMixTerm(const TModeIndex &index)
+{
+    if (FCurrent == nullptr || !FMixes[FKind].Remove(index))
+        return false;
+    const TChange change(*this);
+    ShowMix(false); // a mix with terms is a mix shown
+    return true;
+}
+
+void TSimulation::ClearMix()
+{
+    if (FCurrent == nullptr)
+        return;
+    const TChange change(*this);
+    const bool restart = !MixShown();
+    FMixes[FKind].Clear();
+    ShowMix(restart);
+}
+
+bool TSimulation::SetMix(const TModeMix &mix)
+{
+    if (FCurrent == nullptr || mix.Kind() != FKind)
+        return false;
+    const TChange change(*this);
+    FMixes[FKind] = mix;
+    ShowMix(true);
+    return true;
+}
+
+void TSimulation::ShowSingleMode()
+{
+    if (!MixShown())
+        return;
+    const TChange change(*this);
+    EndMix(FKind);
+}
+
+// The current object's mix is shown, in the exact modes: in motion from
+// tau = 0 (restart) or from the tau reached, at the time rule's step.
+void TSimulation::ShowMix(bool restart)
+{
+    FMixShown[FKind] = true;
+    if (FState.Modes != TModes::Exact) {
+        FState.Modes = TModes::Exact;
+        FState.DiametersShown = FKind == wkCircle;
+        UpdateReadOut();
+    }
+    const TModeMix &mix = FMixes[FKind];
+    if (restart) {
+        FMotion.Start(mix, FMotion.TauStep());
+        FShowsDrawnPhase = false; // the first frame shows tau = 0
+    } else {
+        FMotion.Change(mix);
+    }
+    UpdateModeStep();
+    UpdateMixState();
+}
+
+// The mix of `kind` ends, emptied; its object shows the node inputs' mode.
+void TSimulation::EndMix(TWaveKind kind)
+{
+    if (!FMixShown[kind])
+        return;
+    FMixShown[kind] = false;
+    FMixes[kind] = TModeMix(kind);
+    if (kind == FKind) {
+        FShowsDrawnPhase = false;
+        UpdateModeStep();
+        UpdateMixState();
+    }
+}
+
+// The mix's part of the control state. Its writes grow only while a mix is
+// or was shown, so scenes without one keep the state they always had.
+void TSimulation::UpdateMixState()
+{
+    const bool shown = MixShown();
+    if (!shown && !FState.MixShown)
+        return;
+    FState.MixShown = shown;
+    FState.MixTerms = Mix().Count();
+    ++FState.MixWrites;
 }
 
 // The shapes the frames lay in: the modes and the circle's diameters.
@@ -352,14 +470,22 @@ void TSimulation::UpdateReadOut()
 }
 
 // In the classic modes every mode steps at the speed's own step, as the
-// animation always has; in the exact ones at its ratio times that.
+// animation always has; in the exact ones at its ratio times that, slowed
+// by the time rule. A mix shown moves tau by the time rule's step for its
+// fastest term.
 void TSimulation::UpdateModeStep()
 {
     const bool exact = FState.Modes == TModes::Exact;
     FModeStep = exact ? ModePhaseStep(FState.Speed, FState.FrequencyRatio)
                       : ExtendedPhaseStepOf(FState.Speed);
-    FState.TooFast = exact && TooFastToFollow(FState.FrequencyRatio,
-                                              static_cast<double>(PhaseStepOf(FState.Speed)));
+    if (MixShown()) {
+        const TTimeStep step = TimeStepFor(FState.Speed, Mix().FastestRatio());
+        FMotion.SetStep(step.Step);
+        FDrawnMotion.SetStep(step.Step);
+        FState.TimeStepScale = step.Scale;
+    } else {
+        FState.TimeStepScale = exact ? TimeStepFor(FState.Speed, FState.FrequencyRatio).Scale : 1;
+    }
 }
 
 // ---------------------------------------------------------------------------
@@ -372,6 +498,8 @@ double TSimulation::PhaseStep() const
 
 TAnimationPeriod TSimulation::Period() const
 {
+    if (MixShown())
+        return TAnimationPeriod::OfMix(FMotion);
     return TAnimationPeriod::Of(FState.Modes, FModeStep);
 }
 
@@ -407,6 +535,13 @@ void TSimulation::StepForward()
 {
     if (!FState.StepEnabled)
         return;
+    if (MixShown()) {
+        TMixMotion next = FShowsDrawnPhase ? FDrawnMotion : FMotion;
+        if (FShowsDrawnPhase)
+            next.Advance();
+        ShowMixAt(next);
+        return;
+    }
     if (!FShowsDrawnPhase)
         ShowShapeAt(FPhase);
     else
@@ -417,6 +552,12 @@ void TSimulation::StepBack()
 {
     if (!FState.StepEnabled)
         return;
+    if (MixShown()) {
+        TMixMotion before = FShowsDrawnPhase ? FDrawnMotion : FMotion;
+        before.Retreat();
+        ShowMixAt(before);
+        return;
+    }
     const double shown = FShowsDrawnPhase ? FDrawnPhase : FPhase;
     ShowShapeAt((TExtended(shown) - FModeStep).ToDouble());
 }
@@ -433,6 +574,20 @@ void TSimulation::ShowShapeAt(double phase)
     FDrawnPhase = phase;
     FShowsDrawnPhase = true;
     FPhase = NextPhase(phase);
+    FFrameWanted = true;
+}
+
+// The same for a mix: its shape at the motion's phases.
+void TSimulation::ShowMixAt(const TMixMotion &motion)
+{
+    const TChange change(*this);
+    FMixShape.Apply(*FObjs, motion, false, FilledWire());
+    if (FKind == wkString)
+        FDrawMode = rmWireframe;
+    FDrawnMotion = motion;
+    FShowsDrawnPhase = true;
+    FMotion = motion;
+    FMotion.Advance();
     FFrameWanted = true;
 }
 
@@ -485,6 +640,9 @@ TFrameScene TSimulation::Scene() const
     scene.SavedColor = FSavedColor;
     scene.Phase = FPhase;
     scene.Modes = ModeChoice();
+    scene.MixShown = MixShown();
+    if (scene.MixShown)
+        scene.Mix = FMotion;
     scene.LowerOnTop = SeesBack();
     if (FCurrent != nullptr) {
         // The camera goes round the object's middle at rest.
@@ -503,9 +661,14 @@ TFrameScene TSimulation::TakeFrame()
     const TFrameScene scene = Scene();
     FFrameWanted = false;
     if (FRunning && !FFullField) {
-        FDrawnPhase = FPhase;
+        if (scene.MixShown) {
+            FDrawnMotion = FMotion;
+            FMotion.Advance();
+        } else {
+            FDrawnPhase = FPhase;
+            FPhase = NextPhase(FPhase);
+        }
         FShowsDrawnPhase = true;
-        FPhase = NextPhase(FPhase);
         ++FVersion;
     }
     const TRenderMode after = ModeAfterFrame(scene);

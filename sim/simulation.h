@@ -12,6 +12,7 @@
 // and out; nothing calls back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -68,6 +69,30 @@ public:
     // exact modes.
     void SetModes(TModes modes);
 
+    // --- The mix of modes -------------------------------------------------------
+    // Each object keeps a mix of its own (TModeMix, by the object's mode
+    // indices) and whether it is shown in place of the mode the node inputs
+    // name. The commands below work on the current object's mix; each shows
+    // the mix and switches the exact modes on (a mix is made of exact
+    // modes). The fundamental's phase tau starts at 0 when a mix comes to
+    // be shown (and again when its object is made current); changing terms
+    // of a mix shown keeps tau, each term at r_k tau + p_k. Each returns
+    // false, changing nothing, for a term or mix the object cannot take.
+
+    // Adds the term, or replaces the one of its mode.
+    bool SetMixTerm(const TMixTerm &term);
+    // Removes the term of that mode (the mix stays shown, maybe empty).
+    bool RemoveMixTerm(const TModeIndex &index);
+    // Shows an empty mix: the object at rest, whatever the state.
+    void ClearMix();
+    // The whole mix (its kind must be the current object's), its damping
+    // too; tau starts again at 0.
+    bool SetMix(const TModeMix &mix);
+    // Back to the mode the node inputs name: the mix ends and is emptied.
+    // Changing a node input of the current object, Stop and the classic
+    // modes end it too.
+    void ShowSingleMode();
+
     // The speed: how far the phase grows per animated frame. The phase is
     // kept, so the picture does not jump.
     void SetSpeed(TSpeed speed);
@@ -104,10 +129,11 @@ public:
     double NextPhase(double phase) const;
     // The step of the mode shown at the current speed, in radians: 0.1 at
     // normal speed in the classic modes, and the mode's frequency ratio
-    // times that in the exact ones.
+    // times that in the exact ones (slowed by the time rule, TimeStepFor,
+    // while that passes a quarter of pi).
     double PhaseStep() const;
-    // One period of the mode shown at that step, as a saved animation
-    // holds it (TAnimationPeriod), and its frames.
+    // One period of the mode shown at that step, or of the mix shown, as a
+    // saved animation holds it (TAnimationPeriod), and its frames.
     TAnimationPeriod Period() const;
     int FramesPerPeriod() const;
 
@@ -132,6 +158,15 @@ public:
     const TOrbitCamera &Camera() const { return FCamera; }
     // The mode the next frame starts drawing in (TFrameScene::Mode).
     TRenderMode DrawMode() const { return FDrawMode; }
+    // The mix: the current object's (State().MixShown says whether it is
+    // shown), or any object's, and the current one's in motion (its
+    // terms' ratios and phases at the frame to come).
+    const TModeMix &Mix() const { return FMixes[FKind]; }
+    const TModeMix &MixOf(TWaveKind kind) const;
+    const TMixMotion &Motion() const { return FMotion; }
+    // The tables the mix's shape pass keeps (made from the meshes).
+    TMixShape &MixShape() { return FMixShape; }
+    const TMixShape &MixShape() const { return FMixShape; }
 
     // The count inputs' ranges, from 0; the size's is the size rule's.
     static constexpr int MaxNodes = 10;
@@ -160,6 +195,11 @@ private:
     void UpdateStepEnabled();
     TModeChoice ModeChoice() const;
     void ShowShapeAt(double phase);
+    void ShowMixAt(const TMixMotion &motion);
+    bool MixShown() const { return FMixShown[FKind]; }
+    void ShowMix(bool restart);
+    void EndMix(TWaveKind kind);
+    void UpdateMixState();
     bool SeesBack() const;
 
     std::string FDataDir;
@@ -175,6 +215,13 @@ private:
     double FPhase = 0; // radians; + the mode's step per animated frame, never reset
     // That step: the speed's, times the mode's frequency ratio in the exact modes.
     TExtended FModeStep = ExtendedPhaseStepOf(TSpeed::Normal);
+    // Each object's mix and whether it is shown; the current object's in
+    // motion (of the frame to come), and as the last frame drawn showed it.
+    std::array<TModeMix, 3> FMixes{TModeMix(wkString), TModeMix(wkCircle), TModeMix(wkSquare)};
+    std::array<bool, 3> FMixShown{};
+    TMixMotion FMotion;
+    TMixMotion FDrawnMotion;
+    TMixShape FMixShape;
     double FDrawnPhase = 0;        // the phase of the last shape the animation or a step drew
     bool FShowsDrawnPhase = false; // the frames show that shape: not since Stop or full field
     TOrbitCamera FCamera;

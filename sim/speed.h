@@ -61,15 +61,44 @@ constexpr double SpeedFactor(TSpeed speed)
     return static_cast<double>(PhaseStepOf(speed) / PhaseStepOf(TSpeed::Normal));
 }
 
+// Beyond a quarter of pi a frame the eye no longer follows a swing: no
+// mode shown moves further than that between two frames.
+inline constexpr double FastestFollowableStep = std::numbers::pi / 4;
+
+// How far the fundamental's phase tau moves a frame, and that step over the
+// speed's own (1 when nothing is slowed, as the read-out's "x 0.35" says).
+struct TTimeStep
+{
+    TExtended Step;
+    double Scale = 1;
+};
+
+// The time rule: tau moves by the speed's step s, or by less when the
+// fastest mode shown, `fastestRatio` times as fast as the fundamental,
+// would move beyond FastestFollowableStep: min(s, (pi / 4) / r_max). The
+// speed's step itself, bit for bit, whenever r_max s <= pi / 4 (and for a
+// ratio that is not a finite number above 0).
+inline TTimeStep TimeStepFor(TSpeed speed, double fastestRatio)
+{
+    const TExtended speedStep = ExtendedPhaseStepOf(speed);
+    const double s = speedStep.ToDouble();
+    if (!(std::isfinite(fastestRatio) && fastestRatio > 0 &&
+          fastestRatio * s > FastestFollowableStep))
+        return {speedStep, 1};
+    const double slowed = FastestFollowableStep / fastestRatio;
+    return {TExtended(slowed), slowed / s};
+}
+
 // The step of a mode that swings `ratio` times as fast as its object's
-// fundamental (the exact modes): the speed's step times the ratio, at
-// extended precision. A ratio of 1 gives the speed's step itself, bit for
-// bit; a ratio that is not a finite number above 0 gives it too.
+// fundamental (the exact modes): the ratio times tau's step (TimeStepFor
+// with the mode as the fastest), at extended precision. A ratio of 1 gives
+// the speed's step itself, bit for bit; a ratio that is not a finite
+// number above 0 gives it too.
 inline TExtended ModePhaseStep(TSpeed speed, double ratio)
 {
     if (ratio == 1 || !std::isfinite(ratio) || ratio <= 0)
         return ExtendedPhaseStepOf(speed);
-    return TExtended(ratio) * ExtendedPhaseStepOf(speed);
+    return TExtended(ratio) * TimeStepFor(speed, ratio).Step;
 }
 
 // The frames that bring a mode once round at a step of `step` radians a

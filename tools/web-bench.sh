@@ -3,11 +3,12 @@
 # The core in WebAssembly against the native core: builds the scene driver
 # of web/ natively and as a module for node, draws the same scenes with
 # both in one run (alternating, several runs), checks that every frame is
-# the same, and prints each scene's milliseconds per frame in both, then
-# last a line `ratio R`: the module's time over the native one for the
-# filled, running 8000-quad circle in the 480 x 406 view (the aim is
-# R <= 1.5). A benchmark to run by hand, not a timed test; the machine
-# should be quiet.
+# the same, and prints each scene's milliseconds per frame in both, then a
+# line `ratio R`: the module's time over the native one for the filled,
+# running 8000-quad circle in the 480 x 406 view (the aim is R <= 1.5), and
+# last a line `ratio-mix R`: the same for that circle running a mix of all
+# its 121 modes and partners (the aim is R <= 1.5 too). A benchmark to run
+# by hand, not a timed test; the machine should be quiet.
 #
 # Usage: tools/web-bench.sh [--frames N] [--runs K]
 #   --frames N  frames per scene and run (default 300)
@@ -74,6 +75,8 @@ sort -k1,1 -k2,2 -k3,3g "$out/times" | awk -v runs="$runs" '
             b = v["module " s, int((n["module " s] + 1) / 2)]
             printf "%-30s %12.3f %12.3f %8.2f\n", s, a, b, b / a
             if (s == "circle-filled-running") ratio = b / a
+            if (s == "circle-mix-all") mixRatio = b / a
         }
         printf "ratio %.2f\n", ratio
+        printf "ratio-mix %.2f\n", mixRatio
     }'

@@ -202,10 +202,6 @@
         <source>Pontos módusok</source>
         <translation>Exact modes</translation>
     </message>
-    <message>
-        <source>A rezgés túl gyors ahhoz, hogy a szem kövesse – lassabb sebesség: Szimuláció › Sebesség</source>
-        <translation>The motion is too fast for the eye to follow – a slower speed: Simulation › Speed</translation>
-    </message>
 </context>
 <context>
     <name>THelpWindow</name>

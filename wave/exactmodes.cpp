@@ -194,17 +194,17 @@ double TCircleBesselMode::Radial(float w, std::int32_t span) const
     return std::isfinite(radial) ? radial : 0;
 }
 
-double TCircleBesselMode::Angular(const TGMPVector &corner) const
+double TCircleBesselMode::Angular(const TGMPVector &corner, bool partner) const
 {
     if (FDiameters == 0)
-        return 1;
+        return partner ? 0 : 1;
     const double theta = std::atan2(static_cast<double>(corner.Y), static_cast<double>(corner.X));
-    return std::cos(FDiameters * theta);
+    return partner ? std::sin(FDiameters * theta) : std::cos(FDiameters * theta);
 }
 
-double TCircleBesselMode::Factor(const TGMPVector &corner, std::int32_t span) const
+double TCircleBesselMode::Factor(const TGMPVector &corner, std::int32_t span, bool partner) const
 {
-    return Radial(corner.W, span) * Angular(corner);
+    return Radial(corner.W, span) * Angular(corner, partner);
 }
 
 // The Bessel function is the costly part, and it depends on the radius
@@ -212,7 +212,7 @@ double TCircleBesselMode::Factor(const TGMPVector &corner, std::int32_t span) co
 // radial parts of the last two radii met are kept: most corners then cost
 // only their angle. The values are those Factor gives.
 void TCircleBesselMode::FillFactors(const TGMPVector (*corners)[4], int count, std::int32_t span,
-                                    double (*factors)[4]) const
+                                    double (*factors)[4], bool partner) const
 {
     constexpr float NoRadius = std::numeric_limits<float>::quiet_NaN(); // equals nothing
     float seenW[2] = {NoRadius, NoRadius};
@@ -232,7 +232,7 @@ void TCircleBesselMode::FillFactors(const TGMPVector (*corners)[4], int count, s
                 seenRadial[replace] = radial;
                 replace = 1 - replace;
             }
-            factors[i][k] = radial * Angular(corner);
+            factors[i][k] = radial * Angular(corner, partner);
         }
     }
 }
@@ -332,9 +332,4 @@ TModeFacts DescribeMode(const TWaveObjects &objs, TWaveKind kind, TModes modes,
     }
     }
     return facts;
-}
-
-bool TooFastToFollow(double frequencyRatio, double phaseStep)
-{
-    return frequencyRatio * phaseStep > FastestFollowableStep;
 }

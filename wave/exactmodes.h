@@ -107,24 +107,26 @@ public:
 
     // The shape factor J_m(j_{m,N+1} w / span) / P_m * cos(m theta) of one
     // corner of the flat (untilted) disc: w is its stored radius (W),
-    // theta = atan2(Y, X). At most 1 in size, up to rounding. It is 0 for an
-    // invalid mode, a span of 0 or less, and a corner whose radius is not a
-    // finite number.
-    double Factor(const TGMPVector &corner, std::int32_t span) const;
+    // theta = atan2(Y, X). With `partner`, sin(m theta) in place of
+    // cos(m theta): the mode turned by half a lobe, pi / (2m). At most 1 in
+    // size, up to rounding. It is 0 for an invalid mode, a span of 0 or
+    // less, and a corner whose radius is not a finite number.
+    double Factor(const TGMPVector &corner, std::int32_t span, bool partner = false) const;
 
     // Factor for corners 0..3 of polygons 0..count - 1 (whatever their
     // vertex count, as the shape passes write them), into factors. For the
     // flat sheet's Corners and a factor array of the same shape; called
     // when the counts, span or mesh change, never per frame.
     void FillFactors(const TGMPVector (*corners)[4], int count, std::int32_t span,
-                     double (*factors)[4]) const;
+                     double (*factors)[4], bool partner = false) const;
+
+    // Factor's two parts, whose product it is: the radial one,
+    // J_m(j_{m,N+1} w / span) / P_m (0 where Factor is 0), and the angular
+    // one, cos(m theta) or, for the partner, sin(m theta).
+    double Radial(float w, std::int32_t span) const;
+    double Angular(const TGMPVector &corner, bool partner = false) const;
 
 private:
-    // J_m(j_{m,N+1} w / span) / P_m, 0 where Factor is 0.
-    double Radial(float w, std::int32_t span) const;
-    // cos(m theta).
-    double Angular(const TGMPVector &corner) const;
-
     std::int32_t FDiameters = 0;
     std::int32_t FNodes = 0;
     bool FValid = false;
@@ -178,11 +180,3 @@ struct TModeFacts
 
 TModeFacts DescribeMode(const TWaveObjects &objs, TWaveKind kind, TModes modes,
                         std::int32_t diameters);
-
-// In the exact modes a mode's phase grows by its frequency ratio times the
-// speed's step per frame. Beyond a quarter of pi per frame the eye no
-// longer follows the swing.
-inline constexpr double FastestFollowableStep = std::numbers::pi / 4;
-
-// Whether ratio * phaseStep passes FastestFollowableStep.
-bool TooFastToFollow(double frequencyRatio, double phaseStep);

@@ -154,17 +154,33 @@ std::string ReadOutText(const TReadOut &readOut, const std::string &decimalSepar
     return (readOut.Negative ? "-" : "") + magnitude;
 }
 
-std::string RatioText(double ratio, const std::string &decimalSeparator)
+namespace {
+
+// `value` with `decimals` fixed decimals and the separator given; "–" for a
+// value that is not finite.
+std::string FixedDecimals(double value, int decimals, const std::string &decimalSeparator)
 {
-    constexpr int RatioDecimals = 3;
-    std::string digits = std::isfinite(ratio)
-                             ? CDigits(ratio, std::chars_format::fixed, RatioDecimals)
-                             : std::string();
+    std::string digits =
+        std::isfinite(value) ? CDigits(value, std::chars_format::fixed, decimals) : std::string();
     if (digits.empty())
         return "\xE2\x80\x93"; // "–": no value
     DropSignOfZero(digits);
     const std::size_t point = digits.find('.');
     return digits.substr(0, point) + decimalSeparator + digits.substr(point + 1);
+}
+
+} // namespace
+
+std::string RatioText(double ratio, const std::string &decimalSeparator)
+{
+    constexpr int RatioDecimals = 3;
+    return FixedDecimals(ratio, RatioDecimals, decimalSeparator);
+}
+
+std::string TimeScaleText(double scale, const std::string &decimalSeparator)
+{
+    constexpr int ScaleDecimals = 2;
+    return FixedDecimals(scale, ScaleDecimals, decimalSeparator);
 }
 
 std::string FixedText(float value, int precision)

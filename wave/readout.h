@@ -36,6 +36,11 @@ std::string ReadOutText(const TReadOut &readOut, const std::string &decimalSepar
 // double; "–" for a value that is not finite.
 std::string RatioText(double ratio, const std::string &decimalSeparator);
 
+// How much slower than the speed chosen the picture runs (the time rule's
+// TimeStepScale), as the read-out shows it after its "x": two decimals
+// ("0.35"), the same rounding and separator as RatioText.
+std::string TimeScaleText(double scale, const std::string &decimalSeparator);
+
 // `value` with `precision` digits after a "." separator, of which only the
 // first 7 significant digits carry the value (the rest are zeros); a number
 // with more than 7 digits before the separator in scientific notation

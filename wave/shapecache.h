@@ -37,6 +37,10 @@ struct TMembraneSheets
     TFlatSheet Upper;
     TFlatSheet Lower;
     bool Kept;
+    // Grows each time the sheets are laid flat afresh (a load, a reload) or
+    // their caches are forgotten: the mix's tables, kept elsewhere, are
+    // made again when it changes.
+    std::uint32_t Lays;
 };
 
 // The string's factor sin((N + 1) pi x / S) at each corner, for the span,
@@ -46,4 +50,7 @@ struct TStringFactors
     double Factor[GMPMaxPolygons][4];
     std::int32_t Key[3];
     bool Valid;
+    // Grows with each mesh loaded and each time the caches are forgotten,
+    // as TMembraneSheets::Lays.
+    std::uint32_t Loads;
 };

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "wave/exactmodes.h"
+#include "wave/modemix.h"
 #include "wave/waveobjects.h"
 
 // Lays the mode shape of `kind` into its object(s): the envelopes when
@@ -17,6 +18,13 @@
 void ApplyShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire, double phase,
                 const TModeChoice &choice = {});
 
+// Lays the exact mode `index` of `kind` in, whatever counts the object
+// holds: what a mix of that one term at its own amplitude shows. The same
+// shapes, bit for bit, as ApplyShape in the exact modes with those counts
+// (and, for the circle's partner, sin(m theta) in place of cos(m theta)).
+void ApplyModeShape(TWaveObjects &objs, TWaveKind kind, bool fullField, bool filledWire,
+                    double phase, const TModeIndex &index);
+
 // The shapes on their own objects. The string's writes y. The membranes'
 // write z into the flat sheets and tilt both sheets from them into upper
 // and lower; the lower flat sheet is written only when fullField and not
@@ -27,6 +35,13 @@ void CircleShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, 
                  bool filledWire, double phase, const TModeChoice &choice = {});
 void SquareShape(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat, bool fullField,
                  bool filledWire, double phase);
+
+// The membranes' frame for a pass that writes z into the flat sheets (the
+// mix's): the sheets laid flat first if they are not yet, and after the
+// pass the drawn sheets tilted afresh from the flat ones whose Tilted is
+// false, the lower first.
+void PrepareSheets(const TWaveObject &upper, const TWaveObject &lower, TMembraneSheets &flat);
+void TiltSheets(TWaveObject &upper, TWaveObject &lower, TMembraneSheets &flat);
 
 // Lays both tilted sheets of a membrane flat into `flat`, as set-up and a
 // reload leave them, and forgets their factors.

@@ -8,9 +8,15 @@
 //   readout        numbers as the panel shows them
 //   exactmodes     the exact modes: the circle's Bessel modes, every mode's
 //                  frequency, where the nodes lie
+//   modemix        a mix of modes as data: the modes' indices, the terms
+//   mixmotion      a mix in motion: each term's phase, tau, the damping
+//   mixshape       the mix's shape pass: separable sums over the mesh
 #pragma once
 
 #include "wave/exactmodes.h"
+#include "wave/mixmotion.h"
+#include "wave/mixshape.h"
+#include "wave/modemix.h"
 #include "wave/readout.h"
 #include "wave/restgeometry.h"
 #include "wave/shapes.h"

@@ -150,6 +150,7 @@ void InitStringObject(TWaveObjects &objs, const std::string &dir)
     LoadMesh(objs.FStringObj, dir, StringMeshFile);
     SetStartValues(objs.FStringObj, StringStart);
     objs.FStringFactors.Valid = false; // a new mesh: new x
+    ++objs.FStringFactors.Loads;
 }
 
 void InitCircleObject(TWaveObjects &objs, const std::string &dir)

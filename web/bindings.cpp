@@ -22,6 +22,7 @@
 
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
+#include "sim/mixtext.h"
 #include "sim/orbitcamera.h"
 #include "sim/sceneoptions.h"
 #include "sim/simulation.h"
@@ -61,12 +62,32 @@ struct TWebState
     // page's description of the view.
     bool FullField;
     // The exact modes: the menu item, the nodal diameters' input, the
-    // read-out's second line, the too-fast warning.
+    // read-out's second line and the time rule's slowing of it.
     int Modes;
     bool DiametersShown;
     int Diameters;
     double FrequencyRatio;
-    bool TooFast;
+    double TimeStepScale;
+    // The mix shown (its terms: TKvelmar::MixTerms, read again when
+    // MixWrites grows).
+    bool MixShown;
+    int MixTerms;
+    unsigned MixWrites;
+};
+
+// One term of the current object's mix (TMixTerm), with its mode's
+// frequency ratio. The mode: the string's Nodes; the circle's Diameters
+// (m), Nodes (N) and Partner (its sin(m theta) mode); the rectangle's
+// Nodes (N) and Nodes2 (M).
+struct TWebMixTerm
+{
+    int Nodes;
+    int Nodes2;
+    int Diameters;
+    bool Partner;
+    double Amplitude;
+    double PhaseDeg;
+    double FrequencyRatio;
 };
 
 struct TWebMeshFault
@@ -230,7 +251,58 @@ public:
                 s.StepEnabled,      FSim.Running(),
                 FSim.FullField(),   int(s.Modes),
                 s.DiametersShown,   s.Diameters,
-                s.FrequencyRatio,   s.TooFast};
+                s.FrequencyRatio,   s.TimeStepScale,
+                s.MixShown,         s.MixTerms,
+                s.MixWrites};
+    }
+
+    // --- The mix of modes (the current object's) ------------------------------
+
+    // Adds or replaces the term of that mode; false, changing nothing, for
+    // a mode or value the object cannot take.
+    bool SetMixTerm(int nodes, int nodes2, int diameters, bool partner, double amplitude,
+                    double phaseDeg)
+    {
+        bool done = false;
+        Run([&] {
+            done = FSim.SetMixTerm({{nodes, nodes2, diameters, partner}, amplitude, phaseDeg});
+        });
+        return done;
+    }
+    bool RemoveMixTerm(int nodes, int nodes2, int diameters, bool partner)
+    {
+        bool done = false;
+        Run([&] { done = FSim.RemoveMixTerm({nodes, nodes2, diameters, partner}); });
+        return done;
+    }
+    void ClearMix()
+    {
+        Run([this] { FSim.ClearMix(); });
+    }
+    void ShowSingleMode()
+    {
+        Run([this] { FSim.ShowSingleMode(); });
+    }
+    // The terms, in the modes' order.
+    std::vector<TWebMixTerm> MixTerms() const
+    {
+        std::vector<TWebMixTerm> terms;
+        const TModeMix &mix = FSim.Mix();
+        for (const TMixTerm &t : mix)
+            terms.push_back({t.Index.Nodes, t.Index.Nodes2, t.Index.Diameters, t.Index.Partner,
+                             t.Amplitude, t.PhaseDeg, ModeRatio(mix.Kind(), t.Index)});
+        return terms;
+    }
+    // The mix as the address's mix= writes it (sim/mixtext: it reads back
+    // to the same terms, bit for bit); empty when no mix is shown.
+    std::string MixText() const
+    {
+        return FSim.State().MixShown ? ::MixText(FSim.Mix()) : std::string();
+    }
+    // The time rule's "x 0.35" number with the page's decimal separator.
+    std::string TimeScaleText(const std::string &separator) const
+    {
+        return ::TimeScaleText(FSim.State().TimeStepScale, separator);
     }
 
     // The read-out's number with the page's decimal separator.
@@ -482,7 +554,18 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .field("diametersShown", &TWebState::DiametersShown)
         .field("diameters", &TWebState::Diameters)
         .field("frequencyRatio", &TWebState::FrequencyRatio)
-        .field("tooFast", &TWebState::TooFast);
+        .field("timeStepScale", &TWebState::TimeStepScale)
+        .field("mixShown", &TWebState::MixShown)
+        .field("mixTerms", &TWebState::MixTerms)
+        .field("mixWrites", &TWebState::MixWrites);
+    value_object<TWebMixTerm>("MixTerm")
+        .field("nodes", &TWebMixTerm::Nodes)
+        .field("nodes2", &TWebMixTerm::Nodes2)
+        .field("diameters", &TWebMixTerm::Diameters)
+        .field("partner", &TWebMixTerm::Partner)
+        .field("amplitude", &TWebMixTerm::Amplitude)
+        .field("phaseDeg", &TWebMixTerm::PhaseDeg)
+        .field("frequencyRatio", &TWebMixTerm::FrequencyRatio);
     value_object<TWebMeshFault>("MeshFault")
         .field("code", &TWebMeshFault::Code)
         .field("path", &TWebMeshFault::Path)
@@ -521,6 +604,7 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .field("zoomStepsPerDoubling", &TWebLimits::ZoomStepsPerDoubling)
         .field("maxDiameters", &TWebLimits::MaxDiameters);
     register_vector<TWebMeshFault>("MeshFaults");
+    register_vector<TWebMixTerm>("MixTerms");
     register_vector<std::string>("Strings");
 
     class_<TKvelmar>("Kvelmar")
@@ -543,6 +627,13 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("controlState", &TKvelmar::State)
         .function("wavelengthText", &TKvelmar::WavelengthText)
         .function("frequencyRatioText", &TKvelmar::FrequencyRatioText)
+        .function("timeScaleText", &TKvelmar::TimeScaleText)
+        .function("setMixTerm", &TKvelmar::SetMixTerm)
+        .function("removeMixTerm", &TKvelmar::RemoveMixTerm)
+        .function("clearMix", &TKvelmar::ClearMix)
+        .function("showSingleMode", &TKvelmar::ShowSingleMode)
+        .function("mixTerms", &TKvelmar::MixTerms)
+        .function("mixText", &TKvelmar::MixText)
         .function("giveOption", &TKvelmar::GiveOption)
         .function("setUpScene", &TKvelmar::SetUpScene)
         .function("setViewSize", &TKvelmar::SetViewSize)

@@ -163,9 +163,13 @@ QString ReadOutCaption(const TControlState &s)
 }
 QString RatioCaption(const TControlState &s)
 {
-    return QString::fromUtf8("f / f₁ = ") +
-           QString::fromStdString(
-               RatioText(s.FrequencyRatio, QLocale().decimalPoint().toStdString()));
+    const std::string separator = QLocale().decimalPoint().toStdString();
+    QString caption = QString::fromUtf8("f / f₁ = ") +
+                      QString::fromStdString(RatioText(s.FrequencyRatio, separator));
+    if (s.TimeStepScale < 1)
+        caption += QString::fromUtf8("  × ") +
+                   QString::fromStdString(TimeScaleText(s.TimeStepScale, separator));
+    return caption;
 }
 
 // Every control shows what the simulation's control state says.
@@ -222,8 +226,6 @@ void CheckShowsControlState(const TFoForm &f)
     QCOMPARE(Spin(f, "AtmeroSpin")->value(), s.Diameters);
     QCOMPARE(Label(f, "FrekvenciaCimke")->isVisibleTo(panel), s.Modes == TModes::Exact);
     QCOMPARE(Label(f, "FrekvenciaCimke")->text(), RatioCaption(s));
-    const QString status = Find<QStatusBar>(f, "StatusBar1")->currentMessage();
-    QCOMPARE(status.contains(QString::fromUtf8("túl gyors")), s.TooFast);
     const char *speedItems[] = {"NegyedSebesseg", "FelSebesseg", "NormalSebesseg", "DuplaSebesseg"};
     for (int i = 0; i < 4; ++i)
         QCOMPARE(Item(f, speedItems[i])->isChecked(), int(s.Speed) == i);
@@ -922,8 +924,8 @@ private slots:
     // below its node count, in the place of the rectangle's nodal lines,
     // and the ratio's line under the wavelength, all inside the panel; the
     // window keeps its size. The view shows what --render --modes exact
-    // draws, and the status bar warns of a swing too fast to follow until
-    // a slower speed is chosen.
+    // draws, and the ratio's line says how much the time rule slows a swing
+    // too fast to follow, until a slower speed is chosen.
     void exactModesInTheWindow()
     {
         auto f = MakeForm();
@@ -974,16 +976,13 @@ private slots:
         QCOMPARE(QImage(options.RenderFile).convertToFormat(QImage::Format_RGB32),
                  f->View()->LastFrame().convertToFormat(QImage::Format_RGB32));
 
-        // (5, 4) at 9.239 times the fundamental's rate: too fast at normal
-        // speed, not at half speed.
-        QStatusBar *status = Find<QStatusBar>(*f, "StatusBar1");
+        // (5, 4) at 9.239 times the fundamental's rate: slowed at normal
+        // speed to (pi / 4) / 0.9239 of it, not at half speed.
         Spin(*f, "NodeSpin")->setValue(4);
         diameters->setValue(5);
-        QCOMPARE(status->currentMessage(),
-                 QString::fromUtf8("A rezgés túl gyors ahhoz, hogy a szem kövesse – lassabb "
-                                   "sebesség: Szimuláció › Sebesség"));
+        QCOMPARE(Label(*f, "FrekvenciaCimke")->text(), QString::fromUtf8("f / f₁ = 9.239  × 0.85"));
         Item(*f, "FelSebesseg")->trigger();
-        QCOMPARE(status->currentMessage(), QString());
+        QCOMPARE(Label(*f, "FrekvenciaCimke")->text(), QString::fromUtf8("f / f₁ = 9.239"));
         CheckShowsControlState(*f);
 
         // The rectangle has no diameters: its nodal lines come back.

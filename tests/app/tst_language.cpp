@@ -206,20 +206,14 @@ void TestLanguage::stateTextsFollow()
     Find<QAction>("Start")->trigger();
     QCOMPARE(Item("Start"), QString("Start"));
 
-    // The ratio's line keeps its number; the status bar's warning of a
-    // swing too fast to follow (the string's N = 8 at nine times the
-    // fundamental's rate) takes the language too.
+    // The ratio's line keeps its number and the time rule's slowing (the
+    // string's N = 8 at nine times the fundamental's rate: (pi / 4) / 0.9).
     Find<QAction>("PontosModusok")->trigger();
     Find<QAction>("Hur")->trigger();
     Find<QSpinBox>("NodeSpin")->setValue(8);
-    QCOMPARE(Label("FrekvenciaCimke"), QString::fromUtf8("f / f₁ = 9.000"));
-    auto status = [this] { return Find<QStatusBar>("StatusBar1")->currentMessage(); };
-    QVERIFY2(status().contains(QString::fromUtf8("Szimuláció › Sebesség")), qPrintable(status()));
+    QCOMPARE(Label("FrekvenciaCimke"), QString::fromUtf8("f / f₁ = 9.000  × 0.87"));
     Choose("English");
-    QCOMPARE(Label("FrekvenciaCimke"), QString::fromUtf8("f / f₁ = 9.000"));
-    QVERIFY2(status().contains(QString::fromUtf8("too fast")) &&
-                 status().contains(QString::fromUtf8("Simulation › Speed")),
-             qPrintable(status()));
+    QCOMPARE(Label("FrekvenciaCimke"), QString::fromUtf8("f / f₁ = 9.000  × 0.87"));
 }
 
 void TestLanguage::choiceIsRemembered()

@@ -54,6 +54,12 @@ QString Parsed(const TCommandLine &options)
         set << QString("turn=%1,%2").arg(scene.Yaw).arg(scene.Pitch);
     if (scene.Zoom != start.Zoom)
         set << QString("zoom=%1").arg(scene.Zoom);
+    if (!scene.Mix.Empty())
+        set << "mix=" + QString::fromStdString(MixText(scene.Mix));
+    if (options.StartObject != defaults.StartObject)
+        set << QString("start-object=%1").arg(int(options.StartObject));
+    if (!options.StartMix.Empty())
+        set << "start-mix=" + QString::fromStdString(MixText(options.StartMix));
     return set.join(' ');
 }
 
@@ -111,6 +117,24 @@ void TestCommandLine::results_data()
     QTest::newRow("stray argument") << QStringList{"picture.png"} << error << QString();
     QTest::newRow("object without render")
         << QStringList{"--object", "circle"} << error << QString();
+    // A mix: for --render (the exact modes with it) and for the window,
+    // with its object; refused with the classic modes asked for.
+    QTest::newRow("mix") << QStringList{"--render", "a.png", "--object",
+                                        "circle",   "--mix", "2,1;2,1,s@-90"}
+                         << run << "render=a.png object=1 scene-modes=1 mix=2,1;2,1,s@-90";
+    QTest::newRow("mix as name=value")
+        << QStringList{"--describe", "--mix=4:-0.5"} << run << "describe scene-modes=1 mix=4:-0.5";
+    QTest::newRow("mix for the window") << QStringList{"--object", "square", "--mix", "1,1:0.5"}
+                                        << run << "start-object=2 start-mix=1,1:0.5";
+    QTest::newRow("mix for the window, the string")
+        << QStringList{"--mix", "0;2"} << run << "start-mix=0;2";
+    QTest::newRow("mix for the window, bad") << QStringList{"--mix", "0,2"} << error << QString();
+    QTest::newRow("mix for the window, classic")
+        << QStringList{"--modes", "classic", "--mix", "1"} << error << QString();
+    QTest::newRow("mix with classic")
+        << QStringList{"--describe", "--modes", "classic", "--mix", "1"} << error << QString();
+    QTest::newRow("negative turn as name=value")
+        << QStringList{"--describe", "--turn=-30,10"} << run << "describe turn=-30,10";
     QTest::newRow("frames without render") << QStringList{"--frames", "3"} << error << QString();
     QTest::newRow("render") << QStringList{"--render", "a.png"} << run << "render=a.png";
     QTest::newRow("render gif") << QStringList{"--render", "a.gif"} << run << "render=a.gif";
@@ -421,6 +445,25 @@ void TestCommandLine::messages_data()
         "--diameters needs --modes exact: the classic modes have no such count.");
     row("diameters on the string", {"--modes", "exact", "--diameters", "1"},
         "--diameters belongs to the circle.");
+    const QString mixTakes =
+        "--mix takes terms INDEX[:AMPLITUDE][@PHASE] separated by \";\", INDEX a mode of the "
+        "object (N for the string, m,N or m,N,s for the circle, N,M for the square membrane), "
+        "AMPLITUDE from -1 to 1, PHASE in degrees, each mode once, such as 2,1;2,1,s@-90, ";
+    const std::pair<const char *, const char *> mixes[] = {
+        {"3,0;;4,0", "not \"3,0;;4,0\": term 2 is empty."},
+        {"0,1,s", "not \"0,1,s\": term 1 names no mode of the object."},
+        {"2,1:1.5", "not \"2,1:1.5\": term 1 has a value out of range."},
+        {"2,x", "not \"2,x\": term 1 has a number that does not read."},
+        {"2,1;2,1", "not \"2,1;2,1\": term 2 repeats a mode given before."},
+    };
+    for (const auto &[mix, why] : mixes)
+        QTest::newRow(mix) << QStringList{"--render", "a.png", "--object", "circle", "--mix", mix}
+                           << mixTakes + why;
+    QTest::newRow("mix on the string")
+        << QStringList{"--render", "a.png", "--mix", "1,2"}
+        << mixTakes + "not \"1,2\": term 1 gives the string a second index: its modes have one.";
+    row("mix in the classic modes", {"--modes", "classic", "--mix", "1"},
+        "--mix is made of the exact modes: leave out --modes classic.");
 }
 
 void TestCommandLine::messages()

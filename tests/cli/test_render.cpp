@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <clocale>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "gifdecoder.h"
@@ -662,39 +663,74 @@ void TestRender::describeGivesTheFacts_data()
     };
     row("start", {},
         R"({"object":"string","display":"wireframe","state":"still","modes":"classic",
-            "nodes":0,"size":1,"wavelength_nm":2,"frequency_ratio":1,"nodal_lines_x":[]})");
+            "nodes":0,"size":1,"wavelength_nm":2,"frequency_ratio":1,"nodal_lines_x":[],
+            "time_step_scale":1})");
     row("string exact, N 3, running",
         {"--modes", "exact", "--nodes", "3", "--size", "0.5", "--state", "running"},
         R"({"object":"string","display":"wireframe","state":"running","modes":"exact",
             "nodes":3,"size":0.5,"wavelength_nm":0.25,"frequency_ratio":4,
-            "nodal_lines_x":[0.25,0.5,0.75]})");
+            "nodal_lines_x":[0.25,0.5,0.75],
+            "mix":[{"mode":[3],"amplitude":1,"phase_deg":0,"frequency_ratio":4}],
+            "time_step_scale":1})");
     row("circle classic, N 2",
         {"--object", "circle", "--display", "filled", "--nodes", "2", "--state", "full-field"},
         R"({"object":"circle","display":"filled","state":"full-field","modes":"classic",
             "nodes":2,"diameters":0,"size":1,"wavelength_nm":0.6666666666666666,
-            "frequency_ratio":1,"nodal_circles":[0.2,0.6],"nodal_diameters_deg":[]})");
+            "frequency_ratio":1,"nodal_circles":[0.2,0.6],"nodal_diameters_deg":[],
+            "time_step_scale":1})");
     row("circle exact (2, 1)",
         {"--modes", "exact", "--object", "circle", "--nodes", "1", "--diameters", "2"},
         R"({"object":"circle","display":"wireframe","state":"still","modes":"exact",
             "nodes":1,"diameters":2,"size":1,"wavelength_nm":0.7464658506,
             "frequency_ratio":3.5001474903,"nodal_circles":[0.6101310852],
-            "nodal_diameters_deg":[45,135]})");
+            "nodal_diameters_deg":[45,135],
+            "mix":[{"mode":[2,1],"partner":"cos","amplitude":1,"phase_deg":0,
+                    "frequency_ratio":3.5001474903}],
+            "time_step_scale":1})");
     row("circle exact (3, 0), 0.5 nm",
         {"--modes", "exact", "--object", "circle", "--diameters", "3", "--size", "0.5"},
         R"({"object":"circle","display":"wireframe","state":"still","modes":"exact",
             "nodes":0,"diameters":3,"size":0.5,"wavelength_nm":0.4924001467,
             "frequency_ratio":2.6530664045,"nodal_circles":[],
-            "nodal_diameters_deg":[30,90,150]})");
+            "nodal_diameters_deg":[30,90,150],
+            "mix":[{"mode":[3,0],"partner":"cos","amplitude":1,"phase_deg":0,
+                    "frequency_ratio":2.6530664045}],
+            "time_step_scale":1})");
     row("circle exact (0, 2)", {"--modes", "exact", "--object", "circle", "--nodes", "2"},
         R"({"object":"circle","display":"wireframe","state":"still","modes":"exact",
             "nodes":2,"diameters":0,"size":1,"wavelength_nm":0.7260668894,
             "frequency_ratio":3.5984846739,"nodal_circles":[0.2778947503,0.6378844084],
-            "nodal_diameters_deg":[]})");
+            "nodal_diameters_deg":[],
+            "mix":[{"mode":[0,2],"partner":"cos","amplitude":1,"phase_deg":0,
+                    "frequency_ratio":3.5984846739}],
+            "time_step_scale":1})");
     row("square exact (2, 1)",
         {"--modes", "exact", "--object", "square", "--nodes-v", "2", "--nodes-f", "1"},
         R"({"object":"square","display":"wireframe","state":"still","modes":"exact",
             "nodes_v":2,"nodes_f":1,"size":1,"wavelength_nm":0.4,"frequency_ratio":2.2360679775,
-            "nodal_lines_x":[0.3333333333,0.6666666667],"nodal_lines_y":[0.5]})");
+            "nodal_lines_x":[0.3333333333,0.6666666667],"nodal_lines_y":[0.5],
+            "mix":[{"mode":[2,1],"amplitude":1,"phase_deg":0,"frequency_ratio":2.2360679775}],
+            "time_step_scale":1})");
+    // A mix: its terms slowest first (j_{0,1} / j_{0,1} = 1 before
+    // j_{2,1} / j_{0,1} = 5.1356223018 / 2.4048255577), the mode and its partner in
+    // the modes' order; amplitude 0 left out; the exact modes switched on.
+    row("circle mix", {"--object", "circle", "--mix", "2,0:-0.5;1,0,s:0@3;0,0:0.25@90"},
+        R"({"object":"circle","display":"wireframe","state":"still","modes":"exact",
+            "nodes":0,"diameters":0,"size":1,"wavelength_nm":2.6127405737,
+            "frequency_ratio":1,"nodal_circles":[],"nodal_diameters_deg":[],
+            "mix":[{"mode":[0,0],"partner":"cos","amplitude":0.25,"phase_deg":90,
+                    "frequency_ratio":1},
+                   {"mode":[2,0],"partner":"cos","amplitude":-0.5,"phase_deg":0,
+                    "frequency_ratio":2.1355487866}],
+            "time_step_scale":1})");
+    // The string's N = 10 swings 11 times as fast as N = 0: at normal speed
+    // tau is slowed to (pi / 4) / 1.1 of the speed's step.
+    row("string mix, slowed", {"--mix", "10@-90;0:0.5"},
+        R"({"object":"string","display":"wireframe","state":"still","modes":"exact",
+            "nodes":0,"size":1,"wavelength_nm":2,"frequency_ratio":1,"nodal_lines_x":[],
+            "mix":[{"mode":[0],"amplitude":0.5,"phase_deg":0,"frequency_ratio":1},
+                   {"mode":[10],"amplitude":1,"phase_deg":-90,"frequency_ratio":11}],
+            "time_step_scale":0.7139983304})");
 }
 
 void TestRender::describeGivesTheFacts()
@@ -710,19 +746,30 @@ void TestRender::describeGivesTheFacts()
     const QJsonObject wanted = QJsonDocument::fromJson(expected.toUtf8()).object();
     QVERIFY(!wanted.isEmpty());
     QCOMPARE(actual.keys(), wanted.keys());
-    auto same = [](const QJsonValue &a, const QJsonValue &b) {
-        return a.isDouble() && b.isDouble() ? std::fabs(a.toDouble() - b.toDouble()) < 1e-9
-                                            : a == b;
+    // Numbers to 1e-9, lists and objects (the mix's terms) element by element.
+    std::function<bool(const QJsonValue &, const QJsonValue &)> same;
+    same = [&same](const QJsonValue &a, const QJsonValue &b) {
+        if (a.isDouble() && b.isDouble())
+            return std::fabs(a.toDouble() - b.toDouble()) < 1e-9;
+        if (a.isArray() && b.isArray()) {
+            const QJsonArray x = a.toArray(), y = b.toArray();
+            bool equal = x.size() == y.size();
+            for (qsizetype i = 0; equal && i < x.size(); ++i)
+                equal = same(x[i], y[i]);
+            return equal;
+        }
+        if (a.isObject() && b.isObject()) {
+            const QJsonObject x = a.toObject(), y = b.toObject();
+            bool equal = x.keys() == y.keys();
+            for (const QString &key : y.keys())
+                equal = equal && same(x[key], y[key]);
+            return equal;
+        }
+        return a == b;
     };
-    for (const QString &key : wanted.keys()) {
-        const QJsonValue a = actual[key];
-        const QJsonValue b = wanted[key];
-        bool equal =
-            a.isArray() && b.isArray() ? a.toArray().size() == b.toArray().size() : same(a, b);
-        for (qsizetype i = 0; equal && a.isArray() && i < a.toArray().size(); ++i)
-            equal = same(a.toArray()[i], b.toArray()[i]);
-        QVERIFY2(equal, qPrintable(key + ": " + QString::fromUtf8(run.output)));
-    }
+    for (const QString &key : wanted.keys())
+        QVERIFY2(same(actual[key], wanted[key]),
+                 qPrintable(key + ": " + QString::fromUtf8(run.output)));
 }
 
 // --describe draws nothing and says the same in every language: no file,

@@ -19,8 +19,9 @@
 //     frames given, or 0 when none were;
 //   - applied to a simulation at its start, an accepted request shows the
 //     scene it asks for: the object, display, state, modes, counts, size
-//     (by the size rule) and view; and the frames of its period are those
-//     the simulation counts.
+//     (by the size rule), view and mix of modes (the mix written as text
+//     reads back to the same); and the frames of its period are those the
+//     simulation counts.
 //
 // The simulation is loaded once, with coarse meshes of the three objects
 // (KVELMAR_FUZZ_MESH_DIR, kvelmar_meshgen --coarse), and brought back to
@@ -111,6 +112,10 @@ void CheckRefusal(const TOptionFault &fault, const TSceneOptionTexts &texts,
     Check(static_cast<std::size_t>(fault.Option) < SceneOptionCount);
     Check(texts.Given(fault.Option));
     const TSceneOptionInfo &info = SceneOptionInfo(fault.Option);
+    // A mix's refusal says which term and why; no other refusal does.
+    Check(bool(fault.Mix) ==
+          (fault.Problem == TOptionProblem::BadValue && fault.Option == TSceneOption::Mix));
+    Check(fault.Mix.Term >= 0);
     switch (fault.Problem) {
     case TOptionProblem::BadValue:
         break;
@@ -187,6 +192,12 @@ void CheckApplied(const TSceneRequest &request)
     Check(SameTurn(sim.Camera().Yaw(), request.Yaw) && sim.Camera().Pitch() == request.Pitch &&
           sim.Camera().Zoom() == request.Zoom);
     Check(FramesPerPeriod(request) == sim.FramesPerPeriod());
+    Check(sim.State().MixShown == !request.Mix.Empty());
+    if (!request.Mix.Empty()) {
+        Check(request.Modes == TModes::Exact && sim.Mix() == request.Mix);
+        TModeMix again(request.Object);
+        Check(!ReadMixText(MixText(request.Mix), request.Object, again) && again == request.Mix);
+    }
 }
 
 const char *Outcome = "none";

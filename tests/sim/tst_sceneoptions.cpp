@@ -326,6 +326,129 @@ private slots:
             QCOMPARE(int(fault.Other), other);
     }
 
+    // A mix's terms: good ones as the mix they make, written back in the
+    // modes' order with the defaults left out; bad ones by their problem
+    // and the term, counted from 1. Whatever the object, the reader names
+    // --mix and switches the exact modes on unless the classic ones are
+    // asked for.
+    void mixTerms_data()
+    {
+        QTest::addColumn<QString>("object");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("problem"); // TMixTextProblem
+        QTest::addColumn<int>("term");
+        QTest::addColumn<QString>("written");
+        using M = TMixTextProblem;
+        auto good = [](const char *name, const char *object, const char *text,
+                       const char *written) {
+            QTest::newRow(name) << object << text << int(M::None) << 0 << written;
+        };
+        auto bad = [](const char *name, const char *object, const char *text, M problem, int term) {
+            QTest::newRow(name) << object << text << int(problem) << term << QString();
+        };
+        good("string one", "string", "3", "3");
+        good("string defaults written out", "string", "3:1@0", "3");
+        good("string sorted", "string", "10:-0.5@90;0:0.25", "0:0.25;10:-0.5@90");
+        good("string white space", "string", " 2 : 0.5 @ -30 ; 4 ", "2:0.5@-30;4");
+        good("string negative zeros", "string", "1:-0@-0", "1:-0@-0");
+        good("string phase any size", "string", "5@7200.25", "5@7200.25");
+        good("string exponent", "string", "5:5e-1", "5:0.5");
+        good("circle rotating", "circle", "2,1:1;2,1,s:1@-90", "2,1;2,1,s@-90");
+        good("circle partner before its mode", "circle", "1,0,s;1,0;0,10", "0,10;1,0;1,0,s");
+        good("circle corners", "circle", "5,10,s:-1;0,0:1", "0,0;5,10,s:-1");
+        good("square", "square", "5,0;0,5:0", "0,5:0;5,0");
+        bad("empty text", "string", "", M::EmptyTerm, 1);
+        bad("empty term", "string", "1;;2", M::EmptyTerm, 2);
+        bad("trailing separator", "circle", "1,1;", M::EmptyTerm, 2);
+        bad("blank term", "square", "1,1; ", M::EmptyTerm, 2);
+        bad("string second index", "string", "1,2", M::SecondIndex, 1);
+        bad("string count above", "string", "11", M::OutOfRange, 1);
+        bad("string count below", "string", "-1", M::OutOfRange, 1);
+        bad("string count fraction", "string", "1.5", M::BadNumber, 1);
+        bad("string count word", "string", "two", M::BadNumber, 1);
+        bad("amplitude above", "string", "1:1.01", M::OutOfRange, 1);
+        bad("amplitude below", "string", "0;1:-1.5", M::OutOfRange, 2);
+        bad("amplitude empty", "string", "1:", M::BadNumber, 1);
+        bad("amplitude comma", "string", "1:0,5", M::BadNumber, 1);
+        bad("amplitude not a number", "string", "1:nan", M::BadNumber, 1);
+        bad("phase empty", "string", "1@", M::BadNumber, 1);
+        bad("phase infinite", "string", "1@inf", M::BadNumber, 1);
+        bad("phase twice", "string", "1@2@3", M::BadNumber, 1);
+        bad("phase before amplitude", "string", "1@2:0.5", M::BadNumber, 1);
+        bad("string repeated", "string", "1;2;1:0.5", M::RepeatedIndex, 3);
+        bad("circle one count", "circle", "2", M::UnknownIndex, 1);
+        bad("circle four parts", "circle", "2,1,s,s", M::UnknownIndex, 1);
+        bad("circle no partner for m 0", "circle", "0,1,s", M::UnknownIndex, 1);
+        bad("circle partner word", "circle", "1,1,sin", M::UnknownIndex, 1);
+        bad("circle m above", "circle", "6,0", M::OutOfRange, 1);
+        bad("circle N above", "circle", "0,11", M::OutOfRange, 1);
+        bad("circle repeated partner", "circle", "1,1,s;1,1;1,1,s", M::RepeatedIndex, 3);
+        bad("square one count", "square", "2", M::UnknownIndex, 1);
+        bad("square three counts", "square", "1,2,3", M::UnknownIndex, 1);
+        bad("square M above", "square", "0,6", M::OutOfRange, 1);
+        bad("square empty count", "square", "1,", M::BadNumber, 1);
+    }
+
+    void mixTerms()
+    {
+        QFETCH(QString, object);
+        QFETCH(QString, text);
+        QFETCH(int, problem);
+        QFETCH(int, term);
+        QFETCH(QString, written);
+        TSceneOptions options;
+        const TOptionFault fault = Read({"object=" + object, "mix=" + text}, options);
+        if (problem != int(TMixTextProblem::None)) {
+            QCOMPARE(int(fault.Problem), int(P::BadValue));
+            QCOMPARE(int(fault.Option), int(O::Mix));
+            QCOMPARE(int(fault.Mix.Problem), problem);
+            QCOMPARE(fault.Mix.Term, term);
+            return;
+        }
+        QVERIFY(!fault);
+        QCOMPARE(options.Scene.Modes, TModes::Exact);
+        QCOMPARE(QString::fromStdString(MixText(options.Scene.Mix)), written);
+        QVERIFY(IsValid(options.Scene));
+        // What is written reads back to the same mix, bit for bit.
+        TModeMix again(options.Scene.Object);
+        QVERIFY(!ReadMixText(written.toStdString(), options.Scene.Object, again));
+        QVERIFY(again == options.Scene.Mix);
+        for (int k = 0; k < again.Count(); ++k)
+            QVERIFY(std::signbit(again.Term(k).PhaseDeg) ==
+                    std::signbit(options.Scene.Mix.Term(k).PhaseDeg));
+        // With the classic modes asked for, the mix is refused; with the
+        // exact ones, taken.
+        TSceneOptions classic;
+        const TOptionFault refused =
+            Read({"object=" + object, "modes=classic", "mix=" + text}, classic);
+        QCOMPARE(int(refused.Problem), int(P::NotInModes));
+        QCOMPARE(int(refused.Option), int(O::Mix));
+        TSceneOptions exact;
+        QVERIFY(!Read({"modes=exact", "mix=" + text, "object=" + object}, exact));
+        QVERIFY(exact.Scene.Mix == options.Scene.Mix);
+    }
+
+    // Any term's amplitude and phase, written as text, read back to the
+    // same bits: the address's round trip.
+    void mixTextRoundTrip()
+    {
+        QRandomGenerator random(31);
+        for (int round = 0; round < 200; ++round) {
+            const TWaveKind kind = TWaveKind(round % 3);
+            TModeMix mix(kind);
+            for (int k = 0; k < 8; ++k) {
+                const TModeIndex index = ModeAt(kind, random.bounded(ModeCount(kind)));
+                const double amplitude = random.generateDouble() * 2 - 1;
+                const double phase = (random.generateDouble() - 0.5) * std::pow(10, k % 6);
+                QVERIFY(mix.Set({index, amplitude, phase}));
+            }
+            const std::string text = MixText(mix);
+            TModeMix back(kind);
+            QVERIFY2(!ReadMixText(text, kind, back), text.c_str());
+            QVERIFY2(back == mix, text.c_str());
+        }
+    }
+
     // What is not given keeps the value it had; the last text set counts.
     void untouchedAndLast()
     {

@@ -8,6 +8,8 @@
 // full-field one because the view is turned a little before each frame, as
 // a drag over a still picture turns it (back to the start view every
 // second frame, so both the start view's path and the turned one draw).
+// Mixes of every mode of each object too, running (with a step back and
+// forth while paused) and as a full field.
 #include <QTest>
 
 #include "common/countingnew.h"
@@ -70,6 +72,39 @@ private slots:
             }
         }
         QCOMPARE(sim->State().Diameters, 3);
+
+        for (TWaveKind object : {wkString, wkCircle, wkSquare}) {
+            sim->SelectObject(object);
+            if (object != wkString)
+                sim->SetDisplay(TDisplay::Filled);
+            TModeMix mix(object);
+            for (int order = 0; order < ModeCount(object); ++order)
+                mix.Set({ModeAt(object, order), 0.1, 3.0 * order});
+            QVERIFY(sim->SetMix(mix));
+            for (int state = 0; state < 2; ++state) {
+                if (state == 0 && !sim->Running())
+                    sim->StartPause();
+                if (state == 1)
+                    sim->ShowFullField();
+                composer.RenderFrame(); // makes the mix's tables for this mesh
+                const std::uint64_t presentedBefore = presented;
+                const long before = CountedAllocations();
+                for (int frame = 0; frame < FramesMeasured; ++frame) {
+                    if (state == 1)
+                        sim->TurnView(frame % 2 == 0 ? 1 : -1, 0);
+                    if (composer.FrameChanged())
+                        composer.RenderFrame();
+                }
+                QCOMPARE(presented - presentedBefore, std::uint64_t(FramesMeasured));
+                if (state == 0) {
+                    sim->StartPause();
+                    sim->StepBack();
+                    sim->StepForward();
+                    composer.RenderFrame();
+                }
+                QCOMPARE(CountedAllocations() - before, 0L);
+            }
+        }
     }
 };
 

@@ -98,7 +98,8 @@ private slots:
         QCOMPARE(ReadOut(s), QString("2.00"));
         QCOMPARE(s.Size, 1.0f);
         QCOMPARE(s.Modes, TModes::Classic);
-        QVERIFY(!s.DiametersShown && s.Diameters == 0 && !s.TooFast);
+        QVERIFY(!s.DiametersShown && s.Diameters == 0 && s.TimeStepScale == 1);
+        QVERIFY(!s.MixShown && s.MixTerms == 0 && s.MixWrites == 0);
         QCOMPARE(s.FrequencyRatio, 1.0);
         QVERIFY(!rig.Sim.FrameWanted()); // set-up runs no input handler
         QCOMPARE(rig.FramesAtOnce, 0);
@@ -553,12 +554,15 @@ private slots:
             QVERIFY(s.NodesF >= 0 && s.NodesF <= TSimulation::MaxNodeLines);
             QVERIFY(s.Diameters >= 0 && s.Diameters <= TSimulation::MaxDiameters);
             QCOMPARE(s.DiametersShown, s.Modes == TModes::Exact && sim.Kind() == wkCircle);
-            QVERIFY(!s.TooFast || s.Modes == TModes::Exact);
+            QVERIFY(s.TimeStepScale == 1 || s.Modes == TModes::Exact);
             QVERIFY(std::isfinite(s.FrequencyRatio) && s.FrequencyRatio >= 1);
-            // Each mode steps at its ratio times the speed's step; in the
-            // classic modes every mode at the speed's step.
+            // Each mode steps at its ratio times the speed's step, slowed
+            // to a quarter of pi where that passes it; in the classic modes
+            // every mode at the speed's step.
             const double ratio = s.Modes == TModes::Classic ? 1 : s.FrequencyRatio;
-            QVERIFY(std::abs(sim.PhaseStep() - ratio * double(PhaseStepOf(s.Speed))) < 1e-12);
+            const double wanted = ratio * double(PhaseStepOf(s.Speed));
+            QVERIFY(std::abs(sim.PhaseStep() - std::min(wanted, std::numbers::pi / 4)) < 1e-12);
+            QVERIFY(std::abs(s.TimeStepScale - sim.PhaseStep() / wanted) < 1e-12);
             // A lower sheet keeps its upper sheet's size, counts and depth.
             for (TWaveKind kind : {wkCircle, wkSquare}) {
                 const TWaveObject &upper = sim.Objects().Upper(kind);
@@ -758,7 +762,8 @@ private slots:
     // What the modes item and the nodal diameters' input leave: where the
     // input is shown, the count it holds (the circle's, kept while hidden,
     // back to none when Stop reloads the circle), the read-out's two lines
-    // and the "too fast" fact. The ratios and wavelengths by hand from the
+    // and the time rule's scale ((pi / 4) / (r s) past a quarter of pi a
+    // frame: 0.785398 / 0.8 and 0.785398 / 0.9239). The ratios and wavelengths by hand from the
     // zeros of Abramowitz and Stegun's table 9.5: f / f1 = j_{m,N+1} /
     // j_{0,1}, lambda = 2 pi Size / j_{m,N+1}.
     void exactModesTable_data()
@@ -769,44 +774,44 @@ private slots:
         QTest::addColumn<int>("diameters");
         QTest::addColumn<QString>("ratio");
         QTest::addColumn<QString>("readOut");
-        QTest::addColumn<bool>("tooFast");
+        QTest::addColumn<QString>("scale");
         auto row = [](const char *seq, bool exact, bool shown, int diameters, const char *ratio,
-                      const char *readOut, bool tooFast) {
+                      const char *readOut, const char *scale) {
             QTest::newRow(seq) << QString(seq) << exact << shown << diameters << QString(ratio)
-                               << QString(readOut) << tooFast;
+                               << QString(readOut) << QString(scale);
         };
-        row("", false, false, 0, "1.000", "2.00", false);
+        row("", false, false, 0, "1.000", "2.00", "1.00");
         // The string and the rectangle: their own frequencies, the same
         // wavelengths; no diameters.
-        row("Pontos", true, false, 0, "1.000", "2.00", false);
-        row("Pontos nodes=3", true, false, 0, "4.000", "0.50", false);
-        row("Pontos Tegla v=2", true, false, 0, "1.612", "0.55", false);
-        row("Pontos Tegla v=1 f=1 m=3", true, false, 0, "2.000", "0.45", false);
+        row("Pontos", true, false, 0, "1.000", "2.00", "1.00");
+        row("Pontos nodes=3", true, false, 0, "4.000", "0.50", "1.00");
+        row("Pontos Tegla v=2", true, false, 0, "1.612", "0.55", "1.00");
+        row("Pontos Tegla v=1 f=1 m=3", true, false, 0, "2.000", "0.45", "1.00");
         // The circle: its Bessel modes.
-        row("Pontos Kor", true, true, 0, "1.000", "2.61", false);
-        row("Kor Pontos nodes=1", true, true, 0, "2.295", "1.14", false);
-        row("Pontos Kor m=2 size=0.5", true, true, 2, "2.136", "0.61", false);
-        row("Pontos Kor nodes=2 m=1", true, true, 1, "4.230", "0.62", false);
-        row("Pontos Kor m=9", true, true, 5, "3.647", "0.72", false);
+        row("Pontos Kor", true, true, 0, "1.000", "2.61", "1.00");
+        row("Kor Pontos nodes=1", true, true, 0, "2.295", "1.14", "1.00");
+        row("Pontos Kor m=2 size=0.5", true, true, 2, "2.136", "0.61", "1.00");
+        row("Pontos Kor nodes=2 m=1", true, true, 1, "4.230", "0.62", "1.00");
+        row("Pontos Kor m=9", true, true, 5, "3.647", "0.72", "1.00");
         // Past a quarter of pi a frame: 8 x 0.1 and 9.239 x 0.1, not 0.4
-        // or 0.462 at half speed.
-        row("Pontos nodes=7", true, false, 0, "8.000", "0.25", true);
-        row("Pontos nodes=7 speed=0.5", true, false, 0, "8.000", "0.25", false);
-        row("Pontos Kor nodes=4 m=5", true, true, 5, "9.239", "0.28", true);
-        row("Pontos Kor nodes=4 m=5 speed=0.5", true, true, 5, "9.239", "0.28", false);
+        // or 0.462 at half speed: slowed to a quarter of pi.
+        row("Pontos nodes=7", true, false, 0, "8.000", "0.25", "0.98");
+        row("Pontos nodes=7 speed=0.5", true, false, 0, "8.000", "0.25", "1.00");
+        row("Pontos Kor nodes=4 m=5", true, true, 5, "9.239", "0.28", "0.85");
+        row("Pontos Kor nodes=4 m=5 speed=0.5", true, true, 5, "9.239", "0.28", "1.00");
         // The classic modes: no diameters, every mode at the same rate; the
         // circle's count is kept for the exact modes, also across objects.
-        row("Kor m=3", false, false, 0, "1.000", "2.00", false);
-        row("Pontos nodes=7 Klasszikus", false, false, 0, "1.000", "0.25", false);
-        row("Pontos Kor m=2 Klasszikus", false, false, 2, "1.000", "2.00", false);
-        row("Pontos Kor m=2 Klasszikus Pontos", true, true, 2, "2.136", "1.22", false);
-        row("Pontos Kor m=2 Hur", true, false, 2, "1.000", "2.00", false);
-        row("Pontos Kor m=2 Hur Kor", true, true, 2, "2.136", "1.22", false);
+        row("Kor m=3", false, false, 0, "1.000", "2.00", "1.00");
+        row("Pontos nodes=7 Klasszikus", false, false, 0, "1.000", "0.25", "1.00");
+        row("Pontos Kor m=2 Klasszikus", false, false, 2, "1.000", "2.00", "1.00");
+        row("Pontos Kor m=2 Klasszikus Pontos", true, true, 2, "2.136", "1.22", "1.00");
+        row("Pontos Kor m=2 Hur", true, false, 2, "1.000", "2.00", "1.00");
+        row("Pontos Kor m=2 Hur Kor", true, true, 2, "2.136", "1.22", "1.00");
         // Stop reloads the circle with its starting parameters: no nodal
         // circles, no diameters. Stop on another object leaves them.
-        row("Pontos Kor m=2 nodes=1 Stop", true, true, 0, "1.000", "2.61", false);
-        row("Pontos Kor m=2 Hur Stop Kor", true, true, 2, "2.136", "1.22", false);
-        row("Pontos Kor m=2 Tegla Stop Kor", true, true, 2, "2.136", "1.22", false);
+        row("Pontos Kor m=2 nodes=1 Stop", true, true, 0, "1.000", "2.61", "1.00");
+        row("Pontos Kor m=2 Hur Stop Kor", true, true, 2, "2.136", "1.22", "1.00");
+        row("Pontos Kor m=2 Tegla Stop Kor", true, true, 2, "2.136", "1.22", "1.00");
     }
     void exactModesTable()
     {
@@ -816,7 +821,7 @@ private slots:
         QFETCH(int, diameters);
         QFETCH(QString, ratio);
         QFETCH(QString, readOut);
-        QFETCH(bool, tooFast);
+        QFETCH(QString, scale);
         TRig rig;
         rig.Do(sequence);
         const TControlState &s = rig.Sim.State();
@@ -825,7 +830,7 @@ private slots:
         QCOMPARE(s.Diameters, diameters);
         QCOMPARE(QString::fromStdString(RatioText(s.FrequencyRatio, ".")), ratio);
         QCOMPARE(ReadOut(s), readOut);
-        QCOMPARE(s.TooFast, tooFast);
+        QCOMPARE(QString::fromStdString(TimeScaleText(s.TimeStepScale, ".")), scale);
         // The frames lay in what the state says.
         QCOMPARE(rig.Sim.Scene().Modes.Modes, s.Modes);
         QCOMPARE(rig.Sim.Scene().Modes.Diameters, s.Diameters);
@@ -945,7 +950,8 @@ private slots:
         for (int k : {0, 4, n - 1, n}) {
             TFrameScene scene = rig.Sim.Scene();
             scene.Phase = first + 2 * std::numbers::pi * k / n;
-            DrawFrame(view, *objects, scene);
+            TMixShape mixShape;
+            DrawFrame(view, *objects, mixShape, scene);
             view.Flip();
             QVERIFY2(drawn == saved[k % n], qPrintable(QString("frame %1").arg(k)));
         }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "gmp/gmp.h"
+#include "sim/speed.h"
 #include "wave/exactmodes.h"
 #include "wave/wave.h"
 
@@ -175,8 +176,8 @@ private slots:
     void nodePositions();
     void countsOutOfRange_data();
     void countsOutOfRange();
-    void tooFastToFollow_data();
-    void tooFastToFollow();
+    void timeRule_data();
+    void timeRule();
 };
 
 void TestExactModes::initTestCase()
@@ -608,25 +609,41 @@ void TestExactModes::countsOutOfRange()
     }
 }
 
-void TestExactModes::tooFastToFollow_data()
+// The time rule: tau moves by the speed's step s unless the fastest mode
+// would pass a quarter of pi a frame; then by (pi / 4) / r. The scale is
+// that over s, worked out here by hand: 0.785398 / 0.786 and
+// 0.785398 / 1.718477.
+void TestExactModes::timeRule_data()
 {
     QTest::addColumn<double>("ratio");
-    QTest::addColumn<double>("step");
-    QTest::addColumn<bool>("tooFast");
-    QTest::newRow("fundamental, double speed") << 1.0 << 0.2 << false;
-    QTest::newRow("7.85 x 0.1 = 0.785 < pi / 4") << 7.85 << 0.1 << false;
-    QTest::newRow("7.86 x 0.1 = 0.786 > pi / 4") << 7.86 << 0.1 << true;
-    QTest::newRow("circle (5, 10), quarter speed") << 17.1847738069 << 0.025 << false;
-    QTest::newRow("circle (5, 10), normal speed") << 17.1847738069 << 0.1 << true;
-    QTest::newRow("no ratio") << std::numeric_limits<double>::quiet_NaN() << 0.1 << false;
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<double>("scale");
+    QTest::newRow("fundamental, double speed") << 1.0 << int(TSpeed::Double) << 1.0;
+    QTest::newRow("7.85 x 0.1 = 0.785 < pi / 4") << 7.85 << int(TSpeed::Normal) << 1.0;
+    QTest::newRow("7.86 x 0.1 = 0.786 > pi / 4") << 7.86 << int(TSpeed::Normal) << 0.9992343;
+    QTest::newRow("circle (5, 10), quarter speed") << 17.1847738069 << int(TSpeed::Quarter) << 1.0;
+    QTest::newRow("circle (5, 10), normal speed")
+        << 17.1847738069 << int(TSpeed::Normal) << 0.4570314;
+    QTest::newRow("no ratio") << std::numeric_limits<double>::quiet_NaN() << int(TSpeed::Normal)
+                              << 1.0;
 }
 
-void TestExactModes::tooFastToFollow()
+void TestExactModes::timeRule()
 {
     QFETCH(double, ratio);
-    QFETCH(double, step);
-    QFETCH(bool, tooFast);
-    QCOMPARE(TooFastToFollow(ratio, step), tooFast);
+    QFETCH(int, speed);
+    QFETCH(double, scale);
+    const TSpeed chosen = TSpeed(speed);
+    const TTimeStep step = TimeStepFor(chosen, ratio);
+    QVERIFY2(std::fabs(step.Scale - scale) < 1e-6, qPrintable(QString::number(step.Scale, 'g', 9)));
+    const double s = ExtendedPhaseStepOf(chosen).ToDouble();
+    if (scale == 1) {
+        QVERIFY(step.Step == ExtendedPhaseStepOf(chosen)); // bit for bit the speed's
+        return;
+    }
+    QCOMPARE(step.Step.ToDouble(), s * step.Scale);
+    // The mode itself moves a quarter of pi a frame.
+    QVERIFY(std::fabs(ModePhaseStep(chosen, ratio).ToDouble() - std::numbers::pi / 4) < 1e-15);
 }
 
 QTEST_APPLESS_MAIN(TestExactModes)

@@ -45,11 +45,14 @@
 
 namespace {
 
-// A scene as --render's options describe it: a scene request, named.
+// A scene as --render's options describe it: a scene request, named; and
+// whether it shows a mix of every mode of its object at amplitude 0.1 (the
+// circle's 121 terms).
 struct TScene
 {
     const char *Name;
     TSceneRequest Request;
+    bool MixOfAll = false;
 };
 
 const TScene Scenes[] = {
@@ -83,7 +86,19 @@ const TScene Scenes[] = {
       .Pitch = -15,
       .Zoom = 0.75,
       .Scale = 2}},
+    // The mix benchmark's scene: every mode of the circle, filled, running.
+    {"circle-mix-all",
+     {.Object = wkCircle, .Display = TDisplay::Filled, .State = TRunState::Running},
+     true},
 };
+
+TModeMix MixOfAll(TWaveKind kind)
+{
+    TModeMix mix(kind);
+    for (int order = 0; order < ModeCount(kind); ++order)
+        mix.Set({ModeAt(kind, order), 0.1, 0});
+    return mix;
+}
 
 std::uint64_t Fnv1a(const void *data, std::size_t size, std::uint64_t hash = 0xCBF29CE484222325ull)
 {
@@ -99,7 +114,10 @@ std::uint64_t Fnv1a(const void *data, std::size_t size, std::uint64_t hash = 0xC
 // Returns false when a mesh file could not be read.
 bool RunScene(const TScene &scene, const std::string &meshDir, int frames)
 {
-    TDriverScene driven(meshDir, scene.Request);
+    TSceneRequest request = scene.Request;
+    if (scene.MixOfAll)
+        request.Mix = MixOfAll(request.Object);
+    TDriverScene driven(meshDir, request);
     TGMP &view = driven.View;
     // The finished frame, top row first, as the window and --render take it.
     std::vector<std::uint16_t> frame(static_cast<std::size_t>(view.Width()) * view.Height());

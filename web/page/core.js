@@ -53,10 +53,33 @@
 //                           (the circle in the exact modes)
 //         diameters:        the circle's nodal diameters
 //         frequencyRatio:   f / f1, the read-out's second line (exact modes)
-//         tooFast:          the mode's step passes a quarter of pi a frame
+//         timeStepScale:    the time rule: how fast the picture runs against
+//                           the speed chosen, 1 when nothing is slowed (no
+//                           mode shown moves beyond a quarter of pi a frame)
+//         mixShown:         a mix of modes is shown in place of the node
+//                           inputs' mode (the current object's)
+//         mixTerms:         its number of terms
+//         mixWrites:        grows whenever the mix shown changes: read
+//                           .mixTerms() again then
 //     }
 //     .wavelengthText(separator)  the read-out's number (wave/readout)
 //     .frequencyRatioText(separator)  f / f1's number, three decimals
+//     .timeScaleText(separator)  timeStepScale's number, two decimals
+//   The mix of modes, the current object's (sim/simulation.h): a mode is
+//   { nodes, nodes2, diameters, partner }: the string's nodes (N); the
+//   circle's diameters (m), nodes (N) and partner (its sin(m theta) mode,
+//   m >= 1); the rectangle's nodes (N) and nodes2 (M). Each command shows
+//   the mix and switches the exact modes on:
+//     .setMixTerm(nodes, nodes2, diameters, partner, amplitude, phaseDeg)
+//                            -> false for a mode or value it cannot take
+//     .removeMixTerm(nodes, nodes2, diameters, partner) -> false: none
+//     .clearMix()            an empty mix: the object at rest
+//     .showSingleMode()      back to the node inputs' mode
+//     .mixTerms()            the terms in the modes' order (a list), each
+//                            a mode's fields and amplitude, phaseDeg,
+//                            frequencyRatio
+//     .mixText()             the mix as mix= writes it ("" when none):
+//                            text the address reads back to the same terms
 //   The scene in the address, read by the command line's rules (the core's
 //   sim/sceneoptions, the reader of kvelmar --render's options):
 //     .giveOption(name, text) -> false when the address takes no option of
@@ -98,7 +121,7 @@
 //     M.isSceneOption(name)  M.sceneOptionNames()  M.optionChoices(name)
 //     M.optionInfo(name) -> { name, form (TOptionForm: 0 choice, 1 whole
 //                            number, 2 number, 3 speed, 4 turn, 5 view
-//                            size), min, max, secondMin, secondMax,
+//                            size, 6 mix), min, max, secondMin, secondMax,
 //                            example, objects (bits 1 << object) }
 //     M.limits() -> { minSize, maxSize, sizeIncrement, sizeDecimals,
 //                     maxNodes, maxNodeLines, zoomStepsPerDoubling (the
@@ -143,7 +166,7 @@ const OptionProblems = [
     'not-in-modes',
 ];
 const SaveSteps = [null, 'create', 'write', 'replace', 'encode', 'frame-size', 'no-frames'];
-const OptionForms = ['choice', 'whole-number', 'number', 'speed', 'turn', 'view-size'];
+const OptionForms = ['choice', 'whole-number', 'number', 'speed', 'turn', 'view-size', 'mix'];
 
 // The page's own parameter of the address, beside the scene's options.
 const Languages = ['hu', 'en'];
@@ -226,8 +249,34 @@ export class TCore {
             diametersShown: s.diametersShown,
             diameters: s.diameters,
             frequencyRatio: s.frequencyRatio,
-            tooFast: s.tooFast,
+            timeStepScale: s.timeStepScale,
+            mixShown: s.mixShown,
+            mixTerms: s.mixTerms,
+            mixWrites: s.mixWrites,
         };
+    }
+
+    // The mix of modes: a mode is { nodes, nodes2, diameters, partner }
+    // (the fields its object does not use 0 or false).
+    setMixTerm(mode, amplitude, phaseDeg) {
+        return this.run(() => this.kvelmar.setMixTerm(mode.nodes ?? 0, mode.nodes2 ?? 0,
+            mode.diameters ?? 0, mode.partner ?? false, amplitude, phaseDeg));
+    }
+    removeMixTerm(mode) {
+        return this.run(() => this.kvelmar.removeMixTerm(mode.nodes ?? 0, mode.nodes2 ?? 0,
+            mode.diameters ?? 0, mode.partner ?? false));
+    }
+    clearMix() {
+        return this.run(() => this.kvelmar.clearMix());
+    }
+    showSingleMode() {
+        return this.run(() => this.kvelmar.showSingleMode());
+    }
+    mixTerms() {
+        return arrayOf(this.kvelmar.mixTerms());
+    }
+    mixText() {
+        return this.kvelmar.mixText();
     }
 
     // Commands: each returns the control state it leaves.
@@ -284,6 +333,9 @@ export class TCore {
     }
     frequencyRatioText(separator) {
         return this.kvelmar.frequencyRatioText(separator);
+    }
+    timeScaleText(separator) {
+        return this.kvelmar.timeScaleText(separator);
     }
 
     // The size input's rules.

@@ -871,7 +871,7 @@ function navigatorHint() {
 
 function showHint(element) {
     hintShownFor = element;
-    statusBar.textContent = element === view ? statusAtRest(navigatorHint()) : (element.title ?? '');
+    statusBar.textContent = element === view ? navigatorHint() : (element.title ?? '');
 }
 
 function clearHint(element) {
@@ -882,7 +882,7 @@ function clearHint(element) {
     if (document.activeElement === view) {
         showHint(view);
     } else {
-        statusBar.textContent = statusAtRest('');
+        statusBar.textContent = '';
     }
 }
 
@@ -2046,8 +2046,8 @@ function wireHelp() {
 // The exact modes: Szimuláció › Pontos módusok (checkable), the circle's
 // nodal diameters' input in the node lines' place (shown and enabled for
 // the circle in the exact modes only), the read-out's second line
-// "f / f₁ = …" (exact modes only), and the status line's warning while the
-// mode swings too fast to follow. All of it follows the control state.
+// "f / f₁ = …" (exact modes only), with "× 0.35" while the time rule slows
+// the picture. All of it follows the control state.
 
 const diametersSpin = byId('AtmeroSpin');
 nodeSpins.AtmeroSpin = diametersSpin;
@@ -2067,20 +2067,12 @@ function exactModesItem() {
     };
 }
 
+// "f / f₁ = 2.295", and "  × 0.35" while the time rule slows the picture.
 function frequencyCaption() {
     const number = shown ? core.frequencyRatioText(decimalSeparator) : '';
-    return qsTranslate("TControlPanel", "f / f₁ = ") + number;
-}
-
-function tooFastWarning() {
-    return qsTranslate("TFoForm",
-        "A rezgés túl gyors ahhoz, hogy a szem kövesse – lassabb sebesség: Szimuláció › Sebesség");
-}
-
-// What the status line says with no hint to show: the warning while the
-// mode swings too fast, else `otherwise`.
-function statusAtRest(otherwise) {
-    return shown?.tooFast ? tooFastWarning() : otherwise;
+    const slowed = shown && shown.timeStepScale < 1
+        ? `  × ${core.timeScaleText(decimalSeparator)}` : '';
+    return qsTranslate("TControlPanel", "f / f₁ = ") + number + slowed;
 }
 
 function applyExactModes(state, changed, force) {
@@ -2095,21 +2087,11 @@ function applyExactModes(state, changed, force) {
     if (force || ratioLine.textContent !== caption) {
         setText(ratioLine, caption, 150);
     }
-    if (changed('tooFast') && (hintShownFor === null || hintShownFor === view)) {
-        if (hintShownFor === view) {
-            showHint(view);
-        } else {
-            statusBar.textContent = statusAtRest('');
-        }
-    }
 }
 
 function retranslateExactModes() {
     setText(byId('AtmeroText'), qsTranslate("TControlPanel", "Csomóátmérők száma:"), 106);
     setText(byId('FrekvenciaCimke'), core ? frequencyCaption() : '', 150);
-    if (hintShownFor === null && shown?.tooFast) {
-        statusBar.textContent = tooFastWarning();
-    }
 }
 
 // ---------------------------------------------------------------------------

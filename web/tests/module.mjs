@@ -99,6 +99,24 @@ const Scenes = [
         name: 'exact: square filled running, half speed',
         address: 'modes=exact&object=square&display=filled&state=running&nodes-v=2&nodes-f=1&speed=0.5&frames=5',
     },
+    // Mixes of modes: mix= read by the core's reader, as --mix.
+    {
+        name: 'mix: the circle\'s (2, 1) turning',
+        address: 'object=circle&display=filled&state=running&mix=2,1;2,1,s@-90&frames=6',
+        at: [1, 3, 6],
+    },
+    {
+        name: 'mix: circle, full field',
+        address: 'object=circle&display=filled&state=full-field&mix=0,0:0.5;1,2,s:-0.3@40;5,10:0.2&frames=1',
+    },
+    {
+        name: 'mix: string, slowed by the time rule',
+        address: 'state=running&speed=2&mix=0:0.5;10@-90&frames=4',
+    },
+    {
+        name: 'mix: square filled wireframe',
+        address: 'object=square&display=filled-wireframe&state=running&mix=0,0;2,1:-0.5@30&frames=4',
+    },
 ];
 
 function parseArguments(args) {
@@ -166,6 +184,17 @@ async function main() {
         const address = core.readAddress(`?${scene.address}`);
         if (address.fault || address.ignored.length > 0) {
             throw new Error(`${scene.name}: the address was refused: ${JSON.stringify(address)}`);
+        }
+        // A mix reads back from the text the core writes for a link.
+        const given = new URLSearchParams(scene.address);
+        if (given.has('mix')) {
+            const again = newCore();
+            const object = given.get('object') ?? 'string';
+            again.readAddress(`?object=${object}&mix=${encodeURIComponent(core.mixText())}`);
+            if (!core.state().mixShown || again.mixText() !== core.mixText() ||
+                JSON.stringify(again.mixTerms()) !== JSON.stringify(core.mixTerms())) {
+                throw new Error(`${scene.name}: mix=${core.mixText()} does not read back`);
+            }
         }
         // The frames the row asks for, read from the row itself.
         const asked = Number(new URLSearchParams(scene.address).get('frames'));

@@ -195,17 +195,19 @@ export const tests = [
             // The exact modes add the nodal diameters and the frequency ratio.
             const ratio = async (digits) => {
                 await page.waitForFunction((text) =>
-                    document.getElementById('FrekvenciaCimke').textContent.replace(',', '.') === text,
+                    document.getElementById('FrekvenciaCimke').textContent.replaceAll(',', '.') === text,
                 { timeout: 5000 }, `f / f₁ = ${digits}`);
                 return page.$eval('#FrekvenciaCimke', (e) => e.textContent);
             };
             await chooseMenuItem(page, 'Szimulacio', 'PontosModusok');
             await description(`Circular membrane, 2 nodal circles, 0 nodal diameters, running at ` +
                 `double speed, wavelength ${await wavelength()} nm, ${await ratio('3.598')}`);
+            // (1, 2) at double speed passes a quarter of pi a frame: the time
+            // rule slows it to (pi / 4) / (4.230 x 0.2) = 0.93 of the speed.
             await page.focus('#AtmeroSpin');
             await page.keyboard.press('ArrowUp');
             await description(`Circular membrane, 2 nodal circles, 1 nodal diameter, running at ` +
-                `double speed, wavelength ${await wavelength()} nm, ${await ratio('4.230')}`);
+                `double speed, wavelength ${await wavelength()} nm, ${await ratio('4.230  × 0.93')}`);
         },
     },
 ];

@@ -198,30 +198,21 @@ export const tests = [
         },
     },
     {
-        name: 'exact modes: the status line warns while the mode swings too fast, until a slower speed',
+        name: 'exact modes: the ratio\'s line says how much the time rule slows a mode too fast to follow, as the window\'s',
         async run(t) {
-            // (5, 10): f / f₁ = 17.185, 1.7 radians a frame at normal speed.
+            // (5, 10): f / f₁ = 17.185, 1.7 radians a frame at normal speed:
+            // slowed to (pi / 4) / 1.7185 = 0.46 of it.
             const page = await t.open('?modes=exact&object=circle&nodes=10&diameters=5&frames=1');
             await waitForFrames(page, 1);
-            const Warning = 'A rezgés túl gyors ahhoz, hogy a szem kövesse – lassabb sebesség: ' +
-                'Szimuláció › Sebesség';
-            assert.equal((await exactState(page)).status, Warning);
-            // With the view in focus the warning stays, as in the window.
-            await page.focus('#view');
-            assert.equal((await exactState(page)).status, Warning);
+            assert.equal((await exactState(page)).ratio, 'f / f₁ = 17.185  × 0.46');
             await chooseMenuItem(page, 'Szimulacio', 'Sebesseg', 'NegyedSebesseg');
-            await page.focus('#view');
-            assert.notEqual((await exactState(page)).status, Warning);
+            assert.equal((await exactState(page)).ratio, 'f / f₁ = 17.185');
+            // The status line no longer warns: the picture is slowed instead.
             await page.focus('#MeretEdit');
             assert.equal((await exactState(page)).status, '');
-            // Back to normal speed, then the classic modes: no warning there.
             await chooseMenuItem(page, 'Szimulacio', 'Sebesseg', 'NormalSebesseg');
-            assert.equal((await exactState(page)).status, Warning);
             await chooseMenuItem(page, 'Nezet', 'Nyelv', 'English');
-            assert.equal((await exactState(page)).status,
-                'The motion is too fast for the eye to follow – a slower speed: Simulation › Speed');
-            await chooseMenuItem(page, 'Szimulacio', 'PontosModusok');
-            assert.equal((await exactState(page)).status, '');
+            assert.equal((await exactState(page)).ratio, 'f / f₁ = 17.185  × 0.46');
         },
     },
     {
