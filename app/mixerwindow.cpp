@@ -1,0 +1,94 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "app/mixerwindow.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include "app/modegrid.h"
+#include "sim/simulation.h"
+
+TMixerWindow::TMixerWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
+{
+    FGrid = new TModeGrid(this);
+    FGrid->setObjectName(QStringLiteral("ModeGrid"));
+    FCellLine = new QLabel(this);
+    FCellLine->setObjectName(QStringLiteral("CellLine"));
+    FClear = new QPushButton(this);
+    FClear->setObjectName(QStringLiteral("Torles"));
+    FSingle = new QPushButton(this);
+    FSingle->setObjectName(QStringLiteral("EgyetlenModus"));
+
+    auto *buttons = new QHBoxLayout;
+    buttons->addWidget(FClear);
+    buttons->addWidget(FSingle);
+    buttons->addStretch();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(FGrid);
+    layout->addWidget(FCellLine);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize); // as the grid of the object shown
+
+    connect(FGrid, &TModeGrid::TermChanged, this, &TMixerWindow::TermChanged);
+    connect(FGrid, &TModeGrid::TermRemoved, this, &TMixerWindow::TermRemoved);
+    connect(FGrid, &TModeGrid::CurrentNameChanged, FCellLine, &QLabel::setText);
+    connect(FClear, &QPushButton::clicked, this, &TMixerWindow::ClearWanted);
+    connect(FSingle, &QPushButton::clicked, this, &TMixerWindow::SingleModeWanted);
+    Retranslate();
+}
+
+void TMixerWindow::Follow(const TSimulation &sim)
+{
+    const bool shown = sim.State().MixShown;
+    if (sim.Kind() == FGrid->Kind() && shown == FMixShown && sim.Mix() == FShownMix)
+        return;
+    if (sim.Kind() != FGrid->Kind())
+        FGrid->SetKind(sim.Kind());
+    FShownMix = sim.Mix();
+    FMixShown = shown;
+    FGrid->ShowMix(FShownMix);
+    FClear->setEnabled(shown && !FShownMix.Empty());
+    FSingle->setEnabled(shown);
+}
+
+void TMixerWindow::Retranslate()
+{
+    setWindowTitle(tr("Módusok keverése"));
+    FClear->setText(tr("Törlés"));
+    FSingle->setText(tr("Egyetlen módus"));
+    FGrid->Retranslate();
+}
+
+void TMixerWindow::changeEvent(QEvent *event)
+{
+    if (event->type() == QEvent::LanguageChange)
+        Retranslate();
+    QWidget::changeEvent(event);
+}
+
+// Esc closes the tool window, as it does a dialog.
+void TMixerWindow::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier)
+        close();
+    else
+        QWidget::keyPressEvent(event);
+}
+
+// First shown to the right of the main window, its tops level, or at the
+// screen's right edge when there is no room; later where the user left it.
+void TMixerWindow::showEvent(QShowEvent *event)
+{
+    if (!FPlaced && parentWidget() != nullptr) {
+        FPlaced = true;
+        const QRect main = parentWidget()->window()->frameGeometry();
+        const QRect screen = parentWidget()->screen()->availableGeometry();
+        const int width = frameGeometry().width();
+        move(std::min(main.right() + 1, screen.right() + 1 - width), main.top());
+    }
+    QWidget::showEvent(event);
+}
