@@ -186,7 +186,8 @@ private slots:
     }
 
     // Terms set with the mouse and the keys: the simulation's mix is those
-    // terms, and the view draws what --render --mix draws of them.
+    // terms, and the running view's third frame is what --render --mix
+    // draws of them. (A still mix shows the object at rest.)
     void mixerDrawsAsRender_data()
     {
         QTest::addColumn<QString>("object");
@@ -234,11 +235,14 @@ private slots:
         TCommandLine options;
         QString message;
         QCOMPARE(ParseCommandLine({"kvelmar", "--render", dir.filePath("mix.png"), "--object",
-                                   object, "--display", display, "--mix", mix},
+                                   object, "--display", display, "--mix", mix, "--state", "running",
+                                   "--frames", "3"},
                                   options, message),
                  TParseResult::Run);
         QCOMPARE(RenderToFile(options, MeshDir()), 0);
-        f.RenderFrame();
+        Find<QAction>(f, "Start")->trigger();
+        for (int frame = 0; frame < 3; ++frame)
+            f.RenderFrame();
         QCOMPARE(f.View()->LastFrame().convertToFormat(QImage::Format_RGB32),
                  QImage(options.RenderFile).convertToFormat(QImage::Format_RGB32));
     }
