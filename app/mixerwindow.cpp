@@ -79,7 +79,7 @@ void TMixerWindow::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
-// First shown to the right of the main window, its tops level, or at the
+// First shown to the right of the main window, their tops level, or at the
 // screen's right edge when there is no room; later where the user left it.
 void TMixerWindow::showEvent(QShowEvent *event)
 {
@@ -90,5 +90,8 @@ void TMixerWindow::showEvent(QShowEvent *event)
         const int width = frameGeometry().width();
         move(std::min(main.right() + 1, screen.right() + 1 - width), main.top());
     }
+    // The keys go to the grid's current cell until the user moves on.
+    if (focusWidget() == nullptr)
+        FGrid->SetCurrentCell(FGrid->CurrentCell());
     QWidget::showEvent(event);
 }
