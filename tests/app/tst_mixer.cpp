@@ -167,8 +167,8 @@ private slots:
         InstallLanguage(TLanguage::Hungarian);
     }
 
-    // The menu item and its key: at the end of Szimuláció before the exact
-    // modes; the key is no other item's.
+    // The menu item and its key (no other item's); the mixer is a tool
+    // window of its own, and the main window keeps its size.
     void menuItem()
     {
         TFoForm &f = Form();
@@ -178,8 +178,11 @@ private slots:
         for (const QAction *other : f.findChildren<QAction *>())
             QVERIFY(other == item || other->shortcut() != item->shortcut());
         const QSize size = f.size();
+        Find<QAction>(f, "Kor")->trigger();
         QTest::keyClick(&f, Qt::Key_M, Qt::ControlModifier);
         QVERIFY(f.Mixer() != nullptr && f.Mixer()->isVisible());
+        // The keys go to the grid's first cell, not to a button.
+        QCOMPARE(f.Mixer()->focusWidget(), f.Mixer()->Grid()->Cell(TModeIndex{}));
         QVERIFY(f.Mixer()->isWindow() && f.Mixer()->windowType() == Qt::Tool);
         QCOMPARE(f.Mixer()->windowTitle(), QString::fromUtf8("Módusok keverése"));
         QCOMPARE(f.size(), size);
