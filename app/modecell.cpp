@@ -47,32 +47,37 @@ void TModeCell::SetTerm(const TMixTerm *term)
     update();
 }
 
-// The bar from the middle line on the left, the sign to its right at the
-// top (above the line: +) or bottom (−), the dial at the right.
+// The amplitude's meter on the left; at the right its sign above the
+// phase's dial.
 void TModeCell::paintEvent(QPaintEvent *)
 {
     QPainter p(this);
     const QRect r = rect();
     p.fillRect(r, !FInMix ? AbsentColor : FIndex.Partner ? PartnerColor : CosColor);
     const int mid = r.height() / 2;
-    p.setPen(QColor(0x80, 0x80, 0x80));
-    p.drawLine(2, mid, r.width() - 3, mid);
     if (!FInMix) {
         p.fillRect(r.width() / 2 - 1, mid - 1, 2, 2, QColor(0xa0, 0xa0, 0xa0));
     } else {
+        // A meter: its track from -1 (bottom) to 1 (top), the middle marked,
+        // filled from the middle to the amplitude.
         const double a = FTerm.Amplitude;
-        const int reach = mid - 3;
+        const QRect track(3, 3, 7, r.height() - 6);
+        p.setPen(QColor(0x70, 0x70, 0x70));
+        p.setBrush(Qt::NoBrush);
+        p.drawRect(track.adjusted(0, 0, -1, -1));
+        const int reach = mid - 4;
         const int length = static_cast<int>(std::lrint(std::abs(a) * reach));
-        const QRect bar = a >= 0 ? QRect(4, mid - length, 8, length) : QRect(4, mid + 1, 8, length);
+        const QRect bar = a >= 0 ? QRect(4, mid - length, 5, length) : QRect(4, mid + 1, 5, length);
         p.fillRect(bar, a >= 0 ? PositiveColor : NegativeColor);
+        p.setPen(QColor(0xc0, 0xc0, 0xc0));
+        p.drawLine(1, mid, 11, mid);
         if (a != 0) {
             p.setPen(a > 0 ? PositiveColor : NegativeColor);
             QFont font = p.font();
             font.setPixelSize(11);
             font.setBold(true);
             p.setFont(font);
-            const QRect signRoom = a > 0 ? QRect(13, 1, 10, mid - 1) : QRect(13, mid, 10, mid - 1);
-            p.drawText(signRoom, Qt::AlignCenter,
+            p.drawText(QRect(12, 1, r.width() - 13, mid - 2), Qt::AlignCenter,
                        a > 0 ? QStringLiteral("+") : QString(QChar(0x2212)));
         }
         // The dial: a ring and a hand at the phase, 0° to the right.
