@@ -79,8 +79,9 @@ void TMixerWindow::keyPressEvent(QKeyEvent *event)
         QWidget::keyPressEvent(event);
 }
 
-// First shown to the right of the main window, their tops level, or at the
-// screen's right edge when there is no room; later where the user left it.
+// First shown beside the main window, their tops level: on its right, or
+// on its left when the screen has no room there, or else at the screen's
+// right edge; later where the user left it.
 void TMixerWindow::showEvent(QShowEvent *event)
 {
     if (!FPlaced && parentWidget() != nullptr) {
@@ -88,7 +89,11 @@ void TMixerWindow::showEvent(QShowEvent *event)
         const QRect main = parentWidget()->window()->frameGeometry();
         const QRect screen = parentWidget()->screen()->availableGeometry();
         const int width = frameGeometry().width();
-        move(std::min(main.right() + 1, screen.right() + 1 - width), main.top());
+        int left = main.right() + 1;
+        if (left + width > screen.right() + 1)
+            left = main.left() - width >= screen.left() ? main.left() - width
+                                                        : screen.right() + 1 - width;
+        move(left, main.top());
     }
     // The keys go to the grid's current cell until the user moves on.
     if (focusWidget() == nullptr)
