@@ -311,12 +311,14 @@ void TestLanguage::helpFollowsTheLanguage()
     QVERIFY(help != nullptr);
     QVERIFY(help->Problem().isEmpty());
     QVERIFY(help->toPlainText().contains(QString::fromUtf8("A három test")));
+    QVERIFY(help->toPlainText().contains(QString::fromUtf8("Módusok keverése")));
     QCOMPARE(help->windowTitle(), QString::fromUtf8("Kvelmar – Súgó"));
     Choose("English");
     QVERIFY2(help->Problem().isEmpty(), qPrintable(help->Problem()));
     QVERIFY(help->toPlainText().contains("The three bodies"));
     QVERIFY(help->toPlainText().contains("Classic and exact modes"));
     QVERIFY(help->toPlainText().contains("Nodal diameters"));
+    QVERIFY(help->toPlainText().contains("Mixing modes"));
     QCOMPARE(help->windowTitle(), QString::fromUtf8("Kvelmar – Help"));
     help->close();
     Find<QAction>("Tartalom")->trigger();
