@@ -1699,7 +1699,7 @@ function linkTakes(row) {
     }
     if (!linkObjects.has(row.name)) {
         linkObjects.set(row.name,
-            core.module.isSceneOption(row.name) ? core.optionInfo(row.name).objects : []);
+            core.isSceneOption(row.name) ? core.optionInfo(row.name).objects : []);
     }
     return linkObjects.get(row.name).includes(shown.object);
 }
