@@ -192,7 +192,6 @@ function buildGrid(object) {
     columns = object === 'circle' ? 1 + 2 * maxDiameters : object === 'square' ? 6 : 11;
     rows = object === 'circle' ? 11 : object === 'square' ? 6 : 1;
     grid.className = `mode-grid ${object}`;
-    grid.setAttribute('aria-rowcount', String(rows + (object === 'circle' ? 2 : 1)));
     const lead = () => (object === 'string' ? [] : [headingCell('')]);
 
     // Across: N (the string, the rectangle) or m with its cos | sin halves.
