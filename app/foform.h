@@ -48,6 +48,8 @@ public:
     void StartInModes(TModes modes);
     // The object and the mix of modes the window starts with (--mix).
     void StartWithMix(TWaveKind object, const TModeMix &mix);
+    // The start with a blow (--strike, --pluck): the object set going at once.
+    void StartWithBlow(TWaveKind object, const TBlowSpec &blow, double damping);
 
     // Passes of the frame loop per second; 0 draws as fast as possible.
     void SetFrameRate(int fps);
