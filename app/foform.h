@@ -14,6 +14,7 @@
 
 #include "app/language.h"
 #include "sim/controlstate.h"
+#include "wave/blow.h"
 #include "wave/modemix.h"
 
 class QAction;
