@@ -167,6 +167,23 @@ void BM_Strike(benchmark::State &state)
     }
 }
 
+// The first strike after the mesh is loaded: the envelope's tables made
+// from the mesh's corners as well (the norms stand from the first call).
+void BM_FirstStrike(benchmark::State &state)
+{
+    auto objs = std::make_unique<TWaveObjects>();
+    if (!LoadShippedCircle(*objs)) {
+        state.SkipWithError("the shipped circle mesh is missing");
+        return;
+    }
+    const TBlowSpec blow{TBlowKind::Strike, {-0.5, 0.4}};
+    for (auto _ : state) {
+        TMixShape shape;
+        benchmark::DoNotOptimize(TBlow(wkCircle, blow).Mix(*objs, shape, 0).Count());
+    }
+}
+
 } // namespace
 
 BENCHMARK(BM_Strike)->Name("BM_Strike/circle")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstStrike)->Name("BM_Strike/circle_first")->Unit(benchmark::kMillisecond);

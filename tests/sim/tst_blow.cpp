@@ -15,12 +15,19 @@
 #include <utility>
 
 #include "common/simrig.h"
+#include "sim/mixtext.h"
 #include "sim/picking.h"
+#include "sim/sceneoptions.h"
 #include "sim/scenerequest.h"
 
 namespace {
 
 constexpr double Pi = std::numbers::pi;
+
+std::string ObjectNameOf(TWaveKind kind)
+{
+    return kind == wkString ? "string" : kind == wkCircle ? "circle" : "square";
+}
 
 TModeIndex Mode(int nodes, int nodes2 = 0, int diameters = 0, bool partner = false)
 {
@@ -60,8 +67,8 @@ double CircleShape(const TModeIndex &k, double x, double y)
     const int m = k.Diameters;
     const double theta = std::atan2(y, x);
     const double angular = k.Partner ? std::sin(m * theta) : std::cos(m * theta);
-    return boost::math::cyl_bessel_j(m, CircleZero(m, k.Nodes) * std::hypot(x, y)) /
-           CirclePeak(m) * angular;
+    return boost::math::cyl_bessel_j(m, CircleZero(m, k.Nodes) * std::hypot(x, y)) / CirclePeak(m) *
+           angular;
 }
 
 double CircleNorm(const TModeIndex &k)
@@ -118,8 +125,8 @@ double EnvelopePeakHere(const TModeMix &mix, const TWaveObjects &objs)
             if (kind == wkString) {
                 corners.insert({obj.Model[i].Vertices[c].X, 0.0f});
             } else {
-                const TGMPVector &v = (kind == wkCircle ? objs.FCircleFlat : objs.FSquareFlat)
-                                          .Upper.Corners[i][c];
+                const TGMPVector &v =
+                    (kind == wkCircle ? objs.FCircleFlat : objs.FSquareFlat).Upper.Corners[i][c];
                 corners.insert({v.X, v.Y});
             }
         }
@@ -239,8 +246,8 @@ private slots:
         QTest::newRow("string middle") << int(wkString) << 0.5 << 0.0 << "odd";
         const double circle01 = boost::math::cyl_bessel_j_zero(0.0, 1) /
                                 boost::math::cyl_bessel_j_zero(0.0, 2); // (0, 1)'s nodal circle
-        QTest::newRow("circle (0,1) nodal circle") << int(wkCircle) << circle01 * std::cos(0.3)
-                                                   << circle01 * std::sin(0.3) << "0,1";
+        QTest::newRow("circle (0,1) nodal circle")
+            << int(wkCircle) << circle01 * std::cos(0.3) << circle01 * std::sin(0.3) << "0,1";
         QTest::newRow("circle (2,N) nodal diameter")
             << int(wkCircle) << 0.4 * std::cos(Pi / 4) << 0.4 * std::sin(Pi / 4) << "45 degrees";
         QTest::newRow("square third across x") << int(wkSquare) << 1.0 / 3 << 0.3 << "x3";
@@ -318,8 +325,8 @@ private slots:
         for (int i = 0; i < str.Count; ++i) {
             const double x = str.Model[i].Vertices[0].X / 100.0;
             const double triangle = x <= a ? x / a : (1 - x) / (1 - a);
-            worst = std::max(worst,
-                             std::fabs(str.Model[i].Vertices[0].Y / str.Amplitude - triangle));
+            worst =
+                std::max(worst, std::fabs(str.Model[i].Vertices[0].Y / str.Amplitude - triangle));
         }
         QVERIFY2(worst <= bound + 1e-6, qPrintable(QString("%1 > %2").arg(worst).arg(bound)));
         QVERIFY(worst > 0); // eleven harmonics do not make the corner
@@ -366,11 +373,15 @@ private slots:
         QTest::addColumn<int>("height");
         const int kinds[] = {wkString, wkCircle, wkSquare};
         for (int kind : kinds) {
-            const QByteArray name = kind == wkString ? "string" : kind == wkCircle ? "circle" : "square";
+            const QByteArray name = kind == wkString   ? "string"
+                                    : kind == wkCircle ? "circle"
+                                                       : "square";
             QTest::newRow(name + " start") << kind << 0.0 << 0.0 << 1.0 << 1.0 << 0 << 0;
             QTest::newRow(name + " turned") << kind << 30.0 << 20.0 << 1.0 << 1.0 << 0 << 0;
-            QTest::newRow(name + " zoomed, scale 2") << kind << -40.0 << -10.0 << 1.6 << 2.0 << 0 << 0;
-            QTest::newRow(name + " far, view size") << kind << 120.0 << 45.0 << 0.6 << 1.0 << 1766 << 1026;
+            QTest::newRow(name + " zoomed, scale 2")
+                << kind << -40.0 << -10.0 << 1.6 << 2.0 << 0 << 0;
+            QTest::newRow(name + " far, view size")
+                << kind << 120.0 << 45.0 << 0.6 << 1.0 << 1766 << 1026;
         }
     }
 
@@ -434,8 +445,7 @@ private slots:
             const auto distance = [&](const TBlowPoint &a, const TBlowPoint &b) {
                 return span * std::hypot(a.X - b.X, (a.Y - b.Y) * yScale);
             };
-            const double footprint =
-                std::max(distance(*picked, *right), distance(*picked, *below));
+            const double footprint = std::max(distance(*picked, *right), distance(*picked, *below));
             QVERIFY2(distance(*picked, p) <= footprint,
                      qPrintable(QString("%1 > %2").arg(distance(*picked, p)).arg(footprint)));
             // And the point picked shows in the pixel picked.
@@ -448,6 +458,47 @@ private slots:
                                                   : k == wkString ? TBlowPoint{1.1, 0}
                                                                   : TBlowPoint{1.1, 0.5});
         QVERIFY(!PickRestPoint(view, scene, obj, beyond.x, beyond.y));
+    }
+
+    // A link keeps the blow and the damping: their texts read back to the
+    // same blow and damping, bit for bit.
+    void linkTexts_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("blow");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::addColumn<double>("damping");
+        QTest::newRow("string strike")
+            << int(wkString) << int(TBlowKind::Strike) << 0.1 + 0.2 << 0.0 << 0.0;
+        QTest::newRow("string pluck")
+            << int(wkString) << int(TBlowKind::Pluck) << 1.0 / 3 << 0.0 << 0.2;
+        QTest::newRow("circle") << int(wkCircle) << int(TBlowKind::Strike) << -0.5 << 0.4
+                                << 0.1 * 1.5;
+        QTest::newRow("square") << int(wkSquare) << int(TBlowKind::Strike) << 1e-5 << 0.999999
+                                << 1e-7;
+    }
+
+    void linkTexts()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, blow);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        QFETCH(double, damping);
+        const TWaveKind k = TWaveKind(kind);
+        const TBlowKind b = TBlowKind(blow);
+        TSceneOptionTexts texts;
+        texts.Set(TSceneOption::Object, ObjectNameOf(k));
+        texts.Set(FindSceneOption(BlowOptionName(b))->Option, BlowPointText(k, {x, y}));
+        texts.Set(TSceneOption::Damping, DampingText(damping));
+        TSceneOptions options;
+        QVERIFY(!ReadSceneOptions(texts, options));
+        QVERIFY(options.Scene.HasBlow);
+        QCOMPARE(int(options.Scene.Blow.Kind), blow);
+        QCOMPARE(options.Scene.Blow.Point.X, x);
+        QCOMPARE(options.Scene.Blow.Point.Y, y);
+        QCOMPARE(options.Scene.Damping, damping);
     }
 
     // A blow's saved animation: 4 s of frames from the blow on, the first
