@@ -131,6 +131,8 @@ QString OptionFaultText(const TOptionFault &fault, const TSceneOptionTexts &text
     case TOptionProblem::NotInModes:
         if (fault.Option == TSceneOption::Mix)
             return name + " is made of the exact modes: leave out --modes classic.";
+        if (fault.Option != TSceneOption::Diameters)
+            return name + " sets the exact modes going: leave out --modes classic.";
         return name + " needs --modes exact: the classic modes have no such count.";
     }
     return {};
@@ -154,7 +156,7 @@ TParseResult ReadWindowMix(const QCommandLineParser &parser, TCommandLine &optio
         return TParseResult::Error;
     }
     options.StartObject = scene.Scene.Object;
-    options.StartMix = RequestMix(scene.Scene);
+    options.StartMix = scene.Scene.HasBlow ? TModeMix(scene.Scene.Object) : RequestMix(scene.Scene);
     options.StartHasBlow = scene.Scene.HasBlow;
     options.StartBlow = scene.Scene.Blow;
     options.StartDamping = scene.Scene.Damping;
