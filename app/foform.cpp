@@ -28,6 +28,7 @@
 #include "app/helpwindow.h"
 #include "app/language.h"
 #include "app/meshmessage.h"
+#include "app/mixerwindow.h"
 #include "app/modesetting.h"
 #include "app/presentation.h"
 #include "app/shortcutpriority.h"
@@ -292,6 +293,12 @@ std::span<const TFoForm::TMenuRow> TFoForm::MenuRows()
          .Simulate = [](TSimulation &sim) { sim.SetSpeed(TSpeed::Double); },
          .Checked = [](TState s) { return s.Speed == TSpeed::Double; }},
         {.Kind = Separator, .In = "Szimulacio"},
+        // The mixer, a tool window beside this one (Ctrl+M: M for mix).
+        {.Name = "ModusokKeverese",
+         .In = "Szimulacio",
+         .Text = QT_TR_NOOP("Módusok keverése…"),
+         .Key = Qt::CTRL | Qt::Key_M,
+         .Slot = &TFoForm::ModusokKevereseClick},
         // The exact modes: on or off, for every object.
         {.Kind = Toggle,
          .Name = "PontosModusok",
@@ -633,6 +640,8 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
 
     FShown = state;
     FApplying = false;
+    if (FMixer != nullptr)
+        FMixer->Follow(*FSim);
 }
 
 void TFoForm::ApplyStartCaption(const TControlState &state)
@@ -713,6 +722,8 @@ void TFoForm::FormClose()
     FLoop->Stop();
     if (FHelpWindow != nullptr)
         FHelpWindow->close();
+    if (FMixer != nullptr)
+        FMixer->close();
 }
 
 // One pass: Qt has dispatched the pending events before the timer fired.
@@ -768,6 +779,28 @@ void TFoForm::PontosModusokClick()
     const TModes modes = FSim->Modes() == TModes::Exact ? TModes::Classic : TModes::Exact;
     StoreModes(modes);
     StartInModes(modes);
+}
+
+// The mixer: made when first asked for; each of its requests is a command.
+void TFoForm::ModusokKevereseClick()
+{
+    if (FMixer == nullptr) {
+        FMixer = new TMixerWindow(this);
+        FMixer->setObjectName(QStringLiteral("Mixer"));
+        TSimulation *sim = FSim.get();
+        connect(FMixer, &TMixerWindow::TermChanged, this,
+                [this, sim](const TMixTerm &term) { Run([&] { sim->SetMixTerm(term); }); });
+        connect(FMixer, &TMixerWindow::TermRemoved, this,
+                [this, sim](const TModeIndex &index) { Run([&] { sim->RemoveMixTerm(index); }); });
+        connect(FMixer, &TMixerWindow::ClearWanted, this,
+                [this, sim] { Run([&] { sim->ClearMix(); }); });
+        connect(FMixer, &TMixerWindow::SingleModeWanted, this,
+                [this, sim] { Run([&] { sim->ShowSingleMode(); }); });
+        FMixer->Follow(*FSim);
+    }
+    FMixer->show();
+    FMixer->raise();
+    FMixer->activateWindow();
 }
 
 void TFoForm::TeljesKepernyoClick()

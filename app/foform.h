@@ -24,6 +24,7 @@ class TFrameComposer;
 class TFrameLoop;
 class TGMPView;
 class THelpWindow;
+class TMixerWindow;
 class TPresentation;
 class TSimulation;
 class TSpeedButton;
@@ -62,6 +63,8 @@ public:
     bool Closing() const { return FClosing; }
     TGMPView *View() const { return GMP; }
     TViewExporter &Exporter() { return *FExporter; }
+    // The mixer (Szimuláció › Módusok keverése…); nullptr until first opened.
+    TMixerWindow *Mixer() const { return FMixer; }
     bool FullScreen() const; // Nézet › Teljes képernyő
 
     static constexpr int DefaultFrameRate = 60;
@@ -132,6 +135,7 @@ private:
     void AnimacioMenteseClick();
     void KilepesClick();
     void PontosModusokClick();
+    void ModusokKevereseClick();
     void TeljesKepernyoClick();
     void MagyarClick();
     void EnglishClick();
@@ -156,6 +160,7 @@ private:
     QAction *TeljesKepernyoVege = nullptr;  // Esc: the window's only while full screen
     TViewNavigator *FNavigator = nullptr;   // the mouse and keys on the view
     THelpWindow *FHelpWindow = nullptr;     // created when first asked for
+    TMixerWindow *FMixer = nullptr;         // created when first asked for
     TPresentation *FPresentation = nullptr; // full screen
 
     std::unique_ptr<TSimulation> FSim;

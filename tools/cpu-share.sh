@@ -2,8 +2,10 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Measures how much of one core Kvelmar takes in the window at its normal
 # pace: starts it under a virtual X server (Xvfb), drives it with xdotool
-# to four scenes, and prints the share of one core each takes over SECONDS
-# seconds (default 10), read from the process's own CPU time.
+# to four scenes, then starts it again with the circle's every mode in a
+# mix (all 121 of them, --mix, at amplitude 0.1 each) and runs that, and
+# prints the share of one core each scene takes over SECONDS seconds
+# (default 10), read from the process's own CPU time.
 #
 # Usage: tools/cpu-share.sh [KVELMAR-BINARY [SECONDS]]
 #   default binary: build/app/bin/kvelmar
@@ -47,6 +49,23 @@ if inside_xvfb "$@"; then
     measure "string running"
     keys ctrl+k ctrl+f # circle, filled, still running
     measure "circle, filled, running"
+
+    # Every (m, N) of the circle and each partner of m >= 1: 121 terms.
+    terms=""
+    for m in 0 1 2 3 4 5; do
+        for n in 0 1 2 3 4 5 6 7 8 9 10; do
+            terms+="$m,$n:0.1;"
+            [ "$m" = 0 ] || terms+="$m,$n,s:0.1;"
+        done
+    done
+    kill "$pid"
+    wait "$pid" 2>/dev/null || true
+    # shellcheck disable=SC2086
+    start_kvelmar "$binary" ${KVELMAR_ARGS:-} --object circle --mix "${terms%;}"
+    wait_for_kvelmar_window "$pid" cpu-share.sh
+    sleep 2
+    keys ctrl+f alt+z Return # filled, Start
+    measure "circle, filled, mix of 121 modes, running"
     exit 0
 fi
 

@@ -202,6 +202,10 @@
         <source>Pontos módusok</source>
         <translation>Exact modes</translation>
     </message>
+    <message>
+        <source>Módusok keverése…</source>
+        <translation>Mix modes…</translation>
+    </message>
 </context>
 <context>
     <name>THelpWindow</name>
@@ -330,6 +334,32 @@
     <message>
         <source>A fájl nem olvasható: %1</source>
         <translation>The file cannot be read: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TMixerWindow</name>
+    <message>
+        <source>Módusok keverése</source>
+        <translation>Mix modes</translation>
+    </message>
+    <message>
+        <source>Törlés</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>Egyetlen módus</source>
+        <translation>Single mode</translation>
+    </message>
+</context>
+<context>
+    <name>TModeGrid</name>
+    <message>
+        <source>%1 nincs a keverékben</source>
+        <translation>%1 not in the mix</translation>
+    </message>
+    <message>
+        <source>%1 amplitúdó %2, fázis %3°</source>
+        <translation>%1 amplitude %2, phase %3°</translation>
     </message>
 </context>
 <context>

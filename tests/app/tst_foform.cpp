@@ -914,7 +914,8 @@ private slots:
             QVERIFY2(!keys.contains(item->shortcut()), qPrintable(item->shortcut().toString()));
             keys.insert(item->shortcut());
         }
-        QCOMPARE(keys.size(), 12); // Ctrl+S saves the picture, F11 full screen
+        // Ctrl+S saves the picture, F11 full screen, Ctrl+M opens the mixer
+        QCOMPARE(keys.size(), 13);
         CheckInvariants(*f);
     }
 
