@@ -14,6 +14,7 @@
 #include <set>
 #include <utility>
 
+#include "common/besselformulas.h"
 #include "common/simrig.h"
 #include "sim/mixtext.h"
 #include "sim/picking.h"
@@ -36,29 +37,13 @@ TModeIndex Mode(int nodes, int nodes2 = 0, int diameters = 0, bool partner = fal
 
 // The circle's mode shape and its norm over the unit disc, from Boost:
 // J_m(j r) / P_m cos(m theta), and the integral of its square,
-// pi eps_m / P_m^2 * J_{m+1}(j)^2 / 2. P_m, the peak of |J_m|, lies in its
-// first lobe (J_0's at 0): sampled finely enough that the flat top is
-// found to 1e-10. Both made once.
-double CirclePeak(int m)
-{
-    static std::array<double, MaxDiameters + 1> peaks{};
-    if (m == 0)
-        return 1;
-    double &peak = peaks[std::size_t(m)];
-    if (peak == 0) {
-        const double end = boost::math::cyl_bessel_j_zero(double(m), 1);
-        for (int i = 1; i < 100000; ++i)
-            peak = std::max(peak, std::fabs(boost::math::cyl_bessel_j(m, end * i / 100000)));
-    }
-    return peak;
-}
-
+// pi eps_m / P_m^2 * J_{m+1}(j)^2 / 2, the zeros kept once made.
 double CircleZero(int m, int nodes)
 {
     static std::array<double, (MaxDiameters + 1) * (MaxCircleNodes + 1)> zeros{};
     double &zero = zeros[std::size_t(m * (MaxCircleNodes + 1) + nodes)];
     if (zero == 0)
-        zero = boost::math::cyl_bessel_j_zero(double(m), nodes + 1);
+        zero = TableZero(m, nodes + 1);
     return zero;
 }
 
@@ -67,7 +52,7 @@ double CircleShape(const TModeIndex &k, double x, double y)
     const int m = k.Diameters;
     const double theta = std::atan2(y, x);
     const double angular = k.Partner ? std::sin(m * theta) : std::cos(m * theta);
-    return boost::math::cyl_bessel_j(m, CircleZero(m, k.Nodes) * std::hypot(x, y)) / CirclePeak(m) *
+    return boost::math::cyl_bessel_j(m, CircleZero(m, k.Nodes) * std::hypot(x, y)) / BesselPeak(m) *
            angular;
 }
 
@@ -75,7 +60,7 @@ double CircleNorm(const TModeIndex &k)
 {
     const int m = k.Diameters;
     const double edge = boost::math::cyl_bessel_j(m + 1, CircleZero(m, k.Nodes));
-    return (m == 0 ? 2 : 1) * Pi / (CirclePeak(m) * CirclePeak(m)) * edge * edge / 2;
+    return (m == 0 ? 2 : 1) * Pi / (BesselPeak(m) * BesselPeak(m)) * edge * edge / 2;
 }
 
 // The pluck's n-th sine coefficient: 2 times the integral over 0..1 of the
