@@ -48,6 +48,10 @@ TPoint3 ViewToWorldDirection(const TPoint3 &v, const TGMPVector &rotation)
     return TurnX(TurnY(TurnZ(v, rotation.Z), rotation.Y), rotation.X);
 }
 
+// Half the width of the string's band at rest (the mesh's y runs from
+// -0.25 to 0.25).
+constexpr double StringHalfWidth = 0.25;
+
 // The object's own plane: the membranes' flat sheets are tilted about x
 // by MembraneTilt, the string is not.
 double TiltOf(TWaveKind kind)
@@ -88,7 +92,7 @@ std::optional<TBlowPoint> PickRestPoint(const TGMP &view, const TFrameScene &sce
     case wkString: {
         // The band lies along x; a pixel's footprint at that depth is
         // depth / focal.
-        const double reach = 0.25 + StringPickPixels * depth / focal;
+        const double reach = StringHalfWidth + StringPickPixels * depth / focal;
         if (!(std::fabs(y) <= reach))
             return std::nullopt;
         point = {x / span, 0};
@@ -104,4 +108,12 @@ std::optional<TBlowPoint> PickRestPoint(const TGMP &view, const TFrameScene &sce
     if (!IsInsideObject(obj.Kind, point))
         return std::nullopt;
     return point;
+}
+
+std::optional<TBlowPoint> PickCurrentPoint(const TSimulation &sim, const TGMP &view, double column,
+                                           double row)
+{
+    if (sim.Current() == nullptr)
+        return std::nullopt;
+    return PickRestPoint(view, sim.Scene(), *sim.Current(), column, row);
 }

@@ -10,6 +10,7 @@
 
 #include "gmp/gmp.h"
 #include "sim/framescene.h"
+#include "sim/simulation.h"
 #include "wave/blow.h"
 
 // The point of `obj` at rest under the pixel (column, row) of `view` (device
@@ -22,3 +23,8 @@ std::optional<TBlowPoint> PickRestPoint(const TGMP &view, const TFrameScene &sce
                                         const TWaveObject &obj, double column, double row);
 
 inline constexpr double StringPickPixels = 3;
+
+// The same for the simulation's current object under its camera, in the
+// view that draws its frames; nothing before an object is current.
+std::optional<TBlowPoint> PickCurrentPoint(const TSimulation &sim, const TGMP &view, double column,
+                                           double row);

@@ -437,6 +437,11 @@ private slots:
             const TGMP::TScreenPoint back = pixelOf(*picked);
             QVERIFY(std::abs(back.x - pixel.x) <= 1 && std::abs(back.y - pixel.y) <= 1);
         }
+        // The simulation's own camera and current object pick the same.
+        const TGMP::TScreenPoint first =
+            pixelOf(k == wkCircle ? TBlowPoint{-0.1, -0.25} : points[0]);
+        QCOMPARE(PickCurrentPoint(rig.Sim, view, first.x, first.y),
+                 PickRestPoint(view, scene, obj, first.x, first.y));
         // Off the object: the view's corner, and beyond the string's end.
         QVERIFY(!PickRestPoint(view, scene, obj, 0, 0));
         const TGMP::TScreenPoint beyond = pixelOf(k == wkCircle   ? TBlowPoint{0.8, 0.8}
