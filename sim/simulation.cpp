@@ -45,11 +45,43 @@ void TSimulation::Load()
 {
     const TChange change(*this);
     FRunning = false;
+    FMeshPending = {};
     LoadAtStart(wkString);
     LoadAtStart(wkCircle);
     LoadAtStart(wkSquare);
     FCamera.SetStart(StartCamera, {});
     MakeCurrent(FObjs->FStringObj);
+}
+
+void TSimulation::LoadFirst(TWaveKind shown)
+{
+    const TChange change(*this);
+    FRunning = false;
+    for (const TWaveKind kind : {wkString, wkCircle, wkSquare}) {
+        FMeshPending[kind] = kind != wkString && kind != shown;
+        if (FMeshPending[kind])
+            SetStartParameters(*FObjs, kind); // what InitObject gives it, but the mesh
+        else
+            LoadAtStart(kind);
+    }
+    FCamera.SetStart(StartCamera, {});
+    MakeCurrent(FObjs->FStringObj);
+}
+
+// No TChange: the objects loaded are not the current one, so no frame
+// would show them.
+void TSimulation::LoadRemaining()
+{
+    for (const TWaveKind kind : {wkString, wkCircle, wkSquare})
+        LoadIfPending(kind);
+}
+
+void TSimulation::LoadIfPending(TWaveKind kind)
+{
+    if (!FMeshPending[kind])
+        return;
+    FMeshPending[kind] = false;
+    LoadAtStart(kind);
 }
 
 // A mesh file that cannot be read is reported, and set-up goes on: the
@@ -160,6 +192,7 @@ void TSimulation::SelectObject(TWaveKind kind)
     if (!IsKnownKind(kind))
         return;
     const TChange change(*this);
+    LoadIfPending(kind);
     FState.NodeCountEnabled = kind != wkSquare;
     FState.NodeLinesEnabled = kind == wkSquare;
     FState.DiametersShown = kind == wkCircle && FState.Modes == TModes::Exact;

@@ -36,6 +36,15 @@ public:
     // current: the state at start. A mesh file that cannot be read is
     // reported (TakeErrors) and the simulation goes on without it.
     void Load();
+    // The same state as Load(), with only the string's mesh and the mesh of
+    // the object the start will show (`shown`) read: the others get their
+    // starting parameters now and their meshes from LoadRemaining(), or
+    // when selected, whichever comes first. So a start that shows one
+    // object reads one or two meshes before its first frame.
+    void LoadFirst(TWaveKind shown);
+    // Reads the meshes LoadFirst left out. What a frame shows stays as it
+    // is: those objects are not shown.
+    void LoadRemaining();
 
     // --- Commands -----------------------------------------------------------
 
@@ -198,6 +207,7 @@ private:
     };
 
     void LoadAtStart(TWaveKind kind);
+    void LoadIfPending(TWaveKind kind);
     void Report(const MeshError &error);
     void MakeCurrent(TWaveObject &obj);
     bool ShowInputs(TWaveObject &obj);
@@ -248,4 +258,5 @@ private:
     std::uint64_t FVersion = 0;
     TControlState FState;
     std::vector<TMeshFault> FErrors;
+    std::array<bool, 3> FMeshPending{}; // by TWaveKind: LoadFirst left its mesh unread
 };

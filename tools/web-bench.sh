@@ -6,9 +6,14 @@
 # the same, and prints each scene's milliseconds per frame in both, then a
 # line `ratio R`: the module's time over the native one for the filled,
 # running 8000-quad circle in the 480 x 406 view (the aim is R <= 1.5), and
-# last a line `ratio-mix R`: the same for that circle running a mix of all
-# its 121 modes and partners (the aim is R <= 1.5 too). A benchmark to run
-# by hand, not a timed test; the machine should be quiet.
+# a line `ratio-mix R`: the same for that circle running a mix of all
+# its 121 modes and partners (the aim is R <= 1.5 too). Last it builds the
+# site and times the page's first frame in headless chromium, from the
+# start of navigation (web/tests/firstframe.mjs): the medians of cold visits
+# (a new profile, nothing cached) and warm ones (the service worker's
+# cache) as lines `first-frame-cold MS` and `first-frame-warm MS` (the aim
+# for a cold visit is at most 1000 ms). A benchmark to run by hand, not a
+# timed test; the machine should be quiet.
 #
 # Usage: tools/web-bench.sh [--frames N] [--runs K]
 #   --frames N  frames per scene and run (default 300)
@@ -80,3 +85,9 @@ sort -k1,1 -k2,2 -k3,3g "$out/times" | awk -v runs="$runs" '
         printf "ratio %.2f\n", ratio
         printf "ratio-mix %.2f\n", mixRatio
     }'
+
+echo "== The page's first frame, cold and warm visits"
+tools/web.sh --build-only > build/web-bench/site.log 2>&1 || { cat build/web-bench/site.log; exit 1; }
+(cd web/tests && PUPPETEER_SKIP_DOWNLOAD=1 npm ci --no-audit --no-fund --prefer-offline \
+    --loglevel=error)
+node web/tests/firstframe.mjs --site build/web --visits 5

@@ -164,10 +164,19 @@ public:
     // The view as at start (480 x 406 at ratio 1), the simulation loaded.
     TKvelmar() : FSim(MeshDir), FComposer(FSim, FView)
     {
-        FView.Present = [this](const TDIB16bit &frame) { Keep(frame); };
-        SetUpView(FView, ViewGeometry(TGMP::SceneWidth, TGMP::SceneHeight, 1));
+        SetUpStartView();
         FSim.Load();
     }
+    // The same, with only the string's mesh and the mesh of the object
+    // `shown` (0 string, 1 circle, 2 rectangle) read: the rest come with
+    // LoadRemainingMeshes(), or when their object is selected.
+    explicit TKvelmar(int shown) : FSim(MeshDir), FComposer(FSim, FView)
+    {
+        SetUpStartView();
+        FSim.LoadFirst(IsKnownKind(TWaveKind(shown)) ? TWaveKind(shown) : wkString);
+    }
+
+    void LoadRemainingMeshes() { FSim.LoadRemaining(); }
 
     std::vector<TWebMeshFault> TakeErrors()
     {
@@ -410,6 +419,13 @@ public:
     }
 
 private:
+    // The view as at start: 480 x 406 at ratio 1, its frames kept.
+    void SetUpStartView()
+    {
+        FView.Present = [this](const TDIB16bit &frame) { Keep(frame); };
+        SetUpView(FView, ViewGeometry(TGMP::SceneWidth, TGMP::SceneHeight, 1));
+    }
+
     template <typename Command> void Run(const Command &command)
     {
         command();
@@ -609,6 +625,8 @@ EMSCRIPTEN_BINDINGS(kvelmar)
 
     class_<TKvelmar>("Kvelmar")
         .constructor<>()
+        .constructor<int>()
+        .function("loadRemainingMeshes", &TKvelmar::LoadRemainingMeshes)
         .function("takeErrors", &TKvelmar::TakeErrors)
         .function("startPause", &TKvelmar::StartPause)
         .function("stop", &TKvelmar::Stop)

@@ -108,7 +108,8 @@ private slots:
     void stateTextsFollow();
     void choiceIsRemembered();
     void oneRunChoiceIsNotStored();
-    void englishTextsFitTheirRoom();
+    void textsFitTheirRoom_data();
+    void textsFitTheirRoom();
     void helpFollowsTheLanguage();
     void meshErrorsInEnglish_data();
     void meshErrorsInEnglish();
@@ -242,15 +243,27 @@ void TestLanguage::oneRunChoiceIsNotStored()
     QCOMPARE(StoredLanguage(), TLanguage::English);
 }
 
-// No English text runs past its room: up to the next control on its line
-// or the panel's visible edge (the panel's last column is never seen).
-void TestLanguage::englishTextsFitTheirRoom()
+// No text runs past its room, in either language and for every object: up
+// to the next control on its line or the panel's visible edge (the panel's
+// last column is never seen); and each label is wide enough for its whole
+// text in the font it has (condensed where the room asks), so no letter is
+// cut at either end.
+void TestLanguage::textsFitTheirRoom_data()
 {
-    Choose("English");
+    QTest::addColumn<QString>("language");
+    QTest::newRow("hu") << QStringLiteral("Magyar");
+    QTest::newRow("en") << QStringLiteral("English");
+}
+
+void TestLanguage::textsFitTheirRoom()
+{
+    QFETCH(QString, language);
+    Choose(language.toLatin1().constData());
     const QWidget *panel = Find<QWidget>("Panel1");
     const int visibleRight = panel->width() - 2;
     const std::pair<const char *, int> rooms[] = {
         {"MeretText", Find<QWidget>("MeretEdit")->x() - 1},
+        {"MeretUnitLabel", visibleRight},
         {"NodeText", Find<QWidget>("NodeSpin")->x() - 1},
         {"NodeLineText", visibleRight},
         {"VisszText", Find<QWidget>("FuggText")->x() - 1},
@@ -259,16 +272,32 @@ void TestLanguage::englishTextsFitTheirRoom()
         {"AtmeroText", Find<QWidget>("AtmeroSpin")->x() - 1},
         {"FrekvenciaCimke", visibleRight},
     };
-    Find<QAction>("PontosModusok")->trigger();
-    for (const char *object : {"Hur", "Kor", "Teglalap"}) {
-        Find<QAction>(object)->trigger();
-        for (const auto &[name, right] : rooms) {
-            const QLabel *label = Find<QLabel>(name);
-            QVERIFY2(label->geometry().right() <= right,
-                     qPrintable(QString("%1 \"%2\" ends at %3, its room at %4")
-                                    .arg(name, label->text())
-                                    .arg(label->geometry().right())
-                                    .arg(right)));
+    for (const bool exact : {false, true}) {
+        if (exact)
+            Find<QAction>("PontosModusok")->trigger();
+        const QString modes = exact ? QStringLiteral("exact") : QStringLiteral("classic");
+        for (const char *object : {"Hur", "Kor", "Teglalap"}) {
+            Find<QAction>(object)->trigger();
+            for (const auto &[name, right] : rooms) {
+                const QLabel *label = Find<QLabel>(name);
+                const QString where =
+                    QString("%1 %2 %3 \"%4\"")
+                        .arg(modes, QLatin1String(object), QLatin1String(name), label->text());
+                QVERIFY2(label->x() >= 0 && label->geometry().right() <= right,
+                         qPrintable(QString("%1 runs from %2 to %3, its room to %4")
+                                        .arg(where)
+                                        .arg(label->x())
+                                        .arg(label->geometry().right())
+                                        .arg(right)));
+                const int textWidth = label->fontMetrics().horizontalAdvance(label->text());
+                QVERIFY2(label->sizeHint().width() <= label->width() &&
+                             textWidth <= label->contentsRect().width(),
+                         qPrintable(QString("%1 needs %2 (text %3), has %4")
+                                        .arg(where)
+                                        .arg(label->sizeHint().width())
+                                        .arg(textWidth)
+                                        .arg(label->contentsRect().width())));
+            }
         }
     }
 }
@@ -282,12 +311,14 @@ void TestLanguage::helpFollowsTheLanguage()
     QVERIFY(help != nullptr);
     QVERIFY(help->Problem().isEmpty());
     QVERIFY(help->toPlainText().contains(QString::fromUtf8("A három test")));
+    QVERIFY(help->toPlainText().contains(QString::fromUtf8("Módusok keverése")));
     QCOMPARE(help->windowTitle(), QString::fromUtf8("Kvelmar – Súgó"));
     Choose("English");
     QVERIFY2(help->Problem().isEmpty(), qPrintable(help->Problem()));
     QVERIFY(help->toPlainText().contains("The three bodies"));
     QVERIFY(help->toPlainText().contains("Classic and exact modes"));
     QVERIFY(help->toPlainText().contains("Nodal diameters"));
+    QVERIFY(help->toPlainText().contains("Mixing modes"));
     QCOMPARE(help->windowTitle(), QString::fromUtf8("Kvelmar – Help"));
     help->close();
     Find<QAction>("Tartalom")->trigger();

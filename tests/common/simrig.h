@@ -42,7 +42,10 @@ struct TSimRig
     int FramesAtOnce = 0;             // frames the commands asked for
     QStringList Errors;               // "Code|path" of each mesh error
 
-    explicit TSimRig(const std::string &dir = RigMeshDir()) : Sim(dir), Composer(Sim, View)
+    // firstOnly >= 0: only the string's mesh and that object's are read at
+    // start (TSimulation::LoadFirst), as the browser edition starts.
+    explicit TSimRig(const std::string &dir = RigMeshDir(), int firstOnly = -1)
+        : Sim(dir), Composer(Sim, View)
     {
         View.Resize(TGMP::SceneWidth, TGMP::SceneHeight);
         SetStartView(View);
@@ -50,7 +53,10 @@ struct TSimRig
             Frame.assign(std::size_t(frame.GetWidth()) * frame.GetHeight(), 0);
             frame.Blit(Frame.data(), frame.GetWidth() * 2);
         };
-        Sim.Load();
+        if (firstOnly >= 0)
+            Sim.LoadFirst(TWaveKind(firstOnly));
+        else
+            Sim.Load();
         CollectErrors();
     }
 

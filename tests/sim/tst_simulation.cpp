@@ -73,6 +73,54 @@ private slots:
                  "the generated mesh files are missing");
     }
 
+    // Reading one mesh first leaves out the others until they are needed,
+    // and nothing shown differs from a start that read all three.
+    void loadingFirstShowsTheSame_data()
+    {
+        QTest::addColumn<int>("first");
+        QTest::addColumn<QString>("scene");
+        QTest::newRow("string first, circle later")
+            << int(wkString) << "Kit Start frame Kor frame frame";
+        QTest::newRow("circle first") << int(wkCircle) << "Kor Kit nodes=2 Start frame frame Merev";
+        QTest::newRow("circle first, rectangle later")
+            << int(wkCircle) << "Kor Tegla v=1 Start frame Hur";
+        QTest::newRow("rectangle first, exact")
+            << int(wkSquare) << "Pontos Tegla Kit f=2 Start frame frame";
+    }
+    void loadingFirstShowsTheSame()
+    {
+        QFETCH(int, first);
+        QFETCH(QString, scene);
+        TRig all;
+        TRig lazy(MeshDir(), first);
+        QCOMPARE(lazy.Frame, all.Frame);
+        for (const TWaveKind kind : {wkCircle, wkSquare})
+            QCOMPARE(lazy.Sim.Objects().Upper(kind).Count == 0, kind != first);
+        const auto stepsOf = [](const QString &steps) { return steps.split(' '); };
+        for (const QString &step : stepsOf(scene)) {
+            all.Do(step);
+            lazy.Do(step);
+            QCOMPARE(lazy.Frame, all.Frame);
+            QCOMPARE(lazy.Sim.State().Size, all.Sim.State().Size);
+        }
+        QVERIFY(all.Errors.isEmpty() && lazy.Errors.isEmpty());
+    }
+    void loadingTheRestChangesNoFrame()
+    {
+        TRig rig(MeshDir(), wkString);
+        rig.Do("Start frame");
+        rig.Do("frame");
+        const std::uint64_t version = rig.Sim.Version();
+        rig.Sim.LoadRemaining();
+        QCOMPARE(rig.Sim.Version(), version);
+        QVERIFY(rig.Sim.Objects().Upper(wkCircle).Count > 0);
+        QVERIFY(rig.Sim.Objects().Upper(wkSquare).Count > 0);
+        TRig all;
+        rig.Do("Kor frame");
+        all.Do("Start frame frame Kor frame");
+        QCOMPARE(rig.Frame, all.Frame);
+    }
+
     void startState()
     {
         TRig rig;

@@ -7,9 +7,11 @@
 #include <QRegularExpression>
 #include <QtTest>
 
+#include <algorithm>
 #include <boost/math/special_functions/bessel.hpp>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -48,6 +50,8 @@ private slots:
     void quotedNumbers();
     void mendedSentences_data();
     void mendedSentences();
+    void rotatingPair();
+    void circleModesNeverShareAPeriod();
 };
 
 // The zeros the numbers below come from are the published ones.
@@ -104,6 +108,30 @@ void TestHelpPhysics::quotedNumbers()
     // The classic circle's drawn fundamental, cos(pi w / (2S)): 2 pi / k =
     // 4S for a radius of 1 nm, where the read-out says 2S / (N + 1) = 2.
     expect(4.0, 2);
+
+    // The rotating (2, 1) pattern at normal speed, 0.1 of tau a frame: a
+    // nodal diameter turns by r dtau / m a frame, in radians and degrees,
+    // and a closed period of the pair is round(2 pi / (r dtau)) frames.
+    const double normalStep = 0.1;
+    const double r21 = Zero(2, 2) / Zero(0, 1);
+    expect(r21, 3);
+    expect(r21 * normalStep / 2, 3);
+    expect(r21 * normalStep / 2 * 180 / std::numbers::pi, 1);
+    const long frames = std::lround(2 * std::numbers::pi / (r21 * normalStep));
+    QVERIFY2(text.contains(QString::number(frames) + (separator == QLatin1Char(',')
+                                                          ? QString::fromUtf8(" képkocka")
+                                                          : QStringLiteral(" frames"))),
+             qPrintable(file + ": no period of " + QString::number(frames) + " frames"));
+
+    // The time rule on the string's mode with 10 nodes (f / f1 = 11) at
+    // double speed, 0.2 a frame: it would move 2.2 a frame, its step is
+    // (pi / 4) / 11 and the read-out's slowing that over 0.2.
+    const double doubleStep = 0.2, fastest = 11;
+    expect(fastest * doubleStep, 1);
+    const double ruled = std::numbers::pi / 4 / fastest;
+    expect(ruled, 4);
+    const QString slowing = QString::fromUtf8("× ") + Written(ruled / doubleStep, 2, separator);
+    QVERIFY2(text.contains(slowing), qPrintable(file + ": no " + slowing));
 }
 
 void TestHelpPhysics::mendedSentences_data()
@@ -120,7 +148,8 @@ void TestHelpPhysics::mendedSentences_data()
                                        QString::fromUtf8("Milyen hullám?")}
                         << QStringList{QString::fromUtf8("és csak lassan közelít π-hez"),
                                        QString::fromUtf8("A hullámhossz mindkét esetben 2π/"),
-                                       QString::fromUtf8("Ezért szól a dob tompán")};
+                                       QString::fromUtf8("Ezért szól a dob tompán"),
+                                       QString::fromUtf8("lassabb sebességet javasol")};
     QTest::newRow("en") << QStringLiteral("kvelmar-en.hlp")
                         << QStringList{QStringLiteral("the string's formula carried over to the"),
                                        QStringLiteral("without nodal diameters (m = 0)"),
@@ -131,7 +160,8 @@ void TestHelpPhysics::mendedSentences_data()
                                        QStringLiteral("Which kind of wave?")}
                         << QStringList{QStringLiteral("gap nears π only slowly"),
                                        QStringLiteral("In both, the wavelength is 2π/"),
-                                       QStringLiteral("That is why a drum sounds dull")};
+                                       QStringLiteral("That is why a drum sounds dull"),
+                                       QStringLiteral("suggests a slower speed")};
 }
 
 // What the help once got wrong: the classic circle's read-out taken for
@@ -149,6 +179,53 @@ void TestHelpPhysics::mendedSentences()
         QVERIFY2(text.contains(phrase), qPrintable(file + ": missing \"" + phrase + "\""));
     for (const QString &phrase : gone)
         QVERIFY2(!text.contains(phrase), qPrintable(file + ": still \"" + phrase + "\""));
+}
+
+// What the help says of a mode and its partner at -90 degrees: the sum
+// cos(m theta) cos(r tau) + sin(m theta) cos(r tau - pi / 2) is
+// cos(m theta - r tau), whose nodal diameters lie at m theta - r tau =
+// pi / 2 + k pi, turning by r dtau / m as tau grows by dtau; at +90 degrees
+// they turn the other way. Checked on the sum itself: zero, and changing
+// sign, where the help puts a nodal diameter, at several times.
+void TestHelpPhysics::rotatingPair()
+{
+    const double r = Zero(2, 2) / Zero(0, 1);
+    const int m = 2;
+    const auto sum = [&](double theta, double tau, double partnerPhase) {
+        return std::cos(m * theta) * std::cos(r * tau) +
+               std::sin(m * theta) * std::cos(r * tau + partnerPhase);
+    };
+    for (const double tau : {0.0, 0.1, 0.37, 2.0}) {
+        for (const double sign : {-1.0, 1.0}) {
+            const double node = (std::numbers::pi / 2 - sign * r * tau) / m;
+            // A zero of the sum, changing sign across it: a nodal diameter.
+            QVERIFY(std::fabs(sum(node, tau, sign * std::numbers::pi / 2)) < 1e-12);
+            QVERIFY(sum(node - 0.01, tau, sign * std::numbers::pi / 2) *
+                        sum(node + 0.01, tau, sign * std::numbers::pi / 2) <
+                    0);
+        }
+    }
+}
+
+// The help says a mix of two circle modes of different frequencies never
+// repeats: no ratio of two zeros j_{m,N+1} of the inputs' ranges (m 0..5,
+// N 0..10) is a whole number. The nearest, j_{1,7} / j_{4,1}, misses 3 by
+// 0.00065; a whole multiple would need to be met to a billionth.
+void TestHelpPhysics::circleModesNeverShareAPeriod()
+{
+    std::vector<double> zeros;
+    for (int m = 0; m <= 5; ++m)
+        for (int n = 1; n <= 11; ++n)
+            zeros.push_back(Zero(m, n));
+    double nearest = 1;
+    for (const double slow : zeros)
+        for (const double fast : zeros)
+            if (fast > slow * (1 + 1e-12)) {
+                const double ratio = fast / slow;
+                nearest = std::min(nearest, std::fabs(ratio - std::nearbyint(ratio)));
+            }
+    QVERIFY2(nearest > 1e-4, qPrintable(QString::number(nearest)));
+    QVERIFY(std::fabs(Zero(1, 7) / Zero(4, 1) - 3) < 7e-4);
 }
 
 QTEST_APPLESS_MAIN(TestHelpPhysics)

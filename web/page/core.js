@@ -15,6 +15,10 @@
 //   new M.Kvelmar()          a view of 480 x 406 at ratio 1 (black,
 //                            wireframe, light 0.75) and the simulation as
 //                            at start: the meshes loaded, the string current.
+//   new M.Kvelmar(shown)     the same with only the string's mesh and that
+//                            of object `shown` (as selectObject numbers
+//                            it) read; the others when their object is
+//                            selected or .loadRemainingMeshes() is called
 //     .takeErrors()          the mesh files that failed to load since the
 //                            last call (a list: size(), get(i), delete()),
 //                            each { code, path, line, value, limit,
@@ -208,9 +212,14 @@ function arrayOf(list, convert = (item) => item) {
 }
 
 export class TCore {
-    constructor(module) {
+    // shown: the object the start will show ('circle'), when known: only its
+    // mesh and the string's are read now, the others after the first frame
+    // (or when their object is chosen). null: every mesh now.
+    constructor(module, shown = null) {
         this.module = module;
-        this.kvelmar = new module.Kvelmar();
+        const first = ObjectNames.indexOf(shown);
+        this.kvelmar = first >= 0 ? new module.Kvelmar(first) : new module.Kvelmar();
+        this.meshesLeft = first >= 0;
         this.limits = module.limits();
     }
 
@@ -397,6 +406,11 @@ export class TCore {
         return result;
     }
 
+    // Whether `name` is a parameter of the scene.
+    isSceneOption(name) {
+        return this.module.isSceneOption(name);
+    }
+
     // The names of the scene's parameters, in the core's order.
     sceneParameterNames() {
         return arrayOf(this.module.sceneOptionNames());
@@ -438,6 +452,12 @@ export class TCore {
         const rgba = new Uint32Array(image.data.buffer, image.data.byteOffset, count);
         for (let i = 0; i < count; ++i) {
             rgba[i] = Rgba555[words[i] & 0x7fff];
+        }
+        if (this.meshesLeft) {
+            // The meshes the start left out, once this frame is on its way
+            // to the screen. Their faults come with the next takeErrors().
+            this.meshesLeft = false;
+            setTimeout(() => this.kvelmar.loadRemainingMeshes(), 0);
         }
     }
 
@@ -487,12 +507,29 @@ function indexOf(names, name) {
     return index;
 }
 
+// The object a page's address asks for (object=, the last one counting),
+// 'string' without one, null outside a page.
+function objectInAddress() {
+    if (typeof location === 'undefined') {
+        return null;
+    }
+    return new URLSearchParams(location.search).getAll('object').pop() ?? 'string';
+}
+
 // Loads the module beside this file and sets up the simulation. `settings`
-// go to the module's factory (node passes a locateFile of its own).
+// go to the module's factory (node passes a locateFile of its own); `shown`
+// is the object the start shows, whose mesh is read first (TCore).
 export async function loadCore(
     moduleUrl = new URL('./kvelmar-core.mjs', import.meta.url),
     settings = { locateFile: (file) => new URL(file, moduleUrl).href },
+    shown = objectInAddress(),
 ) {
+    // The marks say where a visit's first frame waits (web/tests/firstframe.mjs).
     const { default: createKvelmarCore } = await import(moduleUrl.href);
-    return new TCore(await createKvelmarCore(settings));
+    performance.mark('kvelmar-module-script');
+    const module = await createKvelmarCore(settings);
+    performance.mark('kvelmar-module-ready');
+    const core = new TCore(module, shown);
+    performance.mark('kvelmar-meshes-read');
+    return core;
 }

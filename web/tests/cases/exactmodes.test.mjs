@@ -47,7 +47,8 @@ async function settle(page) {
 function exactState(page) {
     return page.evaluate(() => {
         const byId = (id) => document.getElementById(id);
-        const shown = (id) => byId(id).getClientRects().length > 0;
+        // A row the panel does not show keeps its box, unseen.
+        const shown = (id) => byId(id).checkVisibility({ visibilityProperty: true });
         return {
             item: byId('PontosModusok').getAttribute('aria-checked'),
             mark: byId('PontosModusok').querySelector('.menu-mark').textContent,

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Súgó › Tartalom shows the help of the page's language in the page; its
-// contents links jump within it.
+// contents links jump within it; the browser's and the mixing sections are there.
 import assert from 'node:assert/strict';
 
 import { chooseMenuItem } from '../lib.mjs';
@@ -28,6 +28,8 @@ export const tests = [
             assert.match(await section('erintes'), /Két ujjal[^]*Dupla koppintás[^]*Tab[^]*Esc[^]*képernyőolvasó/);
             // Links, offline use and saving have a section of their own.
             assert.match(await section('bongeszo'), /Hivatkozás a jelenetre[^]*Offline használat/);
+            // Mixing modes: the sum, the rotating pair, the mixer and --mix / mix=.
+            assert.match(await section('keveres'), /Σ[^]*Forgó minta[^]*A keverő[^]*--mix[^]*mix=/);
             const links = await page.$$eval('#HelpText a[href^="#"]', (a) => a.length);
             assert.ok(links >= 5, `${links} contents links`);
             await page.click('#HelpText a[href="#billentyuk"]');
@@ -45,6 +47,7 @@ export const tests = [
             assert.equal(await page.$eval('#HelpTitle', (e) => e.textContent), 'Kvelmar – Help');
             assert.match(await section('touch'), /Two fingers[^]*Double tap[^]*Tab[^]*Esc[^]*screen reader/);
             assert.match(await section('browser'), /A link to the scene[^]*Offline/);
+            assert.match(await section('mixing'), /Σ[^]*A rotating pattern[^]*The mixer[^]*--mix[^]*mix=/);
             await page.click('#HelpClose');
             assert.equal(await page.$eval('#HelpWindow', (e) => e.open), false);
         },

@@ -87,7 +87,7 @@ export const tests = [
         },
     },
     {
-        name: 'pacing: the first frame within a second of the request',
+        name: 'pacing: the first frame within three seconds of the request',
         async run(t) {
             // The same profile as a visitor who comes back: the files are
             // cached as a browser keeps them (the server says no-cache, so
@@ -102,8 +102,10 @@ export const tests = [
                 await page.close();
             }
             console.log(`         first frame after ${times.map((ms) => ms.toFixed(0)).join(', ')} ms`);
-            // A generous bound: CI's two cores may be busy; on a quiet
-            // machine it is a fraction of a second.
+            // A bound for CI's two busy cores, where a slow start shows up
+            // without failing on load alone. The speed itself is measured
+            // on a quiet machine by tools/web-bench.sh (first-frame-cold,
+            // first-frame-warm).
             assert.ok(Math.min(...times) < 3000, `the first frame after ${times} ms`);
         },
     },
