@@ -6,24 +6,9 @@
 // named in the page's language with the window's words.
 import assert from 'node:assert/strict';
 
-import { assertSamePixels, canvasPixels, chooseMenuItem, renderPicture } from '../lib.mjs';
-
-// Runs in the page before its scripts: paints happen when the test calls
-// kvelmarPaint(ms), so the frame loop's passes are counted.
-function virtualDisplay() {
-    let callbacks = [];
-    let now = 1000;
-    window.requestAnimationFrame = (callback) => callbacks.push(callback);
-    window.kvelmarPaint = (ms) => {
-        now += ms;
-        const due = callbacks;
-        callbacks = [];
-        for (const callback of due) {
-            callback(now);
-        }
-        return now;
-    };
-}
+import {
+    assertSamePixels, canvasPixels, chooseMenuItem, renderPicture, virtualDisplay,
+} from '../lib.mjs';
 
 const cell = (mode) => `#ModeGrid [data-mode="${mode}"]`;
 
