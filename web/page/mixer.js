@@ -42,7 +42,7 @@ const singleButton = byId('EgyetlenModus');
 let kind = null; // the object the grid shows
 let columns = 0;
 let rows = 0;
-let cells = []; // row by row: { mode, element, bar, sign, hand, term (null: not in the mix) }
+let cells = []; // row by row: { mode, element, sign, term (null: not in the mix), drag }
 let current = null; // the cell in the tab order
 let mixWritesShown = -1;
 let focusBeforeOpening = null;
@@ -156,37 +156,34 @@ function gridRow(...children) {
     return row;
 }
 
+function span(className, ...children) {
+    const element = document.createElement('span');
+    element.className = className;
+    element.append(...children);
+    return element;
+}
+
 function makeCell(mode) {
     const element = document.createElement('div');
     element.className = mode.partner ? 'mode-cell partner' : 'mode-cell';
     element.setAttribute('role', 'gridcell');
     element.dataset.mode = modeText(mode);
     element.tabIndex = -1;
-    const picture = document.createElement('span');
-    picture.className = 'cell-picture';
+    // The bar's length and the hand's turn come from the cell's --amount
+    // and --phase (showTerm).
+    const sign = span('cell-sign');
+    const picture = span('cell-picture', span('cell-meter', span('cell-bar')), sign,
+        span('cell-dial', span('cell-hand')));
     picture.setAttribute('aria-hidden', 'true');
-    const meter = document.createElement('span');
-    meter.className = 'cell-meter';
-    const bar = document.createElement('span');
-    bar.className = 'cell-bar';
-    meter.append(bar);
-    const sign = document.createElement('span');
-    sign.className = 'cell-sign';
-    const dial = document.createElement('span');
-    dial.className = 'cell-dial';
-    const hand = document.createElement('span');
-    hand.className = 'cell-hand';
-    dial.append(hand);
-    picture.append(meter, sign, dial);
     element.append(picture);
-    const cell = { mode, element, bar, sign, hand, term: null, drag: null };
+    const cell = { mode, element, sign, term: null, drag: null };
     wirePointer(cell);
     element.addEventListener('focus', () => makeCurrent(cell));
     return cell;
 }
 
 function buildGrid(object) {
-    const hadFocus = mixer.contains(document.activeElement) && grid.contains(document.activeElement);
+    const hadFocus = grid.contains(document.activeElement);
     kind = object;
     const maxDiameters = core.limits.maxDiameters;
     columns = object === 'circle' ? 1 + 2 * maxDiameters : object === 'square' ? 6 : 11;
