@@ -229,5 +229,6 @@ std::string SceneFactsJson(const TSceneFacts &facts)
     if (facts.HasMix)
         json.Add("mix", MixJson(facts));
     json.Add("time_step_scale", Number(facts.TimeStepScale));
+    json.Add("pitch_hz", Number(facts.PitchHz));
     return json.Text();
 }

@@ -38,13 +38,14 @@ enum class TSceneOption : std::uint8_t
     Mix,
     Size,
     Speed,
+    Pitch,
     Turn,
     Zoom,
     Scale,
     ViewSize,
     Frames,
 };
-inline constexpr std::size_t SceneOptionCount = 16;
+inline constexpr std::size_t SceneOptionCount = 17;
 
 // How an option's value is written.
 enum class TOptionForm : std::uint8_t

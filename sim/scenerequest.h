@@ -10,6 +10,7 @@
 #include "sim/controlstate.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
+#include "wave/soundsynth.h"
 
 // Still (as at start, or paused), running, or the full wave field.
 enum class TRunState : std::uint8_t
@@ -36,6 +37,9 @@ struct TSceneRequest
     TModeMix Mix;
     float Size = 1.0f; // nanometres; taken by the size rule (two decimals)
     TSpeed Speed = TSpeed::Normal;
+    // The pitch the sound of the scene is played at: the fundamental's
+    // frequency f1 in Hz (wave/soundsynth.h). It changes no frame.
+    double PitchHz = TSoundSynth::DefaultPitch;
     // The view: degrees the camera goes round to the right (yaw) and up
     // (pitch), and how much nearer it comes (zoom). The start view: 0, 0, 1.
     double Yaw = 0;
@@ -62,7 +66,8 @@ enum class TRequestValue : std::uint8_t
     Pitch,
     Zoom,
     Scale,
-    ViewSide, // ViewWidth and ViewHeight alike
+    ViewSide,   // ViewWidth and ViewHeight alike
+    SoundPitch, // PitchHz
 };
 
 struct TValueRange
