@@ -51,6 +51,17 @@ int Describe(char *program, const TCommandLine &options)
                            FindDataDir(options.DataDir, QCoreApplication::applicationDirPath()));
 }
 
+// --sound: no window and no picture; Qt Core for the messages' language.
+int Sound(char *program, const TCommandLine &options)
+{
+    int qtArgc = 1;
+    char *qtArgv[] = {program, nullptr};
+    QCoreApplication app(qtArgc, qtArgv);
+    InstallChosenLanguage(options);
+    return WriteSoundFile(options,
+                          FindDataDir(options.DataDir, QCoreApplication::applicationDirPath()));
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -84,6 +95,9 @@ int main(int argc, char *argv[])
     }
     if (options.Describe) {
         return Describe(argv[0], options);
+    }
+    if (options.Sounding()) {
+        return Sound(argv[0], options);
     }
     // Without a display Qt would abort with a message about its plugins;
     // say what is wrong and what works instead.
