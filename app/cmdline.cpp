@@ -269,11 +269,11 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                 "and centred as in full screen.")
             .arg(RangeText(TRequestValue::ViewSide)),
         "WxH");
-    parser.addOptions({fpsOption,      dataDirOption, langOption,      renderOption, describeOption,
-                       modesOption,    objectOption,  displayOption,   stateOption,  nodesOption,
-                       nodesVOption,   nodesFOption,  diametersOption, mixOption,    sizeOption,
-                       framesOption,   speedOption,   turnOption,      zoomOption,   scaleOption,
-                       viewSizeOption, soundOption,   secondsOption,   pitchOption});
+    parser.addOptions({fpsOption,   dataDirOption, langOption,   renderOption,  describeOption,
+                       soundOption, secondsOption, modesOption,  objectOption,  displayOption,
+                       stateOption, nodesOption,   nodesVOption, nodesFOption,  diametersOption,
+                       mixOption,   sizeOption,    framesOption, speedOption,   pitchOption,
+                       turnOption,  zoomOption,    scaleOption,  viewSizeOption});
 
     if (!parser.parse(arguments)) {
         Refuse(message, parser.errorText());
