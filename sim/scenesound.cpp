@@ -22,8 +22,7 @@ void SetUpSceneSound(TSoundSynth &synth, const TSimulation &sim, double pitchHz)
                                                         fact.Term.PhaseDeg * std::numbers::pi /
                                                             180};
         }
-        if (sim.State().MixShown)
-            damping = sim.Mix().Damping();
+        damping = facts.HasDamping ? facts.Damping : 0;
     }
     synth.SetTerms(std::span(terms.data(), static_cast<std::size_t>(count)), damping);
     synth.SetPitch(pitchHz);

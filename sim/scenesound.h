@@ -3,8 +3,8 @@
 // the classic modes one tone at the pitch (every mode swings at the
 // fundamental's rate there); in the exact modes the terms the scene's
 // facts list (DescribeScene: the mix's that move, or the single mode as
-// one term), each at its frequency ratio and phase, with the mix's damping
-// while a mix is shown.
+// one term; a strike's or a pluck's terms), each at its frequency ratio and
+// phase, with the damping of the motion shown.
 #pragma once
 
 #include "sim/simulation.h"

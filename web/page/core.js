@@ -408,6 +408,11 @@ export class TCore {
         return result;
     }
 
+    // Whether `name` is a parameter of the scene.
+    isSceneOption(name) {
+        return this.module.isSceneOption(name);
+    }
+
     // The names of the scene's parameters, in the core's order.
     sceneParameterNames() {
         return arrayOf(this.module.sceneOptionNames());
