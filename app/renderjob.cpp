@@ -44,6 +44,17 @@ bool LoadedWithoutErrors(TSimulation &sim)
     return errors.empty();
 }
 
+// The simulation loaded and the options' scene set up on it, as a user
+// would in the window; false when a mesh file failed to load.
+bool SetUpScene(TSimulation &sim, const TCommandLine &options)
+{
+    sim.Load();
+    if (!LoadedWithoutErrors(sim))
+        return false;
+    ApplyRequest(sim, options.Scene);
+    return true;
+}
+
 // The frames the window would draw, one after the other: an animation
 // takes every one, a picture only the last.
 bool SaveFrames(TSimulation &sim, TGMP &view, int frames, const QImage &frame, TImageSaver &saver)
@@ -78,10 +89,8 @@ bool SaveOnePeriod(const TSimulation &sim, const TGMP &view, const QImage &frame
 int PrintSceneFacts(const TCommandLine &options, const QString &dataDir)
 {
     TSimulation sim(QFile::encodeName(dataDir).toStdString());
-    sim.Load();
-    if (!LoadedWithoutErrors(sim))
+    if (!SetUpScene(sim, options))
         return 1;
-    ApplyRequest(sim, options.Scene);
     TSceneFacts facts = DescribeScene(sim);
     facts.PitchHz = options.Scene.PitchHz;
     const std::string json = SceneFactsJson(facts);
@@ -92,10 +101,8 @@ int PrintSceneFacts(const TCommandLine &options, const QString &dataDir)
 int WriteSoundFile(const TCommandLine &options, const QString &dataDir)
 {
     TSimulation sim(QFile::encodeName(dataDir).toStdString());
-    sim.Load();
-    if (!LoadedWithoutErrors(sim))
+    if (!SetUpScene(sim, options))
         return 1;
-    ApplyRequest(sim, options.Scene);
 
     // A file's gain looks at the whole sound: made at gain 1, then scaled.
     TSoundSynth synth(TSoundSynth::FileSampleRate);
@@ -135,11 +142,9 @@ int RenderToFile(const TCommandLine &options, const QString &dataDir)
     };
 
     TSimulation sim(QFile::encodeName(dataDir).toStdString());
-    sim.Load();
     // After a mesh file failed to load nothing is drawn or written.
-    if (!LoadedWithoutErrors(sim))
+    if (!SetUpScene(sim, options))
         return 1;
-    ApplyRequest(sim, options.Scene);
 
     // The saver writes to a temporary file and renames it when complete, so
     // a failure leaves no half-written file.

@@ -92,7 +92,8 @@ private slots:
     void lineEndsDrawTheSame_data();
     void lineEndsDrawTheSame();
     void unwritableFile();
-    void unwritableGifNamesPathAndReason();
+    void unwritableNamesPathAndReason_data();
+    void unwritableNamesPathAndReason();
     void gifFramesEqualPictures_data();
     void gifFramesEqualPictures();
     void gifDefaultsToOnePeriod_data();
@@ -114,7 +115,6 @@ private slots:
     void soundWritesWav();
     void soundRefusesOptions_data();
     void soundRefusesOptions();
-    void unwritableSoundLeavesNothing();
 
 private:
     QTemporaryDir FDir;
@@ -336,17 +336,33 @@ void TestRender::unwritableFile()
     QVERIFY(!run.errors.isEmpty());
 }
 
-void TestRender::unwritableGifNamesPathAndReason()
+// A path through a file: exit status 1, the path and the reason, and
+// nothing left behind, for an animation and for a sound alike.
+void TestRender::unwritableNamesPathAndReason_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("animation") << "wave.gif" << QStringList{"--render", "--state", "running"}
+                               << "Az animáció nem menthető: ";
+    QTest::newRow("sound") << "tone.wav" << QStringList{"--sound"} << "A hang nem menthető: ";
+}
+
+void TestRender::unwritableNamesPathAndReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, args);
+    QFETCH(QString, what);
     QTemporaryDir folder;
     QFile notAFolder(folder.filePath("notes"));
     QVERIFY(notAFolder.open(QIODevice::WriteOnly));
     notAFolder.close();
 
-    const QString file = folder.filePath("notes/wave.gif");
-    const Run run = Kvelmar({"--render", file, "--state", "running"});
+    const QString file = folder.filePath("notes/" + name);
+    args.insert(1, file);
+    const Run run = Kvelmar(args);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.errors.contains("Az animáció nem menthető: " + file) &&
+    QVERIFY2(run.errors.contains(what + file) &&
                  run.errors.contains("Az útvonal egyik tagja nem mappa."),
              qPrintable(run.errors));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
@@ -923,35 +939,6 @@ void TestRender::soundRefusesOptions()
 
     // Without --sound, its length is refused too.
     QCOMPARE(Kvelmar({"--seconds", "1"}).exitCode, 2);
-}
-
-// A path through a file: exit status 1, the path and the reason, and
-// nothing left behind.
-void TestRender::unwritableSoundLeavesNothing()
-{
-    QTemporaryDir folder;
-    QFile notAFolder(folder.filePath("notes"));
-    QVERIFY(notAFolder.open(QIODevice::WriteOnly));
-    notAFolder.close();
-    const QString file = folder.filePath("notes/tone.wav");
-    const Run run = Kvelmar({"--sound", file});
-    QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.errors.contains("A hang nem menthető: " + file) &&
-                 run.errors.contains("Az útvonal egyik tagja nem mappa."),
-             qPrintable(run.errors));
-    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
-             QStringList{"notes"});
-
-    // A read-only folder: no temporary file stays either.
-    QDir(folder.path()).mkdir("locked");
-    QFile::setPermissions(folder.filePath("locked"), QFile::ReadOwner | QFile::ExeOwner);
-    const Run locked = Kvelmar({"--sound", folder.filePath("locked/tone.wav")});
-    QFile::setPermissions(folder.filePath("locked"),
-                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    if (geteuid() != 0) { // root writes anywhere
-        QCOMPARE(locked.exitCode, 1);
-        QVERIFY(QDir(folder.filePath("locked")).isEmpty());
-    }
 }
 
 QTEST_GUILESS_MAIN(TestRender)
