@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "gmp/gmp.h"
+#include "gmp/realtext.h"
 #include "sim/framecomposer.h"
 #include "sim/mixtext.h"
 #include "sim/orbitcamera.h"
@@ -410,6 +411,7 @@ public:
                                                               : "",
                     0};
         ApplyRequest(FSim, options.Scene);
+        FPitch = options.Scene.PitchHz;
         return {0, "", "", options.Frames};
     }
 
@@ -442,6 +444,14 @@ public:
     {
         const TOrbitCamera &camera = FSim.Camera();
         return {camera.Yaw(), camera.Pitch(), camera.Zoom()};
+    }
+
+    // The address's pitch= as a link writes it: the sound's pitch in Hz,
+    // empty at the default, which a link leaves out. The page has no
+    // control of its own for it yet: the address's value is kept.
+    std::string PitchParameter() const
+    {
+        return FPitch == TSoundSynth::DefaultPitch ? std::string() : ShortestRealText(FPitch);
     }
 
     // --- One period saved as a GIF, a slice of frames at a time ---------------
@@ -503,6 +513,7 @@ private:
     TSimulation FSim;
     TFrameComposer FComposer;
     TSceneOptionTexts FAddress;
+    double FPitch = TSoundSynth::DefaultPitch;
     std::vector<std::uint16_t> FFrame;
     unsigned FPresented = 0;
     TGifExport FGif;
@@ -731,6 +742,7 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("framesPresented", &TKvelmar::FramesPresented)
         .function("frame", &TKvelmar::Frame)
         .function("viewTurn", &TKvelmar::ViewTurn)
+        .function("pitchParameter", &TKvelmar::PitchParameter)
         .function("beginGif", &TKvelmar::BeginGif)
         .function("addGifFrames", &TKvelmar::AddGifFrames)
         .function("finishGif", &TKvelmar::FinishGif)

@@ -125,6 +125,8 @@
 //                            until the next call into the module
 //     .viewTurn() -> { yaw, pitch, zoom }  the camera, as --turn and --zoom
 //                            take it
+//     .pitchParameter()      the sound's pitch as pitch= writes it; empty
+//                            at the default
 //   One period saved as a GIF (web/gifexport.h, TGifExport's contract):
 //     .beginGif() -> bool    the snapshot of the scene as the view draws it
 //     .addGifFrames(n) -> bool  up to n frames more; false: failed, cancelled
@@ -499,6 +501,12 @@ export class TCore {
     // The camera, as a link to the scene writes it: { yaw, pitch, zoom }.
     viewTurn() {
         return this.kvelmar.viewTurn();
+    }
+
+    // The sound's pitch as a link writes it, or undefined at the default
+    // (left out of the link).
+    pitchParameter() {
+        return this.kvelmar.pitchParameter() || undefined;
     }
 
     // One period of the scene saved as a GIF (TGifExport), a slice at a
