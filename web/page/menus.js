@@ -15,6 +15,7 @@ import { gifSaving, saveAnimation, savePicture } from './saving.js';
 import { copyLink } from './links.js';
 import { openHelp } from './help.js';
 import { exactModesItem } from './exactmodes.js';
+import { mixerItem } from './mixer.js';
 
 // The menu tree: each item's caption, shortcut, command, and the part of
 // the control state that checks or enables it.
@@ -87,6 +88,7 @@ const Menus = [
                 ],
             },
             'separator',
+            mixerItem(),
             exactModesItem(),
         ],
     },

@@ -155,3 +155,21 @@ export function assertSamePixels(canvas, picture, what) {
         );
     }
 }
+
+// Runs in the page before its scripts (open's init): paints happen when
+// the test calls kvelmarPaint(ms), that many milliseconds after the last
+// one, so the test counts the frame loop's passes.
+export function virtualDisplay() {
+    let callbacks = [];
+    let now = 1000;
+    window.requestAnimationFrame = (callback) => callbacks.push(callback);
+    window.kvelmarPaint = (ms) => {
+        now += ms;
+        const due = callbacks;
+        callbacks = [];
+        for (const callback of due) {
+            callback(now);
+        }
+        return now;
+    };
+}

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every control has a name a screen reader can say (a button's is its hint,
 // in the page's language), and an axe-core audit finds nothing serious or
-// critical: at start, with a menu open, in English, with the help open, and
-// on a phone's screen in both languages. The view's description in words
+// critical: at start, with a menu open, in English, with the mixer open,
+// with the help open, and on a phone's screen in both languages. The view's description in words
 // follows the scene, once it settles, never frame by frame.
 import assert from 'node:assert/strict';
 import { readFile } from 'node:fs/promises';
@@ -98,6 +98,13 @@ export const tests = [
             await chooseMenuItem(page, 'Nezet', 'Nyelv', 'English');
             await page.click('#TeglaGomb');
             await audit(page, 'in English with the square membrane');
+            await page.click('#KorGomb');
+            await chooseMenuItem(page, 'Szimulacio', 'ModusokKeverese');
+            await page.keyboard.press('Space');
+            await page.keyboard.press('ArrowRight');
+            await page.keyboard.press('-');
+            await audit(page, 'with the mixer open, the circle\'s terms in it');
+            await page.keyboard.press('Escape');
             await chooseMenuItem(page, 'Sugo', 'Tartalom');
             await page.waitForSelector('#HelpText h1');
             await audit(page, 'with the help open');
@@ -116,6 +123,9 @@ export const tests = [
             await chooseMenuItem(page, 'Nezet', 'Nyelv', 'English');
             await page.click('#TeglaGomb');
             await audit(page, 'narrow, English, the square membrane');
+            await chooseMenuItem(page, 'Szimulacio', 'ModusokKeverese');
+            await page.keyboard.press('Space');
+            await audit(page, 'narrow, English, the mixer open below the view');
         },
     },
     {

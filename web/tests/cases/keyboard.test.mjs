@@ -187,6 +187,8 @@ export const tests = [
             assert.equal(await focused(page), 'Start');
             await page.keyboard.press('End');
             assert.equal(await focused(page), 'PontosModusok');
+            await page.keyboard.press('ArrowUp');
+            assert.equal(await focused(page), 'ModusokKeverese');
             await page.keyboard.press('ArrowUp'); // over the separator
             assert.equal(await focused(page), 'Sebesseg');
             await page.keyboard.press('ArrowRight');

@@ -6,24 +6,7 @@
 // then runs when the test says the display paints.
 import assert from 'node:assert/strict';
 
-import { assertSamePixels, canvasPixels, renderPicture } from '../lib.mjs';
-
-// Runs in the page before its scripts: paints happen when the test calls
-// kvelmarPaint(ms), that many milliseconds after the last one.
-function virtualDisplay() {
-    let callbacks = [];
-    let now = 1000;
-    window.requestAnimationFrame = (callback) => callbacks.push(callback);
-    window.kvelmarPaint = (ms) => {
-        now += ms;
-        const due = callbacks;
-        callbacks = [];
-        for (const callback of due) {
-            callback(now);
-        }
-        return now;
-    };
-}
+import { assertSamePixels, canvasPixels, renderPicture, virtualDisplay } from '../lib.mjs';
 
 // Paints every `ms` until frames=K's frame is on the canvas; the time that
 // took from the first paint, and the paints.
