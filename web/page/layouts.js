@@ -17,6 +17,8 @@ import { core } from './state.js';
 import { applyMenuState } from './menus.js';
 import { openMenus } from './menukeys.js';
 import { sizeView } from './view.js';
+import { retranslatePanel } from './panel.js';
+import { retranslateExactModes } from './exactmodes.js';
 
 const WindowView = { width: 480, height: 406 };
 const PanelWidth = 155; // its last column past the client area's edge
@@ -69,6 +71,14 @@ function spaceChanged() {
     }
 }
 
+// Between the narrow and the wide layout the panel's texts get another
+// font and room: written again, they are measured again.
+function layoutSwitched() {
+    spaceChanged();
+    retranslatePanel();
+    retranslateExactModes();
+}
+
 // A change of the space is taken before the next paint rather than inside
 // the observer's call: the view's new size changes the size of what is
 // observed (the narrow layout's height), which the observer would report
@@ -85,7 +95,7 @@ function spaceObserved() {
 }
 
 function wireLayouts() {
-    NarrowLayout.addEventListener('change', spaceChanged);
+    NarrowLayout.addEventListener('change', layoutSwitched);
     const observer = new ResizeObserver(spaceObserved);
     for (const id of ['FoForm', 'Client', 'Kevero']) {
         const element = document.getElementById(id);
