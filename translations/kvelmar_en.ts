@@ -472,6 +472,18 @@
         <translation>It takes terms INDEX[:AMPLITUDE][@PHASE] separated by &quot;;&quot;: INDEX a mode of the object (N for the string, m,N or m,N,s for the circle, N,M for the square membrane), AMPLITUDE from -1 to 1, PHASE in degrees, each mode once, such as %1.</translation>
     </message>
     <message>
+        <source>üres keverék</source>
+        <translation>empty mix</translation>
+    </message>
+    <message>
+        <source>1 módus keveréke; a legerősebb %1</source>
+        <translation>Mix of 1 mode; strongest %1</translation>
+    </message>
+    <message>
+        <source>%1 módus keveréke; a legerősebbek %2</source>
+        <translation>Mix of %1 modes; strongest %2</translation>
+    </message>
+    <message>
         <source>YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW %1 és %2, PITCH %3 és %4 között, például %5.</source>
         <translation>It takes YAW,PITCH in degrees with a decimal point, YAW from %1 to %2 and PITCH from %3 to %4, such as %5.</translation>
     </message>
