@@ -3,7 +3,8 @@
 // drawn at that size (--render --view-size), the panel is below it, every
 // button and input is at least 40 CSS pixels a side, and nothing scrolls
 // sideways, menus open included. Full screen keeps the window's layout; a
-// desktop's screen gets it back, and its 480 x 406 view.
+// desktop's screen gets it back, the view filling what the browser's
+// window leaves it, drawn at that size too.
 import assert from 'node:assert/strict';
 
 import { assertSamePixels, canvasPixels, renderPicture, waitForFrames } from '../lib.mjs';
@@ -92,7 +93,7 @@ export const tests = [
         },
     },
     {
-        name: 'narrow: a desktop\'s width gets the window\'s layout and view back, and the phone\'s again',
+        name: 'narrow: a desktop\'s width gets the window\'s layout back, its view filling the rest, and the phone\'s again',
         async run(t) {
             const query = '?object=circle&display=filled&nodes=2&state=full-field&frames=1';
             const scene = ['--object', 'circle', '--display', 'filled', '--nodes', '2', '--state', 'full-field'];
@@ -121,11 +122,13 @@ export const tests = [
 
             await page.setViewport({ width: 760, height: 560 });
             await settle(page);
-            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar, scene),
-                'the desktop again');
+            // 760 less the panel's 155 (its last column past the edge); 560
+            // less the menu bar's 19 and the status bar's 34.
+            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
+                [...scene, '--view-size', '606x507']), 'the desktop again');
             const view = await box(page, 'view');
             const panel = await box(page, 'Panel1');
-            assert.deepEqual([view.width, panel.left - view.left, panel.top], [480, 480, view.top]);
+            assert.deepEqual([view.width, panel.left - view.left, panel.top], [606, 606, view.top]);
         },
     },
     {

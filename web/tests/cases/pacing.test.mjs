@@ -6,7 +6,7 @@
 // then runs when the test says the display paints.
 import assert from 'node:assert/strict';
 
-import { assertSamePixels, canvasPixels, renderPicture } from '../lib.mjs';
+import { assertSamePixels, canvasPixels, renderPicture, viewSizeOption } from '../lib.mjs';
 
 // Runs in the page before its scripts: paints happen when the test calls
 // kvelmarPaint(ms), that many milliseconds after the last one.
@@ -72,7 +72,7 @@ export const tests = [
             await paintUntilDrawn(page, 1000 / 24);
             assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
                 ['--object', 'circle', '--display', 'filled', '--state', 'running', '--nodes', '2',
-                    '--frames', '21']), '21 passes at 24 paints a second');
+                    '--frames', '21', ...await viewSizeOption(page)]), '21 passes at 24 paints a second');
         },
     },
     {
