@@ -69,6 +69,15 @@ QString FormText(const TSceneOptionInfo &info)
                "(N for the string, m,N or m,N,s for the circle, N,M for the square membrane), "
                "AMPLITUDE from -1 to 1, PHASE in degrees, each mode once, such as " +
                QString::fromUtf8(info.Example);
+    case TOptionForm::Point:
+        if (info.Objects == (1 << wkString))
+            return "X, a point of the string as a fraction of its length, between 0 and 1 "
+                   "(not on its ends), such as 0.3";
+        return "a point inside the object: X for the string (a fraction of its length), X,Y for "
+               "the circle (fractions of the radius, within the rim) and the square membrane "
+               "(fractions of its long and short side), never on an end, the rim or an edge, "
+               "such as " +
+               QString::fromUtf8(info.Example);
     }
     return {};
 }
@@ -122,6 +131,8 @@ QString OptionFaultText(const TOptionFault &fault, const TSceneOptionTexts &text
     case TOptionProblem::NotInModes:
         if (fault.Option == TSceneOption::Mix)
             return name + " is made of the exact modes: leave out --modes classic.";
+        if (fault.Option != TSceneOption::Diameters)
+            return name + " sets the exact modes going: leave out --modes classic.";
         return name + " needs --modes exact: the classic modes have no such count.";
     }
     return {};
@@ -133,7 +144,8 @@ TParseResult ReadWindowMix(const QCommandLineParser &parser, TCommandLine &optio
                            QString &message)
 {
     TSceneOptionTexts texts;
-    for (TSceneOption option : {TSceneOption::Object, TSceneOption::Modes, TSceneOption::Mix}) {
+    for (TSceneOption option : {TSceneOption::Object, TSceneOption::Modes, TSceneOption::Mix,
+                                TSceneOption::Strike, TSceneOption::Pluck, TSceneOption::Damping}) {
         const QString name = QString::fromUtf8(SceneOptionInfo(option).Name);
         if (parser.isSet(name))
             texts.Set(option, parser.value(name).toStdString());
@@ -144,7 +156,10 @@ TParseResult ReadWindowMix(const QCommandLineParser &parser, TCommandLine &optio
         return TParseResult::Error;
     }
     options.StartObject = scene.Scene.Object;
-    options.StartMix = scene.Scene.Mix;
+    options.StartMix = scene.Scene.HasBlow ? TModeMix(scene.Scene.Object) : RequestMix(scene.Scene);
+    options.StartHasBlow = scene.Scene.HasBlow;
+    options.StartBlow = scene.Scene.Blow;
+    options.StartDamping = scene.Scene.Damping;
     return TParseResult::Run;
 }
 
@@ -217,6 +232,27 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         "--mix \"2,1;2,1,s@-90\": the (2, 1) mode rotating. Also for the window, with "
         "--object.",
         "TERMS");
+    const QCommandLineOption strikeOption(
+        "strike",
+        "Strike the object at rest at a point and let it swing (the exact modes, running unless "
+        "--state is given): X for the string, a fraction of its length between 0 and 1; X,Y "
+        "for the circle, fractions of the radius within the rim, and for the square membrane, "
+        "fractions of its long and short side, each between 0 and 1; never on an end, the rim "
+        "or an edge. E.g. --object circle --strike=-0.5,0.4. Not with --mix or --pluck. Also "
+        "for the window, with --object.",
+        "X[,Y]");
+    const QCommandLineOption pluckOption(
+        "pluck",
+        "Pull the string aside at X (a fraction of its length between 0 and 1, not on its "
+        "ends) into a triangle and let it go, as --strike does. Not with --mix or --strike.",
+        "X");
+    const QCommandLineOption dampingOption(
+        "damping",
+        QString("Damp the motion: each mode's swing falls as exp(-D r tau), r its frequency "
+                "ratio; D from %1 (default 0). With --strike, --pluck or --mix, or alone for "
+                "the counts' mode.")
+            .arg(RangeText(TRequestValue::Damping)),
+        "D");
     const QCommandLineOption sizeOption(
         "size", "Size in nanometres, " + RangeText(TRequestValue::Size) + " (e.g. 0.5).", "S");
     const QCommandLineOption framesOption(
@@ -251,11 +287,11 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                 "and centred as in full screen.")
             .arg(RangeText(TRequestValue::ViewSide)),
         "WxH");
-    parser.addOptions({fpsOption,     dataDirOption, langOption,      renderOption, describeOption,
-                       modesOption,   objectOption,  displayOption,   stateOption,  nodesOption,
-                       nodesVOption,  nodesFOption,  diametersOption, mixOption,    sizeOption,
-                       framesOption,  speedOption,   turnOption,      zoomOption,   scaleOption,
-                       viewSizeOption});
+    parser.addOptions({fpsOption,    dataDirOption, langOption,      renderOption,  describeOption,
+                       modesOption,  objectOption,  displayOption,   stateOption,   nodesOption,
+                       nodesVOption, nodesFOption,  diametersOption, mixOption,     strikeOption,
+                       pluckOption,  dampingOption, sizeOption,      framesOption,  speedOption,
+                       turnOption,   zoomOption,    scaleOption,     viewSizeOption});
 
     if (!parser.parse(arguments)) {
         Refuse(message, parser.errorText());
@@ -360,11 +396,14 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                 return TParseResult::Error;
             }
         }
-        if (parser.isSet(objectOption) && !parser.isSet(mixOption)) {
-            Refuse(message, "--object goes with --render, --describe or --mix.");
+        const bool starts = parser.isSet(mixOption) || parser.isSet(strikeOption) ||
+                            parser.isSet(pluckOption) || parser.isSet(dampingOption);
+        if (parser.isSet(objectOption) && !starts) {
+            Refuse(message, "--object goes with --render, --describe, --mix, --strike, --pluck "
+                            "or --damping.");
             return TParseResult::Error;
         }
-        if (parser.isSet(mixOption))
+        if (starts)
             return ReadWindowMix(parser, options, message);
         return TParseResult::Run;
     }

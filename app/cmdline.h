@@ -22,9 +22,15 @@ struct TCommandLine
     // --describe (whose scene holds them).
     std::optional<TModes> Modes;
     // The window's start with --mix: its object (--object, the string
-    // unless given) and the mix it shows (empty: none).
+    // unless given) and the mix it shows (empty: none; with --damping alone
+    // the object's first mode, damped).
     TWaveKind StartObject = wkString;
     TModeMix StartMix;
+    // Or the blow (--strike, --pluck) it starts with, set going at once,
+    // at StartDamping (--damping, which also damps the mix).
+    bool StartHasBlow = false;
+    TBlowSpec StartBlow;
+    double StartDamping = 0;
 
     QString RenderFile;    // non-empty: draw without a window and write this file
     bool Describe = false; // print the scene's facts as JSON, draw nothing

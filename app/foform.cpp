@@ -501,6 +501,15 @@ void TFoForm::StartWithMix(TWaveKind object, const TModeMix &mix)
     });
 }
 
+void TFoForm::StartWithBlow(TWaveKind object, const TBlowSpec &blow, double damping)
+{
+    Run([this, object, &blow, damping] {
+        FSim->SelectObject(object);
+        if (FSim->Blow(blow, damping) && !FSim->Running())
+            FSim->StartPause();
+    });
+}
+
 // What the status bar says: while the view has the keyboard focus, which
 // keys turn and zoom it; else nothing.
 void TFoForm::ShowStatus()

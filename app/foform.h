@@ -14,6 +14,7 @@
 
 #include "app/language.h"
 #include "sim/controlstate.h"
+#include "wave/blow.h"
 #include "wave/modemix.h"
 
 class QAction;
@@ -49,6 +50,8 @@ public:
     void StartInModes(TModes modes);
     // The object and the mix of modes the window starts with (--mix).
     void StartWithMix(TWaveKind object, const TModeMix &mix);
+    // The start with a blow (--strike, --pluck): the object set going at once.
+    void StartWithBlow(TWaveKind object, const TBlowSpec &blow, double damping);
 
     // Passes of the frame loop per second; 0 draws as fast as possible.
     void SetFrameRate(int fps);

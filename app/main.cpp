@@ -105,7 +105,9 @@ int main(int argc, char *argv[])
     FoForm.SetFrameRate(options.Fps);
     // The modes --modes chooses for this run, or the menu's last choice.
     FoForm.StartInModes(options.Modes.value_or(StoredModes()));
-    if (!options.StartMix.Empty())
+    if (options.StartHasBlow)
+        FoForm.StartWithBlow(options.StartObject, options.StartBlow, options.StartDamping);
+    else if (!options.StartMix.Empty())
         FoForm.StartWithMix(options.StartObject, options.StartMix);
     FoForm.show();
     FoForm.activateWindow(); // also where no window manager hands out the focus

@@ -2,7 +2,8 @@
 // One shape pass of the standing-wave model over a membrane as large as the
 // shipped ones: 8000 quads, both sheets, four whole-mesh rotations; in the
 // classic and the exact modes, and the exact factors' cost when a count
-// changes; and a mix of all the circle's modes on the shipped mesh.
+// changes; a mix of all the circle's modes on the shipped mesh; and a
+// strike on it.
 #include <benchmark/benchmark.h>
 
 #include <cmath>
@@ -140,3 +141,49 @@ void BM_MixShape(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_MixShape)->Name("BM_MixShape/circle_all")->Unit(benchmark::kMicrosecond);
+
+namespace {
+
+// What a strike on the shipped circle costs once its tables stand: the
+// coefficients of all 121 terms (a Bessel value each), the rescaling over
+// the mesh's envelope and the mix. The first strike, made before the
+// timing, builds the norms and the envelope's tables.
+void BM_Strike(benchmark::State &state)
+{
+    auto objs = std::make_unique<TWaveObjects>();
+    if (!LoadShippedCircle(*objs)) {
+        state.SkipWithError("the shipped circle mesh is missing");
+        return;
+    }
+    TMixShape shape;
+    TBlowSpec blow{TBlowKind::Strike, {-0.5, 0.4}};
+    benchmark::DoNotOptimize(TBlow(wkCircle, blow).Mix(*objs, shape, 0).Count());
+    double x = -0.5;
+    for (auto _ : state) {
+        blow.Point.X = x;
+        const TModeMix mix = TBlow(wkCircle, blow).Mix(*objs, shape, 0);
+        benchmark::DoNotOptimize(mix.Count());
+        x = x < 0.5 ? x + 0.01 : -0.5;
+    }
+}
+
+// The first strike after the mesh is loaded: the envelope's tables made
+// from the mesh's corners as well (the norms stand from the first call).
+void BM_FirstStrike(benchmark::State &state)
+{
+    auto objs = std::make_unique<TWaveObjects>();
+    if (!LoadShippedCircle(*objs)) {
+        state.SkipWithError("the shipped circle mesh is missing");
+        return;
+    }
+    const TBlowSpec blow{TBlowKind::Strike, {-0.5, 0.4}};
+    for (auto _ : state) {
+        TMixShape shape;
+        benchmark::DoNotOptimize(TBlow(wkCircle, blow).Mix(*objs, shape, 0).Count());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_Strike)->Name("BM_Strike/circle")->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FirstStrike)->Name("BM_Strike/circle_first")->Unit(benchmark::kMillisecond);

@@ -43,6 +43,8 @@ TAnimationPeriod TAnimationPeriod::OfMix(const TMixMotion &motion)
     }
     if (slowest == nullptr)
         return {1, false, motion.TauStep()};
+    if (motion.Damping() > 0)
+        return {InharmonicMixFrames, false, motion.TauStep()};
     for (int k = 0; k < motion.Count(); ++k) {
         const TMixTermMotion &term = motion.Term(k);
         const double multiple = term.Ratio / slowest->Ratio;
@@ -52,6 +54,11 @@ TAnimationPeriod TAnimationPeriod::OfMix(const TMixMotion &motion)
     }
     const TAnimationPeriod period = Of(TModes::Exact, slowest->Step);
     return {period.FFrames, period.FClosed, slowest->Step, slowest->Ratio};
+}
+
+TAnimationPeriod TAnimationPeriod::OfBlow(const TMixMotion &motion)
+{
+    return {InharmonicMixFrames, false, motion.TauStep()};
 }
 
 // A closed mix's frames are each worked out from the first, as an exact

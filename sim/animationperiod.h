@@ -21,7 +21,10 @@
 // and its partner): its period is the slowest term's, closed as an exact
 // mode's, every term moving (r_k / r_slowest) 2 pi / n a frame. Any other
 // mix never repeats: its animation holds InharmonicMixFrames frames, those
-// the window draws next.
+// the window draws next. Nor does a damped mix, whose swing dies away.
+//
+// A blow (a strike or a pluck) is saved from the blow on: the
+// InharmonicMixFrames frames that follow it, whatever its terms.
 #pragma once
 
 #include <vector>
@@ -49,6 +52,9 @@ public:
     // The period of a running mix from its motion: 1 frame when no term
     // moves (every amplitude 0).
     static TAnimationPeriod OfMix(const TMixMotion &motion);
+    // The frames of a blow's motion: InharmonicMixFrames, each one step of
+    // tau after the one before.
+    static TAnimationPeriod OfBlow(const TMixMotion &motion);
 
     int Frames() const { return FFrames; }
 

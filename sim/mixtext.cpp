@@ -168,3 +168,21 @@ std::string MixText(const TModeMix &mix)
     }
     return text;
 }
+
+const char *BlowOptionName(TBlowKind kind)
+{
+    return kind == TBlowKind::Pluck ? "pluck" : "strike";
+}
+
+std::string BlowPointText(TWaveKind kind, const TBlowPoint &point)
+{
+    std::string text = ShortestRealText(point.X);
+    if (kind != wkString)
+        text += ',' + ShortestRealText(point.Y);
+    return text;
+}
+
+std::string DampingText(double damping)
+{
+    return ShortestRealText(damping);
+}

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A mix of modes as option text (--mix, the address's mix=): read into a
 // TModeMix by one set of rules, and written back as text that reads to the
-// same mix, bit for bit.
+// same mix, bit for bit. A blow's point (strike=, pluck=) and the damping
+// (damping=) are written here too, for a link to the scene.
 //
 // Terms are separated by ";"; a term is INDEX[:AMPLITUDE][@PHASE]:
 //   INDEX      the string's "N" (0..10); the circle's "m,N" (m 0..5, N
@@ -18,6 +19,7 @@
 #include <string>
 #include <string_view>
 
+#include "wave/blow.h"
 #include "wave/modemix.h"
 
 // Why a mix's text was refused.
@@ -53,3 +55,12 @@ TMixTextFault ReadMixText(std::string_view text, TWaveKind kind, TModeMix &mix);
 std::string MixText(const TModeMix &mix);
 // One index as text: "3", "2,1", "2,1,s", "4,0".
 std::string ModeIndexText(TWaveKind kind, const TModeIndex &index);
+
+// The address's parameter of a blow: "strike" or "pluck".
+const char *BlowOptionName(TBlowKind kind);
+// A blow's point as strike= and pluck= take it: the string's "X", a
+// membrane's "X,Y", each number in the shortest form that reads back as
+// the same double.
+std::string BlowPointText(TWaveKind kind, const TBlowPoint &point);
+// The damping as damping= takes it, read back as the same double.
+std::string DampingText(double damping);

@@ -196,6 +196,10 @@ TSceneFacts DescribeScene(const TSimulation &sim)
     facts.TimeStepScale = state.TimeStepScale;
     if (facts.Modes == TModes::Exact)
         DescribeMix(facts, sim);
+    if (state.MixShown && (sim.BlowShown() != nullptr || sim.Mix().Damping() > 0)) {
+        facts.HasDamping = true;
+        facts.Damping = sim.Mix().Damping();
+    }
     return facts;
 }
 
@@ -228,6 +232,8 @@ std::string SceneFactsJson(const TSceneFacts &facts)
         json.Add("nodal_lines_y", List(mode.NodalLinesY));
     if (facts.HasMix)
         json.Add("mix", MixJson(facts));
+    if (facts.HasDamping)
+        json.Add("damping", Number(facts.Damping));
     json.Add("time_step_scale", Number(facts.TimeStepScale));
     return json.Text();
 }

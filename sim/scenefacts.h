@@ -46,6 +46,10 @@ struct TSceneFacts
     bool HasMix = false;
     int MixCount = 0;
     std::array<TMixFact, MaxMixTerms> Mix{};
+    // The damping D of the motion shown: given for a blow's motion and for
+    // any damped one (none otherwise, as scenes always were described).
+    bool HasDamping = false;
+    double Damping = 0;
     // The time rule's tau step over the speed's (TControlState).
     double TimeStepScale = 1;
 };
@@ -67,6 +71,7 @@ TSceneFacts DescribeScene(const TSimulation &sim);
 //   mix (exact modes): the terms shown, each {"mode": [N] | [m, N] |
 //   [N, M], "partner": "cos" | "sin" (circle only), "amplitude": a,
 //   "phase_deg": p, "frequency_ratio": r}
+//   damping: D of a blow's motion or of a damped mix, 0 to 0.2
 //   time_step_scale: a number, 1 when nothing is slowed
 // Keys that do not belong to the object are left out. Each double is
 // written in the shortest form that reads back as the same double, the

@@ -212,6 +212,40 @@ bool ReadMix(const TSceneOptionInfo &, std::string_view text, TSceneOptions &opt
     return true;
 }
 
+// A point inside the object asked for: the string's "X", a membrane's
+// "X,Y" (TBlowPoint's terms).
+std::optional<TBlowPoint> PointOf(std::string_view text, TWaveKind kind)
+{
+    TBlowPoint point;
+    if (kind == wkString) {
+        const std::optional<double> x = ReadReal(text);
+        if (!x)
+            return std::nullopt;
+        point.X = *x;
+    } else {
+        const auto parts = SplitInTwo(text, ',');
+        const std::optional<double> x = parts ? ReadReal(parts->first) : std::nullopt;
+        const std::optional<double> y = parts ? ReadReal(parts->second) : std::nullopt;
+        if (!x || !y)
+            return std::nullopt;
+        point = {*x, *y};
+    }
+    if (!IsInsideObject(kind, point))
+        return std::nullopt;
+    return point;
+}
+
+template <TBlowKind Kind>
+bool ReadBlow(const TSceneOptionInfo &, std::string_view text, TSceneOptions &options)
+{
+    const std::optional<TBlowPoint> point = PointOf(text, options.Scene.Object);
+    if (!point || !TakesBlow(options.Scene.Object, Kind))
+        return false;
+    options.Scene.HasBlow = true;
+    options.Scene.Blow = {Kind, *point};
+    return true;
+}
+
 bool ReadFrames(const TSceneOptionInfo &info, std::string_view text, TSceneOptions &options)
 {
     const std::optional<int> frames = WholeNumberIn(info, text);
@@ -230,13 +264,14 @@ constexpr const char *SpeedWords[] = {"0.25", "0.5", "1", "2"};
 constexpr std::uint8_t StringAndCircle = (1 << wkString) | (1 << wkCircle);
 constexpr std::uint8_t SquareOnly = 1 << wkSquare;
 constexpr std::uint8_t CircleOnly = 1 << wkCircle;
+constexpr std::uint8_t StringOnly = 1 << wkString;
 
 struct TOptionRow
 {
     TSceneOptionInfo Info;
     TReader Read;
-    // The option that may not be given with this one, if any.
-    std::optional<TSceneOption> Excludes = std::nullopt;
+    // The options that may not be given with this one, if any.
+    std::array<std::optional<TSceneOption>, 2> Excludes{};
 };
 
 const TOptionRow *Rows()
@@ -271,6 +306,22 @@ const TOptionRow *Rows()
           true},
          ReadField<&TSceneRequest::Diameters, WholeNumberIn>},
         {{O::Mix, "mix", F::Mix, {}, none, none, "2,1;2,1,s@-90", EveryObject, true}, ReadMix},
+        {{O::Strike, "strike", F::Point, {}, none, none, "0.3,0.2", EveryObject, true},
+         ReadBlow<TBlowKind::Strike>,
+         {O::Pluck, O::Mix}},
+        {{O::Pluck, "pluck", F::Point, {}, none, none, "0.3", StringOnly, true},
+         ReadBlow<TBlowKind::Pluck>,
+         {O::Mix}},
+        {{O::Damping,
+          "damping",
+          F::Number,
+          {},
+          RangeOf(V::Damping),
+          none,
+          "0.05",
+          EveryObject,
+          true},
+         ReadField<&TSceneRequest::Damping, NumberIn>},
         {{O::Size, "size", F::Number, {}, RangeOf(V::Size), none, "0.5", EveryObject}, ReadSize},
         {{O::Speed, "speed", F::Speed, SpeedWords, none, none, "", EveryObject}, ReadSpeed},
         {{O::Turn, "turn", F::Turn, {}, RangeOf(V::Yaw), RangeOf(V::Pitch), "30,20", EveryObject},
@@ -279,7 +330,7 @@ const TOptionRow *Rows()
          ReadField<&TSceneRequest::Zoom, NumberIn>},
         {{O::Scale, "scale", F::Number, {}, RangeOf(V::Scale), none, "1.5", EveryObject},
          ReadField<&TSceneRequest::Scale, NumberIn>,
-         O::ViewSize},
+         {O::ViewSize}},
         {{O::ViewSize,
           "view-size",
           F::ViewSize,
@@ -323,8 +374,9 @@ TOptionFault ReadValue(const TOptionRow &row, const TSceneOptionTexts &texts,
         return Fault(TOptionProblem::NotForObject, option);
     if (row.Info.ExactModesOnly && options.Scene.Modes != TModes::Exact)
         return Fault(TOptionProblem::NotInModes, option);
-    if (row.Excludes && texts.Given(*row.Excludes))
-        return Fault(TOptionProblem::Conflict, option, *row.Excludes);
+    for (const std::optional<TSceneOption> &other : row.Excludes)
+        if (other && texts.Given(*other))
+            return Fault(TOptionProblem::Conflict, option, *other);
     if (!row.Read(row.Info, texts.Text(option), options)) {
         TOptionFault fault = Fault(TOptionProblem::BadValue, option);
         if (option == TSceneOption::Mix) {
@@ -382,8 +434,12 @@ TOptionFault ReadSceneOptions(const TSceneOptionTexts &texts, TSceneOptions &opt
             !row.Read(row.Info, texts.Text(row.Info.Option), options))
             return Fault(TOptionProblem::BadValue, row.Info.Option);
     }
-    if (texts.Given(TSceneOption::Mix) && !texts.Given(TSceneOption::Modes))
+    const bool blow = texts.Given(TSceneOption::Strike) || texts.Given(TSceneOption::Pluck);
+    if ((blow || texts.Given(TSceneOption::Mix) || texts.Given(TSceneOption::Damping)) &&
+        !texts.Given(TSceneOption::Modes))
         options.Scene.Modes = TModes::Exact;
+    if (blow && !texts.Given(TSceneOption::State))
+        options.Scene.State = TRunState::Running;
     if (!OffersDisplay(options.Scene.Object, options.Scene.Display))
         return Fault(TOptionProblem::DisplayNotOffered, TSceneOption::Display);
     for (std::size_t i = 0; i < SceneOptionCount; ++i) {

@@ -36,6 +36,9 @@ enum class TSceneOption : std::uint8_t
     NodesF,
     Diameters,
     Mix,
+    Strike,
+    Pluck,
+    Damping,
     Size,
     Speed,
     Turn,
@@ -44,7 +47,7 @@ enum class TSceneOption : std::uint8_t
     ViewSize,
     Frames,
 };
-inline constexpr std::size_t SceneOptionCount = 16;
+inline constexpr std::size_t SceneOptionCount = 19;
 
 // How an option's value is written.
 enum class TOptionForm : std::uint8_t
@@ -56,6 +59,8 @@ enum class TOptionForm : std::uint8_t
     Turn,        // YAW,PITCH in degrees, each within its range ("30,20")
     ViewSize,    // WxH in pixels, each side within its range ("1920x1080")
     Mix,         // terms of a mix of the object's modes ("2,1;2,1,s@-90"): sim/mixtext.h
+    Point,       // a point inside the object (TBlowPoint): the string's "X", a
+                 // membrane's "X,Y" ("0.3,0.2")
 };
 
 // The objects an option belongs to, as a set of bits (1 << TWaveKind).
@@ -74,7 +79,8 @@ struct TSceneOptionInfo
     const char *Example;     // Number and ViewSize: a good value, for messages
     std::uint8_t Objects;    // the objects it belongs to (EveryObject for most)
     // It belongs to the exact modes only (the circle's nodal diameters, a
-    // mix). A mix switches them on unless the modes are given.
+    // mix, a blow, the damping). A mix, a blow or a damping switches them
+    // on unless the modes are given.
     bool ExactModesOnly = false;
 };
 
@@ -128,8 +134,9 @@ const TSceneOptionInfo *FindSceneOption(std::string_view name);
 
 // Reads the given options into `options`, which keeps its values where no
 // option is given. The choices come first (object, display, state, modes):
-// they say what the numbers belong to; a mix given without the modes
-// switches the exact modes on. Then the display is checked against
+// they say what the numbers belong to; a mix, a blow or a damping given
+// without the modes switches the exact modes on, and a blow given without
+// the state sets the object running. Then the display is checked against
 // the object, then every other option in the table's order: whether it
 // belongs to the object and to the modes, whether an option it excludes is
 // given too, and its value. The first fault stops the reading; `options` may then be partly

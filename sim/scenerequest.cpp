@@ -31,6 +31,8 @@ TValueRange RangeOf(TRequestValue value)
         return {1, 4};
     case TRequestValue::ViewSide:
         return {64, 7680};
+    case TRequestValue::Damping:
+        return {0, TModeMix::MaxDamping};
     }
     return {0, 0};
 }
@@ -62,7 +64,33 @@ bool IsValid(const TSceneRequest &r)
            (r.Diameters == 0 || OffersDiameters(r.Object, r.Modes)) && InRange(V::Nodes, r.Nodes) &&
            InRange(V::NodesV, r.NodesV) && InRange(V::NodesF, r.NodesF) &&
            InRange(V::Size, r.Size) && InRange(V::Yaw, r.Yaw) && InRange(V::Pitch, r.Pitch) &&
-           InRange(V::Zoom, r.Zoom) && view && (r.Mix.Empty() || r.Mix.Kind() == r.Object);
+           InRange(V::Zoom, r.Zoom) && view && (r.Mix.Empty() || r.Mix.Kind() == r.Object) &&
+           (!r.HasBlow || (IsBlowOf(r.Object, r.Blow) && r.Mix.Empty())) &&
+           InRange(V::Damping, r.Damping);
+}
+
+namespace {
+
+// The counts' exact mode as a one-term mix, for a damping given alone.
+TModeMix CountsMix(const TSceneRequest &request)
+{
+    const bool square = request.Object == wkSquare;
+    TModeMix mix(request.Object);
+    TMixTerm term;
+    term.Index.Nodes = square ? request.NodesV : request.Nodes;
+    term.Index.Nodes2 = square ? request.NodesF : 0;
+    term.Index.Diameters = request.Object == wkCircle ? request.Diameters : 0;
+    mix.Set(term);
+    return mix;
+}
+
+} // namespace
+
+TModeMix RequestMix(const TSceneRequest &request)
+{
+    TModeMix mix = request.Mix.Empty() && request.Damping > 0 ? CountsMix(request) : request.Mix;
+    mix.SetDamping(request.Damping);
+    return mix;
 }
 
 // Each input is changed only where the request differs from what it shows,
@@ -85,8 +113,11 @@ void ApplyRequest(TSimulation &sim, const TSceneRequest &request)
     }
     if (sim.State().DiametersShown && request.Diameters != sim.State().Diameters)
         sim.SetNodes(TNodeInput::Diameters, request.Diameters);
-    if (!request.Mix.Empty())
-        sim.SetMix(request.Mix);
+    if (request.HasBlow) {
+        sim.Blow(request.Blow, request.Damping);
+    } else if (!request.Mix.Empty() || request.Damping > 0) {
+        sim.SetMix(RequestMix(request));
+    }
     sim.SetDisplay(request.Display);
     // The speed and the view, as the speed menu, the view menu and the
     // mouse set them.
@@ -107,12 +138,16 @@ void ApplyRequest(TSimulation &sim, const TSceneRequest &request)
 }
 
 // The step as the simulation takes it: the speed's, times the mode's
-// frequency ratio in the exact modes; a mix's as its motion's.
+// frequency ratio in the exact modes; a mix's as its motion's; a blow's
+// frames from the blow on.
 int FramesPerPeriod(const TSceneRequest &request)
 {
-    if (!request.Mix.Empty()) {
+    if (request.HasBlow)
+        return TAnimationPeriod::OfBlow(TMixMotion()).Frames();
+    if (!request.Mix.Empty() || request.Damping > 0) {
+        const TModeMix mix = RequestMix(request);
         TMixMotion motion;
-        motion.Start(request.Mix, TimeStepFor(request.Speed, request.Mix.FastestRatio()).Step);
+        motion.Start(mix, TimeStepFor(request.Speed, mix.FastestRatio()).Step);
         return TAnimationPeriod::OfMix(motion).Frames();
     }
     if (request.Modes != TModes::Exact)

@@ -34,6 +34,12 @@ struct TSceneRequest
     // A mix of the object's modes, shown in place of the counts' mode when
     // it has terms (and then in the exact modes, which it switches on).
     TModeMix Mix;
+    // A strike or a pluck that sets the object going from rest, in place
+    // of the mix (HasBlow), and the damping of the mix or the blow. A
+    // damping without either damps the counts' exact mode (a one-term mix).
+    bool HasBlow = false;
+    TBlowSpec Blow;
+    double Damping = 0;
     float Size = 1.0f; // nanometres; taken by the size rule (two decimals)
     TSpeed Speed = TSpeed::Normal;
     // The view: degrees the camera goes round to the right (yaw) and up
@@ -63,6 +69,7 @@ enum class TRequestValue : std::uint8_t
     Zoom,
     Scale,
     ViewSide, // ViewWidth and ViewHeight alike
+    Damping,
 };
 
 struct TValueRange
@@ -83,15 +90,21 @@ bool OffersDisplay(TWaveKind kind, TDisplay display);
 bool OffersDiameters(TWaveKind kind, TModes modes);
 
 // Whether every value lies in its range and the display is offered, nodal
-// diameters are asked for only where they are offered, and a mix is one of
-// the object's.
+// diameters are asked for only where they are offered, a mix is one of
+// the object's, and a blow is one it takes, without a mix.
 bool IsValid(const TSceneRequest &request);
 
 // Sets the scene up on a simulation that was just loaded, as a user would
 // in the window, in this order: the modes, the object, the size, the
-// counts that belong to it, the mix, the display, the speed and the view,
-// then the state. The frames that follow are the ones the window would draw.
+// counts that belong to it, the mix or the blow with the damping, the
+// display, the speed and the view, then the state. The frames that follow are the ones the window
+// would draw.
 void ApplyRequest(TSimulation &sim, const TSceneRequest &request);
+
+// The mix the request shows (without a blow): its own, at its damping, or
+// with only a damping given the counts' exact mode as one term; empty when
+// neither is given.
+TModeMix RequestMix(const TSceneRequest &request);
 
 // The frames of one period of the mode (or the mix) the request shows, at
 // its speed, as a saved animation holds it (TAnimationPeriod; as

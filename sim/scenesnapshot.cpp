@@ -17,7 +17,10 @@ TSceneSnapshot::TSceneSnapshot(const TSimulation &sim, const TGMP &view)
         return; // nothing to draw before an object is current
     FFrames = FramesOfScene(sim);
     if (FScene.MixShown) {
-        FFirstMix = FScene.Mix; // the mix's motion moves on frame by frame
+        // The mix's motion moves on frame by frame; a blow's from the blow.
+        FFirstMix = FScene.Mix;
+        if (sim.BlowShown() != nullptr)
+            FFirstMix.Start(sim.Mix(), FScene.Mix.TauStep());
         return;
     }
     // The phases are taken now, with the simulation's step as it is now.

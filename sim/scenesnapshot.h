@@ -25,8 +25,8 @@ public:
     // phase on, at the phases TSimulation::Period gives (in the classic
     // modes the frames the window draws next; in the exact ones a closed
     // loop, 2 pi / n apart; a mix's a closed loop of its common period, or
-    // the frames the window draws next); a still or full-field scene's one
-    // frame.
+    // the frames the window draws next; a blow's the frames from the blow
+    // on); a still or full-field scene's one frame.
     TSceneSnapshot(const TSimulation &sim, const TGMP &view);
 
     int FrameCount() const { return FFrames; }

@@ -393,6 +393,7 @@ bool TSimulation::SetMixTerm(const TMixTerm &term)
     if (!mix.Set(term))
         return false;
     const TChange change(*this);
+    FBlown[FKind] = false;
     const bool restart = !MixShown();
     FMixes[FKind] = mix;
     ShowMix(restart);
@@ -404,6 +405,7 @@ bool TSimulation::RemoveMixTerm(const TModeIndex &index)
     if (FCurrent == nullptr || !FMixes[FKind].Remove(index))
         return false;
     const TChange change(*this);
+    FBlown[FKind] = false;
     ShowMix(false); // a mix with terms is a mix shown
     return true;
 }
@@ -414,6 +416,7 @@ void TSimulation::ClearMix()
         return;
     const TChange change(*this);
     const bool restart = !MixShown();
+    FBlown[FKind] = false;
     FMixes[FKind].Clear();
     ShowMix(restart);
 }
@@ -423,8 +426,42 @@ bool TSimulation::SetMix(const TModeMix &mix)
     if (FCurrent == nullptr || mix.Kind() != FKind)
         return false;
     const TChange change(*this);
+    FBlown[FKind] = false;
     FMixes[FKind] = mix;
     ShowMix(true);
+    return true;
+}
+
+bool TSimulation::Blow(const TBlowSpec &blow, double damping)
+{
+    if (FCurrent == nullptr || !IsBlowOf(FKind, blow))
+        return false;
+    const TModeMix mix = TBlow(FKind, blow).Mix(*FObjs, FMixShape, damping);
+    if (mix.Empty())
+        return false;
+    const TChange change(*this);
+    FMixes[FKind] = mix;
+    FBlown[FKind] = true;
+    FBlows[FKind] = blow;
+    ShowMix(true);
+    return true;
+}
+
+const TBlowSpec *TSimulation::BlowShown() const
+{
+    return MixShown() && FBlown[FKind] ? &FBlows[FKind] : nullptr;
+}
+
+bool TSimulation::SetDamping(double damping)
+{
+    if (FCurrent == nullptr || !MixShown())
+        return false;
+    TModeMix mix = FMixes[FKind];
+    if (!mix.SetDamping(damping))
+        return false;
+    const TChange change(*this);
+    FMixes[FKind] = mix;
+    ShowMix(false);
     return true;
 }
 
@@ -463,6 +500,7 @@ void TSimulation::EndMix(TWaveKind kind)
     if (!FMixShown[kind])
         return;
     FMixShown[kind] = false;
+    FBlown[kind] = false;
     FMixes[kind] = TModeMix(kind);
     if (kind == FKind) {
         FShowsDrawnPhase = false;
@@ -531,6 +569,8 @@ double TSimulation::PhaseStep() const
 
 TAnimationPeriod TSimulation::Period() const
 {
+    if (BlowShown() != nullptr)
+        return TAnimationPeriod::OfBlow(FMotion);
     if (MixShown())
         return TAnimationPeriod::OfMix(FMotion);
     return TAnimationPeriod::Of(FState.Modes, FModeStep);

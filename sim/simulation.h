@@ -102,6 +102,21 @@ public:
     // modes end it too.
     void ShowSingleMode();
 
+    // --- Blows -------------------------------------------------------------------
+    // A strike or a pluck sets the current object going from rest: its mix
+    // becomes the blow's (TBlow, rescaled over the object's mesh), shown
+    // from tau = 0 at the damping given (the exact modes switched on).
+    // False, changing nothing, for a blow the object cannot take
+    // (IsBlowOf) or a damping out of range. Any other change of the mix's
+    // terms makes it a mix like any other.
+    bool Blow(const TBlowSpec &blow, double damping);
+    // The blow whose mix is shown, or nullptr.
+    const TBlowSpec *BlowShown() const;
+    // The damping of the current object's mix, kept while it is shown and
+    // given to its motion at the tau reached. False, changing nothing, for
+    // a damping outside 0..TModeMix::MaxDamping or no mix shown.
+    bool SetDamping(double damping);
+
     // The speed: how far the phase grows per animated frame. The phase is
     // kept, so the picture does not jump.
     void SetSpeed(TSpeed speed);
@@ -229,6 +244,9 @@ private:
     // motion (of the frame to come), and as the last frame drawn showed it.
     std::array<TModeMix, 3> FMixes{TModeMix(wkString), TModeMix(wkCircle), TModeMix(wkSquare)};
     std::array<bool, 3> FMixShown{};
+    // Whether each object's mix is the one a blow set going, and the blow.
+    std::array<bool, 3> FBlown{};
+    std::array<TBlowSpec, 3> FBlows{};
     TMixMotion FMotion;
     TMixMotion FDrawnMotion;
     TMixShape FMixShape;

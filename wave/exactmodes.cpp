@@ -28,11 +28,6 @@ using TBesselPolicy = boost::math::policies::policy<
     boost::math::policies::evaluation_error<boost::math::policies::ignore_error>,
     boost::math::policies::pole_error<boost::math::policies::ignore_error>>;
 
-double BesselJ(int order, double x)
-{
-    return boost::math::cyl_bessel_j(order, x, TBesselPolicy());
-}
-
 bool InRange(std::int32_t value, std::int32_t highest)
 {
     return value >= 0 && value <= highest;
@@ -118,6 +113,11 @@ bool CountsInRange(const TWaveObject &obj)
 }
 
 } // namespace
+
+double BesselJ(int order, double x)
+{
+    return boost::math::cyl_bessel_j(order, x, TBesselPolicy());
+}
 
 double BesselZero(int order, int k)
 {

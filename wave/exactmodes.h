@@ -64,6 +64,9 @@ struct TNodeList
 // The k-th positive zero j_{order,k} of the Bessel function J_order
 // (k >= 1, order >= 0); NaN for other arguments.
 double BesselZero(int order, int k);
+// J_order(x), the Bessel function of the first kind (order >= 0), as the
+// circle's modes compute it; NaN where it has no value.
+double BesselJ(int order, double x);
 
 // One mode of the circular membrane with a fixed rim: m nodal diameters,
 // N nodal circles inside the rim. Made when the counts change (the zeros

@@ -353,6 +353,21 @@ void MembraneMix(TTables &t, TWaveKind kind, TWaveObject &upper, TWaveObject &lo
     TiltSheets(upper, lower, flat);
 }
 
+// The tables of the object of `kind`, made from its corners as they are
+// now; the membranes' tables come from the flat sheets, laid flat first.
+TTables &TablesFor(std::array<TTables, 3> &tables, TWaveObjects &objs, TWaveKind kind)
+{
+    TTables &t = tables[kind];
+    if (kind != wkString) {
+        const bool circle = kind == wkCircle;
+        PrepareSheets(circle ? objs.FCircleObj : objs.FSquareObj,
+                      circle ? objs.FCircleLower : objs.FSquareLower,
+                      circle ? objs.FCircleFlat : objs.FSquareFlat);
+    }
+    EnsureTables(t, objs, kind);
+    return t;
+}
+
 } // namespace
 
 void TMixShape::Apply(TWaveObjects &objs, const TMixMotion &motion, bool fullField, bool filledWire)
@@ -365,15 +380,7 @@ void TMixShape::Apply(TWaveObjects &objs, const TMixMotion &motion, bool fullFie
         ApplyModeShape(objs, kind, fullField, filledWire, term.Phase, term.Index);
         return;
     }
-    TTables &t = FTables[kind];
-    if (kind != wkString) {
-        // The tables come from the flat sheets: lay them flat first.
-        const bool circle = kind == wkCircle;
-        PrepareSheets(circle ? objs.FCircleObj : objs.FSquareObj,
-                      circle ? objs.FCircleLower : objs.FSquareLower,
-                      circle ? objs.FCircleFlat : objs.FSquareFlat);
-    }
-    EnsureTables(t, objs, kind);
+    TTables &t = TablesFor(FTables, objs, kind);
     switch (kind) {
     case wkString:
         StringMix(t, objs.FStringObj, motion, fullField);
@@ -387,4 +394,17 @@ void TMixShape::Apply(TWaveObjects &objs, const TMixMotion &motion, bool fullFie
                     fullField, filledWire);
         break;
     }
+}
+
+double TMixShape::EnvelopePeak(TWaveObjects &objs, const TMixMotion &motion)
+{
+    const TWaveKind kind = motion.Kind();
+    if (!IsKnownKind(kind))
+        return 0;
+    TTables &t = TablesFor(FTables, objs, kind);
+    SumTerms(t, kind, motion, true);
+    double peak = 0;
+    for (std::size_t p = 0; p < Size(t.Points); ++p)
+        peak = std::max(peak, t.Values[p]);
+    return peak;
 }

@@ -44,6 +44,13 @@ public:
     // object flat.
     void Apply(TWaveObjects &objs, const TMixMotion &motion, bool fullField, bool filledWire);
 
+    // The largest value of sum_k |a_k phi_k| over the corners of the
+    // motion's object (its upper envelope over the object's amplitude),
+    // from the same tables; the mesh is not changed beyond laying the
+    // membranes' sheets flat, as Apply does. 0 for a motion without terms
+    // or an object without corners.
+    double EnvelopePeak(TWaveObjects &objs, const TMixMotion &motion);
+
     // The separable form of one object's modes, made from its corners.
     struct TTables
     {

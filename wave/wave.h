@@ -11,8 +11,10 @@
 //   modemix        a mix of modes as data: the modes' indices, the terms
 //   mixmotion      a mix in motion: each term's phase, tau, the damping
 //   mixshape       the mix's shape pass: separable sums over the mesh
+//   blow           strikes and plucks: the mix a blow at one point sets going
 #pragma once
 
+#include "wave/blow.h"
 #include "wave/exactmodes.h"
 #include "wave/mixmotion.h"
 #include "wave/mixshape.h"

@@ -56,10 +56,23 @@ QString Parsed(const TCommandLine &options)
         set << QString("zoom=%1").arg(scene.Zoom);
     if (!scene.Mix.Empty())
         set << "mix=" + QString::fromStdString(MixText(scene.Mix));
+    if (scene.HasBlow)
+        set << QString("%1=%2").arg(
+            BlowOptionName(scene.Blow.Kind),
+            QString::fromStdString(BlowPointText(scene.Object, scene.Blow.Point)));
+    if (scene.Damping != start.Damping)
+        set << "damping=" + QString::fromStdString(DampingText(scene.Damping));
     if (options.StartObject != defaults.StartObject)
         set << QString("start-object=%1").arg(int(options.StartObject));
     if (!options.StartMix.Empty())
         set << "start-mix=" + QString::fromStdString(MixText(options.StartMix));
+    if (options.StartHasBlow)
+        set << QString("start-%1=%2")
+                   .arg(BlowOptionName(options.StartBlow.Kind),
+                        QString::fromStdString(
+                            BlowPointText(options.StartObject, options.StartBlow.Point)));
+    if (options.StartDamping != defaults.StartDamping)
+        set << "start-damping=" + QString::fromStdString(DampingText(options.StartDamping));
     return set.join(' ');
 }
 
@@ -129,6 +142,21 @@ void TestCommandLine::results_data()
     QTest::newRow("mix for the window, the string")
         << QStringList{"--mix", "0;2"} << run << "start-mix=0;2";
     QTest::newRow("mix for the window, bad") << QStringList{"--mix", "0,2"} << error << QString();
+    // A blow: for --render and --describe (the exact modes, running) and
+    // for the window, with its object.
+    QTest::newRow("strike") << QStringList{"--describe", "--object", "circle", "--strike=-0.5,0.4"}
+                            << run << "describe object=1 state=1 scene-modes=1 strike=-0.5,0.4";
+    QTest::newRow("pluck, damped, still")
+        << QStringList{"--render",  "a.png", "--pluck", "0.25",
+                       "--damping", "0.1",   "--state", "still"}
+        << run << "render=a.png scene-modes=1 pluck=0.25 damping=0.1";
+    QTest::newRow("strike for the window")
+        << QStringList{"--object", "square", "--strike", "0.5,0.25", "--damping", "0.2"} << run
+        << "start-object=2 start-strike=0.5,0.25 start-damping=0.2";
+    QTest::newRow("damping alone for the window")
+        << QStringList{"--damping", "0.05"} << run << "start-mix=0 start-damping=0.05";
+    QTest::newRow("strike for the window, on the edge")
+        << QStringList{"--object", "square", "--strike", "0.5,0"} << error << QString();
     QTest::newRow("mix for the window, classic")
         << QStringList{"--modes", "classic", "--mix", "1"} << error << QString();
     QTest::newRow("mix with classic")
@@ -464,6 +492,30 @@ void TestCommandLine::messages_data()
         << mixTakes + "not \"1,2\": term 1 gives the string a second index: its modes have one.";
     row("mix in the classic modes", {"--modes", "classic", "--mix", "1"},
         "--mix is made of the exact modes: leave out --modes classic.");
+    // Blows and the damping: each refusal names its option.
+    const QString pointTakes =
+        "--strike takes a point inside the object: X for the string (a fraction of its length), "
+        "X,Y for the circle (fractions of the radius, within the rim) and the square membrane "
+        "(fractions of its long and short side), never on an end, the rim or an edge, such as "
+        "0.3,0.2, ";
+    QTest::newRow("strike on the rim")
+        << QStringList{"--render", "a.png", "--object", "circle", "--strike=-0.6,0.8"}
+        << pointTakes + "not \"-0.6,0.8\".";
+    QTest::newRow("strike at the string's end")
+        << QStringList{"--render", "a.png", "--strike", "1"} << pointTakes + "not \"1\".";
+    row("pluck's point", {"--pluck", "0"},
+        "--pluck takes X, a point of the string as a fraction of its length, between 0 and 1 "
+        "(not on its ends), such as 0.3, not \"0\".");
+    row("pluck on a membrane", {"--object", "square", "--pluck", "0.5"},
+        "--pluck belongs to the string.");
+    row("strike and pluck", {"--strike", "0.5", "--pluck", "0.5"},
+        "--strike and --pluck do not go together: choose one.");
+    row("pluck and mix", {"--pluck", "0.5", "--mix", "1"},
+        "--pluck and --mix do not go together: choose one.");
+    row("damping", {"--damping", "0.3"},
+        "--damping takes a number from 0 to 0.2 such as 0.05, not \"0.3\".");
+    row("strike in the classic modes", {"--modes", "classic", "--strike", "0.5"},
+        "--strike sets the exact modes going: leave out --modes classic.");
 }
 
 void TestCommandLine::messages()

@@ -20,8 +20,9 @@
 //   - applied to a simulation at its start, an accepted request shows the
 //     scene it asks for: the object, display, state, modes, counts, size
 //     (by the size rule), view and mix of modes (the mix written as text
-//     reads back to the same); and the frames of its period are those the
-//     simulation counts.
+//     reads back to the same), a blow (strike=, pluck=: the blow shown, its
+//     mix at the damping asked for) and the damping; and the frames of its
+//     period are those the simulation counts.
 //
 // The simulation is loaded once, with coarse meshes of the three objects
 // (KVELMAR_FUZZ_MESH_DIR, kvelmar_meshgen --coarse), and brought back to
@@ -192,11 +193,24 @@ void CheckApplied(const TSceneRequest &request)
     Check(SameTurn(sim.Camera().Yaw(), request.Yaw) && sim.Camera().Pitch() == request.Pitch &&
           sim.Camera().Zoom() == request.Zoom);
     Check(FramesPerPeriod(request) == sim.FramesPerPeriod());
-    Check(sim.State().MixShown == !request.Mix.Empty());
-    if (!request.Mix.Empty()) {
-        Check(request.Modes == TModes::Exact && sim.Mix() == request.Mix);
+    const bool moves = request.HasBlow || !request.Mix.Empty() || request.Damping > 0;
+    Check(sim.State().MixShown == moves);
+    Check((sim.BlowShown() != nullptr) == request.HasBlow);
+    if (request.HasBlow) {
+        // The blow's mix: from rest, at the damping asked for, within the
+        // amplitude.
+        Check(request.Modes == TModes::Exact && *sim.BlowShown() == request.Blow);
+        Check(!sim.Mix().Empty() && sim.Mix().Damping() == request.Damping);
+        Check(sim.Motion().Tau() == 0 || request.State != TRunState::Still);
+        double sum = 0;
+        for (const TMixTerm &term : sim.Mix())
+            sum += std::fabs(term.Amplitude);
+        Check(sum > 0 && std::isfinite(sum));
+    } else if (moves) {
+        Check(request.Modes == TModes::Exact && sim.Mix() == RequestMix(request));
         TModeMix again(request.Object);
-        Check(!ReadMixText(MixText(request.Mix), request.Object, again) && again == request.Mix);
+        Check(!ReadMixText(MixText(sim.Mix()), request.Object, again) &&
+              std::equal(again.begin(), again.end(), sim.Mix().begin(), sim.Mix().end()));
     }
 }
 

@@ -14,6 +14,7 @@
 #include <memory>
 #include <numbers>
 
+#include "common/besselformulas.h"
 #include "common/simrig.h"
 #include "sim/mixtext.h"
 #include "sim/scenerequest.h"
@@ -38,27 +39,6 @@ const char *SelectStep(TWaveKind kind)
 }
 
 // --- The modes' own formulas ---------------------------------------------------
-
-double TableZero(int m, int k)
-{
-    return boost::math::cyl_bessel_j_zero(double(m), k);
-}
-
-// The largest |J_m| over its first lobe, where it is largest: sampled
-// finely enough that the flat top is found to 1e-10.
-double BesselPeak(int m)
-{
-    static std::array<double, MaxDiameters + 1> peaks{};
-    if (m == 0)
-        return 1;
-    if (peaks[std::size_t(m)] == 0) {
-        const double end = TableZero(m, 1);
-        for (int i = 1; i < 200000; ++i)
-            peaks[std::size_t(m)] = std::max(
-                peaks[std::size_t(m)], std::fabs(boost::math::cyl_bessel_j(m, end * i / 200000)));
-    }
-    return peaks[std::size_t(m)];
-}
 
 double Ratio(TWaveKind kind, const TModeIndex &index)
 {

@@ -201,6 +201,20 @@ private slots:
         row("view-size", {"view-size=1920X1080"}, "view-width", 1920);
         row("view-size height", {"view-size=64x7680"}, "view-height", 7680);
         row("frames", {"frames=1000000"}, "frames", 1000000);
+        // A blow: its point in the object's own terms, the exact modes and
+        // the running state unless given; the damping to its top.
+        row("strike string", {"strike=0.25"}, "blow-x", 0.25);
+        row("strike string runs", {"strike=0.25"}, "state", int(TRunState::Running));
+        row("strike exact", {"strike=0.25"}, "modes", int(TModes::Exact));
+        row("strike state kept", {"strike=0.25", "state=still"}, "state", int(TRunState::Still));
+        row("strike circle negative", {"object=circle", "strike=-0.5,0.4"}, "blow-x", -0.5);
+        row("strike circle y", {"object=circle", "strike=-0.5,0.4"}, "blow-y", 0.4);
+        row("strike square", {"object=square", "strike=0.75, 0.1"}, "blow-y", 0.1);
+        row("pluck", {"pluck=0.9"}, "blow-kind", int(TBlowKind::Pluck));
+        row("damping", {"damping=0.2"}, "damping", 0.2);
+        row("damping exact", {"damping=0"}, "modes", int(TModes::Exact));
+        row("damping with strike", {"object=circle", "strike=0,0", "damping=0.05"}, "damping",
+            0.05);
     }
 
     void goodValues()
@@ -229,6 +243,10 @@ private slots:
             {"view-width", s.ViewWidth},
             {"view-height", s.ViewHeight},
             {"frames", options.Frames},
+            {"blow-x", s.HasBlow ? s.Blow.Point.X : NAN},
+            {"blow-y", s.HasBlow ? s.Blow.Point.Y : NAN},
+            {"blow-kind", s.HasBlow ? int(s.Blow.Kind) : -1},
+            {"damping", s.Damping},
         };
         QCOMPARE(fields.at(field), value);
         QVERIFY(IsValid(s));
@@ -309,6 +327,29 @@ private slots:
         row("the table's order", {"frames=0", "zoom=9", "size=9", "nodes=11"}, P::BadValue,
             O::Nodes);
         row("choices before all", {"nodes=11", "object=x"}, P::BadValue, O::Object);
+        // Blows: a point inside the object only, never on its ends, rim or
+        // edges; a pluck only for the string; one blow, and no mix with it;
+        // the damping within 0..0.2.
+        row("strike string end", {"strike=0"}, P::BadValue, O::Strike);
+        row("strike string far end", {"strike=1"}, P::BadValue, O::Strike);
+        row("strike string outside", {"strike=1.5"}, P::BadValue, O::Strike);
+        row("strike string two numbers", {"strike=0.5,0"}, P::BadValue, O::Strike);
+        row("strike circle rim", {"object=circle", "strike=0.6,0.8"}, P::BadValue, O::Strike);
+        row("strike circle outside", {"object=circle", "strike=-0.8,0.8"}, P::BadValue, O::Strike);
+        row("strike circle one number", {"object=circle", "strike=0.5"}, P::BadValue, O::Strike);
+        row("strike square edge", {"object=square", "strike=0.5,1"}, P::BadValue, O::Strike);
+        row("strike square negative", {"object=square", "strike=-0.1,0.5"}, P::BadValue, O::Strike);
+        row("strike not a number", {"strike=nan"}, P::BadValue, O::Strike);
+        row("strike classic", {"strike=0.5", "modes=classic"}, P::NotInModes, O::Strike);
+        row("pluck on circle", {"object=circle", "pluck=0.5"}, P::NotForObject, O::Pluck);
+        row("pluck on square", {"object=square", "pluck=0.5,0.5"}, P::NotForObject, O::Pluck);
+        row("pluck end", {"pluck=1"}, P::BadValue, O::Pluck);
+        row("strike with pluck", {"strike=0.5", "pluck=0.5"}, P::Conflict, O::Strike, O::Pluck);
+        row("strike with mix", {"strike=0.5", "mix=1"}, P::Conflict, O::Strike, O::Mix);
+        row("pluck with mix", {"pluck=0.5", "mix=1"}, P::Conflict, O::Pluck, O::Mix);
+        row("damping above", {"damping=0.21"}, P::BadValue, O::Damping);
+        row("damping below", {"damping=-0.01"}, P::BadValue, O::Damping);
+        row("damping classic", {"damping=0.1", "modes=classic"}, P::NotInModes, O::Damping);
     }
 
     void faults()
