@@ -475,6 +475,26 @@
         <translation>It applies in the exact modes only: it needs modes=exact.</translation>
     </message>
     <message>
+        <source>A keverék pontos módusokból áll: hagyja el a modes=classic paramétert.</source>
+        <translation>A mix is made of the exact modes: leave out modes=classic.</translation>
+    </message>
+    <message>
+        <source>Pontosvesszővel elválasztott INDEX[:AMPLITÚDÓ][@FÁZIS] tagokat vár: az INDEX az objektum egy módusa (a húrnál N, a körmembránnál m,N vagy m,N,s, a négyzet alakú membránnál N,M), az AMPLITÚDÓ -1 és 1 közötti, a FÁZIS fokokban, minden módus egyszer, például %1.</source>
+        <translation>It takes terms INDEX[:AMPLITUDE][@PHASE] separated by &quot;;&quot;: INDEX a mode of the object (N for the string, m,N or m,N,s for the circle, N,M for the square membrane), AMPLITUDE from -1 to 1, PHASE in degrees, each mode once, such as %1.</translation>
+    </message>
+    <message>
+        <source>üres keverék</source>
+        <translation>empty mix</translation>
+    </message>
+    <message>
+        <source>1 módus keveréke; a legerősebb %1</source>
+        <translation>Mix of 1 mode; strongest %1</translation>
+    </message>
+    <message>
+        <source>%1 módus keveréke; a legerősebbek %2</source>
+        <translation>Mix of %1 modes; strongest %2</translation>
+    </message>
+    <message>
         <source>YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW %1 és %2, PITCH %3 és %4 között, például %5.</source>
         <translation>It takes YAW,PITCH in degrees with a decimal point, YAW from %1 to %2 and PITCH from %3 to %4, such as %5.</translation>
     </message>

@@ -61,10 +61,55 @@ function motionOf(s) {
     return s.stepEnabled ? 'paused' : 'stopped';
 }
 
+// A mix of modes, in place of the counts: how many terms, and the three
+// strongest (by |amplitude|, then the lower frequency), each its index as
+// the mixer names it and its amplitude.
+const MixStrongest = 3;
+
+const ModeIndexWords = {
+    string: (t) => `(${t.nodes})`,
+    circle: (t) => (t.partner ? `(${t.diameters}, ${t.nodes}, sin)` : `(${t.diameters}, ${t.nodes})`),
+    square: (t) => `(${t.nodes}, ${t.nodes2})`,
+};
+
+// Two decimals, halves to even: a tie is a multiple of 1/8 (an odd
+// number of 1/200s is not a binary fraction otherwise).
+function amplitudeText(amplitude) {
+    const hundredths = amplitude * 100;
+    const tie = Number.isInteger(amplitude * 8) && !Number.isInteger(hundredths);
+    const text = tie
+        ? (2 * Math.round(hundredths / 2) / 100).toFixed(2)
+        : amplitude.toFixed(2);
+    return text.replace('.', decimalSeparator);
+}
+
+function mixWords(s) {
+    const terms = core.mixTerms();
+    if (terms.length === 0) {
+        return qsTranslate("TWebPage", "üres keverék");
+    }
+    const strongest = terms
+        .map((term, order) => ({ term, order }))
+        .sort((a, b) => Math.abs(b.term.amplitude) - Math.abs(a.term.amplitude)
+            || a.term.frequencyRatio - b.term.frequencyRatio || a.order - b.order)
+        .slice(0, MixStrongest)
+        .map(({ term }) => `${ModeIndexWords[s.object](term)} ${amplitudeText(term.amplitude)}`);
+    if (terms.length > MixStrongest) {
+        strongest.push('…');
+    }
+    const list = strongest.join(', ');
+    return terms.length === 1
+        ? fill(qsTranslate("TWebPage", "1 módus keveréke; a legerősebb %1"), list)
+        : fill(qsTranslate("TWebPage", "%1 módus keveréke; a legerősebbek %2"), terms.length, list);
+}
+
 const DescriptionParts = [
     { part: 'object', words: (s) => ObjectWords[s.object]() },
-    { part: 'counts', words: (s) => CountWords[s.object](s) },
-    { part: 'diameters', words: (s) => (s.diametersShown ? diameterWords(s.diameters) : '') },
+    { part: 'counts', words: (s) => (s.mixShown ? mixWords(s) : CountWords[s.object](s)) },
+    {
+        part: 'diameters',
+        words: (s) => (s.diametersShown && !s.mixShown ? diameterWords(s.diameters) : ''),
+    },
     { part: 'motion', words: (s) => MotionWords[motionOf(s)](s) },
     {
         part: 'wavelength',

@@ -29,6 +29,9 @@ const LinkParameters = [
     // The count is the exact modes' only: the classic circle keeps it hidden,
     // and the address refuses it there.
     { name: 'diameters', value: (s) => (s.diametersShown ? s.diameters : undefined) },
+    // The mix shown, as the address reads it back. An empty one (the object
+    // at rest) has no text the address takes: the link shows the single mode.
+    { name: 'mix', value: (s) => (s.mixShown ? core.mixText() || undefined : undefined) },
     // Numbers as JavaScript writes them: the shortest text that reads back
     // as the same double, so the view is the same to the last bit.
     { name: 'turn', value: () => `${core.viewTurn().yaw},${core.viewTurn().pitch}` },
@@ -61,12 +64,18 @@ function linkTakes(row) {
     return linkObjects.get(row.name).includes(shown.object);
 }
 
+// A value as the address writes it: what a query may hold as it is (the
+// mix's ",", ";", ":" and "@") stays readable.
+function addressText(value) {
+    return encodeURIComponent(String(value)).replace(/%2C|%3B|%3A|%40/g, decodeURIComponent);
+}
+
 function sceneLink() {
     const parts = [];
     for (const row of LinkParameters) {
         const value = linkTakes(row) ? row.value(shown) : undefined;
         if (value !== undefined && value !== null) {
-            parts.push(`${row.name}=${encodeURIComponent(String(value)).replace(/%2C/g, ',')}`);
+            parts.push(`${row.name}=${addressText(value)}`);
         }
     }
     const link = new URL(window.location.href);

@@ -21,7 +21,7 @@ import { wireKeyboardFocus } from './menukeys.js';
 import { wireNodeInputs, wireSizeInput } from './inputs.js';
 import { animate, retranslateView, setFramesWanted, sizeView, wireView } from './view.js';
 import { wireTouch } from './touch.js';
-import { fitViewToNarrowScreen, fullScreenChanged, wireNarrowLayout } from './layouts.js';
+import { fitView, wireLayouts } from './layouts.js';
 import { describeViewSoon } from './description.js';
 import { retranslateAnimationSaving, wireAnimationSaving } from './saving.js';
 import { followScene, retranslateLinks, startFollowingScene, wireLinks } from './links.js';
@@ -82,10 +82,9 @@ async function start() {
     wireAnimationSaving();
     wireMessages();
     wireMixer();
-    document.addEventListener('fullscreenchange', fullScreenChanged);
     wireTouch();
     wireKeyboardFocus();
-    wireNarrowLayout(); // after fullScreenChanged: it sizes the view again
+    wireLayouts();
     setLanguage(storedLanguage() ?? 'hu');
 
     try {
@@ -115,7 +114,7 @@ async function start() {
         addMessage(ignoredLines(address.ignored));
     }
     setFramesWanted(address.frames);
-    fitViewToNarrowScreen();
+    fitView();
     sizeView();
     applyState(core.state(), true);
     retranslateAll();

@@ -51,6 +51,10 @@ function parameterRule(fault) {
         return qsTranslate("TWebPage",
             "A húr mindig drótvázként látszik; a kitöltött megjelenítés a membránoké.");
     case 'not-in-modes':
+        if (fault.form === 'mix') {
+            return qsTranslate("TWebPage",
+                "A keverék pontos módusokból áll: hagyja el a modes=classic paramétert.");
+        }
         return qsTranslate("TWebPage", "Csak a pontos módusokban érvényes: modes=exact kell hozzá.");
     default:
         break;
@@ -70,6 +74,10 @@ function parameterRule(fault) {
             "YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW %1 és %2, PITCH %3 és %4 között, például %5."),
         rangeNumber(fault.min), rangeNumber(fault.max), rangeNumber(fault.secondMin),
         rangeNumber(fault.secondMax), fault.example);
+    case 'mix':
+        return fill(qsTranslate("TWebPage",
+            "Pontosvesszővel elválasztott INDEX[:AMPLITÚDÓ][@FÁZIS] tagokat vár: az INDEX az objektum egy módusa (a húrnál N, a körmembránnál m,N vagy m,N,s, a négyzet alakú membránnál N,M), az AMPLITÚDÓ -1 és 1 közötti, a FÁZIS fokokban, minden módus egyszer, például %1."),
+        fault.example);
     default:
         return '';
     }

@@ -89,6 +89,17 @@ export async function waitForFrames(page, frames) {
     await page.waitForSelector(`#view[data-frames-drawn="${frames}"]`, { timeout: 30000 });
 }
 
+// --view-size of the page's view as laid out (CSS pixels): on a wide
+// screen the view fills what the browser's window leaves it, so --render's
+// picture of the scene is asked for at that size.
+export async function viewSizeOption(page) {
+    const { width, height } = await page.$eval('#view', (e) => {
+        const box = e.getBoundingClientRect();
+        return { width: box.width, height: box.height };
+    });
+    return ['--view-size', `${width}x${height}`];
+}
+
 // The native program's picture of a scene: { width, height, rgb (Buffer) },
 // written as a binary PPM, which needs no decoder.
 export async function renderPicture(kvelmar, args) {

@@ -220,4 +220,53 @@ export const tests = [
                 `double speed, wavelength ${await wavelength()} nm, ${await ratio('4.230  × 0.93')}`);
         },
     },
+    {
+        name: 'accessibility: the view\'s description of a mix names its terms and the three strongest, in both languages',
+        async run(t) {
+            // Ties of |amplitude| go to the lower frequency: the circle's
+            // f / f1 is j(m, N + 1) / j(0, 1), (3, 0) 6.380 below (1, 1) 7.016;
+            // the string's is N + 1. Amplitudes with two decimals, halves
+            // to even (0.125 is 0.12, -0.375 is -0.38).
+            const Scenes = [
+                ['hu', 'hu-HU', 'object=circle&mix=2,1:0.5;0,1;1,1,s:-0.25;3,0:0.25',
+                    'Körmembrán, 4 módus keveréke; a legerősebbek (0, 1) 1,00, (2, 1) 0,50, (3, 0) 0,25, …, '],
+                ['hu', 'hu-HU', 'object=square&mix=1,2:0.125;0,0:-0.375',
+                    'Négyzet alakú membrán, 2 módus keveréke; a legerősebbek (0, 0) -0,38, (1, 2) 0,12, '],
+                ['hu', 'hu-HU', 'object=circle&mix=2,1,s',
+                    'Körmembrán, 1 módus keveréke; a legerősebb (2, 1, sin) 1,00, '],
+                ['en', 'en-US', 'object=circle&mix=2,1:0.5;0,1;1,1,s:-0.25;3,0:0.25',
+                    'Circular membrane, Mix of 4 modes; strongest (0, 1) 1.00, (2, 1) 0.50, (3, 0) 0.25, …, '],
+                ['en', 'en-US', 'mix=3;1:-0.5;0:0.5',
+                    'String, Mix of 3 modes; strongest (3) 1.00, (0) 0.50, (1) -0.50, '],
+                ['en', 'en-US', 'object=square&mix=1,2:0.125;0,0:-0.375',
+                    'Square membrane, Mix of 2 modes; strongest (0, 0) -0.38, (1, 2) 0.12, '],
+            ];
+            for (const [lang, locale, query, start] of Scenes) {
+                const page = await t.open(`?lang=${lang}&${query}`, { locale });
+                await page.waitForFunction((text) =>
+                    document.getElementById('NezetLeiras').textContent.startsWith(text),
+                { timeout: 5000 }, start).catch(async () => {
+                    const shown = await page.$eval('#NezetLeiras', (e) => e.textContent);
+                    assert.fail(`${query}: description "${shown}", expected it to start "${start}"`);
+                });
+                await page.close();
+            }
+        },
+    },
+    {
+        name: 'accessibility: while a mix is shown the read-out is the window\'s: the inputs\' mode, slowed for the mix',
+        async run(t) {
+            // The mix's fastest term (1, 2) at double speed: j(1, 3) / j(0, 1)
+            // = 4.230, slowed to (pi / 4) / (4.230 x 0.2) = 0.93; the ratio
+            // line keeps the inputs' mode, (0, 0): 1.000.
+            const page = await t.open('?lang=en&object=circle&speed=2&mix=0,0;1,2:0.5');
+            await page.waitForFunction(() =>
+                document.getElementById('FrekvenciaCimke').textContent === 'f / f₁ = 1.000  × 0.93',
+            { timeout: 5000 }).catch(async () => {
+                assert.fail(`the ratio line "${await page.$eval('#FrekvenciaCimke', (e) => e.textContent)}"`);
+            });
+            assert.equal(await page.$eval('#FrekvenciaCimke', (e) => e.hidden), false);
+            assert.match(await page.$eval('#LambdaCimke', (e) => e.textContent), /^Wavelength: ?[0-9.]+ nm$/);
+        },
+    },
 ];

@@ -28,6 +28,9 @@ async function showsStartScene(page) {
 const Bad = 'Hibás paraméter a címben: „%1”.';
 const Start = 'A kezdő jelenet látható.';
 const bad = (pair, rule) => [Bad.replace('%1', pair), rule, Start];
+const MixRule = 'Pontosvesszővel elválasztott INDEX[:AMPLITÚDÓ][@FÁZIS] tagokat vár: az INDEX az '
+    + 'objektum egy módusa (a húrnál N, a körmembránnál m,N vagy m,N,s, a négyzet alakú membránnál '
+    + 'N,M), az AMPLITÚDÓ -1 és 1 közötti, a FÁZIS fokokban, minden módus egyszer, például 2,1;2,1,s@-90.';
 
 // A bad value: the message, and the start scene.
 const Faults = [
@@ -52,6 +55,12 @@ const Faults = [
     ['?object=circle&nodes=2&lang=de', bad('lang=de', 'Lehetséges értékek: hu, en.')],
     // The first bad one in the command line's order: the choices first.
     ['?zoom=9&object=disc', bad('object=disc', 'Lehetséges értékek: string, circle, square.')],
+    // A mix: its terms' form, and that it is made of the exact modes.
+    ['?object=circle&mix=9,1', bad('mix=9,1', MixRule)],
+    ['?mix=2,1', bad('mix=2,1', MixRule)],
+    ['?object=square&mix=1,1:2', bad('mix=1,1:2', MixRule)],
+    ['?object=circle&modes=classic&mix=2,1', bad('mix=2,1',
+        'A keverék pontos módusokból áll: hagyja el a modes=classic paramétert.')],
     // A half-good address sets up nothing of it.
     ['?object=circle&nodes=2&speed=9', bad('speed=9', 'Lehetséges értékek: 0.25, 0.5, 1, 2.')],
 ];

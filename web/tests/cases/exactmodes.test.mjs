@@ -16,7 +16,7 @@ import {
     canvasPixels,
     chooseMenuItem,
     click,
-    renderPicture,
+    renderPicture, viewSizeOption,
     visibleState,
     waitForFrames,
 } from '../lib.mjs';
@@ -91,7 +91,7 @@ export const tests = [
             const same = async (page, options, what) => {
                 await settle(page);
                 assertSamePixels(await canvasPixels(page),
-                    await renderPicture(t.options.kvelmar, [...scene, ...options]), what);
+                    await renderPicture(t.options.kvelmar, [...scene, ...options, ...await viewSizeOption(page)]), what);
             };
             const page = await t.open('?object=circle&display=filled&nodes=1&state=full-field&frames=1');
             await waitForFrames(page, 1);
@@ -161,7 +161,7 @@ export const tests = [
             await waitForFrames(page, 5);
             assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar, [
                 '--modes', 'exact', '--object', 'circle', '--display', 'filled', '--nodes', '1',
-                '--diameters', '2', '--state', 'running', '--frames', '5']), 'from the address');
+                '--diameters', '2', '--state', 'running', '--frames', '5', ...await viewSizeOption(page)]), 'from the address');
             const state = await exactState(page);
             assert.deepEqual([state.item, state.diametersShown, state.diameters, state.ratio],
                 ['true', true, '2', 'f / f₁ = 3.500']);

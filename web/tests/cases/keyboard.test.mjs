@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 
 import {
-    assertSamePixels, canvasPixels, renderPicture, visibleState, waitForFrames,
+    assertSamePixels, canvasPixels, renderPicture, viewSizeOption, visibleState, waitForFrames,
 } from '../lib.mjs';
 
 const focused = (page) => page.evaluate(() => document.activeElement?.id ?? '');
@@ -155,7 +155,7 @@ export const tests = [
             await settle(page);
             assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar, [
                 '--object', 'circle', '--display', 'filled', '--nodes', '2', '--state', 'full-field',
-                '--turn', '10,-5', '--zoom', String(2 ** 0.5)]), 'turned and zoomed by keys');
+                '--turn', '10,-5', '--zoom', String(2 ** 0.5), ...await viewSizeOption(page)]), 'turned and zoomed by keys');
         },
     },
     {

@@ -114,4 +114,31 @@ export const tests = [
             }
         },
     },
+    {
+        name: 'labels: switching between a phone\'s width and a desktop\'s measures the texts again',
+        async run(t) {
+            // Each text of the panel as written: its narrowing and its width.
+            const texts = (page) => page.$$eval('#Panel1 .text', (list) => list.map((e) =>
+                `${e.id} ${e.style.transform || 'whole'} ${e.getBoundingClientRect().width.toFixed(2)}`));
+            for (const query of ['?lang=hu&modes=exact&object=circle', '?lang=hu&object=square',
+                '?lang=en&modes=exact&object=circle']) {
+                const desktop = await t.open(query, { size: Desktop });
+                await settle(desktop);
+                const wanted = await texts(desktop);
+                await desktop.close();
+
+                const page = await t.open(query, { size: Phone });
+                await settle(page);
+                assert.deepEqual(await labelFaults(page), [], `${query} on the phone`);
+                await page.setViewport(Desktop);
+                await settle(page);
+                assert.deepEqual(await labelFaults(page), [], `${query} phone, then desktop`);
+                assert.deepEqual(await texts(page), wanted, `${query}: as the desktop writes them`);
+                await page.setViewport(Phone);
+                await settle(page);
+                assert.deepEqual(await labelFaults(page), [], `${query} desktop, then phone again`);
+                await page.close();
+            }
+        },
+    },
 ];

@@ -157,6 +157,41 @@ export const tests = [
         },
     },
     {
+        name: 'links: a mix from the address is kept by the copied link and the address bar, and shows the same picture',
+        async run(t) {
+            // In the mix's own order (the modes'), as the link writes it.
+            const mix = '0,2:0.25;2,1;2,1,s:-0.5@-90';
+            const profile = await t.newProfile();
+            await profile.overridePermissions(t.origin, ['clipboard-read', 'clipboard-write',
+                'clipboard-sanitized-write']);
+            const page = await t.open(`?object=circle&display=filled&state=full-field&mix=${mix}&frames=1`,
+                { profile });
+            await waitForFrames(page, 1);
+            assert.equal(await page.$eval('#Uzenet', (e) => e.hidden), true, 'no message');
+            await click(page, 'LinkGomb');
+            await page.waitForFunction(() =>
+                document.getElementById('StatusBar1').textContent.includes('vágólap'));
+            const link = await page.evaluate(() => navigator.clipboard.readText());
+            assert.equal(new URL(link).searchParams.get('mix'), mix, link);
+            assert.ok(link.includes(`mix=${mix}`), `the mix readable in ${link}`);
+            const shown = await canvasPixels(page);
+            const opened = await t.open(link.slice(t.origin.length + 1));
+            await settle(opened);
+            assert.ok((await canvasPixels(opened)).rgba.equals(shown.rgba), 'the link\'s page shows other pixels');
+            await opened.close();
+
+            // The address bar follows a change of the mix's scene, the mix kept.
+            await click(page, 'KitoltottDrotvazGomb');
+            await page.waitForFunction(() => window.location.search.includes('display=filled-wireframe'));
+            const query = new URLSearchParams(await page.evaluate(() => window.location.search));
+            assert.equal(query.get('mix'), mix);
+            // The string has no mix: none in the address.
+            await click(page, 'HurGomb');
+            await page.waitForFunction(() => window.location.search.includes('object=string'));
+            assert.ok(!(await page.evaluate(() => window.location.search)).includes('mix='));
+        },
+    },
+    {
         name: 'links: where the clipboard is refused, the link is shown selected to be copied',
         async run(t) {
             const page = await t.open('?object=circle&state=full-field&frames=1', {

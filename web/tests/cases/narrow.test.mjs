@@ -3,7 +3,8 @@
 // drawn at that size (--render --view-size), the panel is below it, every
 // button and input is at least 40 CSS pixels a side, and nothing scrolls
 // sideways, menus open included. Full screen keeps the window's layout; a
-// desktop's screen gets it back, and its 480 x 406 view.
+// desktop's screen gets it back, the view filling what the browser's
+// window leaves it, drawn at that size too.
 import assert from 'node:assert/strict';
 
 import { assertSamePixels, canvasPixels, renderPicture, waitForFrames } from '../lib.mjs';
@@ -92,7 +93,7 @@ export const tests = [
         },
     },
     {
-        name: 'narrow: a desktop\'s width gets the window\'s layout and view back, and the phone\'s again',
+        name: 'narrow: a desktop\'s width gets the window\'s layout back, its view filling the rest, and the phone\'s again',
         async run(t) {
             const query = '?object=circle&display=filled&nodes=2&state=full-field&frames=1';
             const scene = ['--object', 'circle', '--display', 'filled', '--nodes', '2', '--state', 'full-field'];
@@ -121,11 +122,98 @@ export const tests = [
 
             await page.setViewport({ width: 760, height: 560 });
             await settle(page);
-            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar, scene),
-                'the desktop again');
+            // 760 less the panel's 155 (its last column past the edge); 560
+            // less the menu bar's 19 and the status bar's 34.
+            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
+                [...scene, '--view-size', '606x507']), 'the desktop again');
             const view = await box(page, 'view');
             const panel = await box(page, 'Panel1');
-            assert.deepEqual([view.width, panel.left - view.left, panel.top], [480, 480, view.top]);
+            assert.deepEqual([view.width, panel.left - view.left, panel.top], [606, 606, view.top]);
+        },
+    },
+    {
+        name: 'layout: a wide browser\'s view takes what the menu bar, the panel and the status bar leave, drawn at its size',
+        async run(t) {
+            const query = '?object=circle&display=filled&nodes=2&state=full-field&frames=1';
+            const scene = ['--object', 'circle', '--display', 'filled', '--nodes', '2', '--state', 'full-field'];
+            // The panel's last column lies past the client area's edge.
+            const leftOver = (size) => ({ width: size.width - 155 + 1, height: size.height - 19 - 34 });
+            const viewAt = async (page, size, what) => {
+                const view = await box(page, 'view');
+                const panel = await box(page, 'Panel1');
+                const wanted = leftOver(size);
+                assert.deepEqual([view.left, view.width, view.bottom - view.top], [0, wanted.width, wanted.height],
+                    `${what}: the view`);
+                assert.equal(panel.left, view.right, `${what}: the panel beside the view`);
+                assert.equal(await page.evaluate(() => document.scrollingElement.scrollHeight), size.height,
+                    `${what}: nothing scrolls`);
+                assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
+                    [...scene, '--view-size', `${wanted.width}x${wanted.height}`]), what);
+                return view;
+            };
+            const big = { width: 1920, height: 1080 };
+            const page = await t.open(query, { size: big });
+            await waitForFrames(page, 1);
+            assert.ok((await viewAt(page, big, '1920 x 1080')).width >= 1200);
+
+            // Resized, the view follows, and only then is the frame sized again.
+            await page.evaluate(() => {
+                window.canvasSizings = 0;
+                const canvas = document.getElementById('view');
+                const width = Object.getOwnPropertyDescriptor(HTMLCanvasElement.prototype, 'width');
+                Object.defineProperty(canvas, 'width', {
+                    get() { return width.get.call(this); },
+                    set(value) { ++window.canvasSizings; width.set.call(this, value); },
+                });
+            });
+            const laptop = { width: 1280, height: 800 };
+            await page.setViewport(laptop);
+            await settle(page);
+            await viewAt(page, laptop, '1920 x 1080 resized to 1280 x 800');
+            await settle(page);
+            assert.equal(await page.evaluate(() => window.canvasSizings), 1, 'sized once for one resize');
+
+            const fresh = await t.open(query, { size: laptop });
+            await waitForFrames(fresh, 1);
+            await viewAt(fresh, laptop, '1280 x 800');
+        },
+    },
+    {
+        name: 'layout: an open mixer (Kevero) beside the view takes its room from the view',
+        async run(t) {
+            // A stand-in for the mixer, closed at start, 300 wide.
+            const page = await t.open('?object=circle&state=full-field&frames=1', {
+                size: { width: 1280, height: 800 },
+                init: () => document.addEventListener('readystatechange', () => {
+                    if (document.readyState === 'interactive') {
+                        const mixer = document.createElement('section');
+                        mixer.id = 'Kevero';
+                        mixer.hidden = true;
+                        mixer.style.width = '300px';
+                        document.getElementById('Panel1').after(mixer);
+                    }
+                }),
+            });
+            await waitForFrames(page, 1);
+            const closed = await box(page, 'view');
+            assert.equal(closed.width, 1280 - 155 + 1);
+            await page.$eval('#Kevero', (e) => {
+                e.hidden = false;
+            });
+            await settle(page);
+            const view = await box(page, 'view');
+            const mixer = await box(page, 'Kevero');
+            const panel = await box(page, 'Panel1');
+            assert.equal(view.width, closed.width - 300);
+            assert.deepEqual([mixer.left, mixer.right], [view.right, panel.left]);
+            assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
+                ['--object', 'circle', '--state', 'full-field', '--view-size', `${view.width}x${800 - 19 - 34}`]),
+            'beside the mixer');
+            await page.$eval('#Kevero', (e) => {
+                e.hidden = true;
+            });
+            await settle(page);
+            assert.equal((await box(page, 'view')).width, closed.width);
         },
     },
 ];

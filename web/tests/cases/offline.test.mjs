@@ -13,7 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { promisify } from 'node:util';
 
 import { serveFolder } from '../../../tools/webserve.mjs';
-import { assertSamePixels, canvasPixels, renderPicture, waitForFrames } from '../lib.mjs';
+import { assertSamePixels, canvasPixels, renderPicture, viewSizeOption, waitForFrames } from '../lib.mjs';
 
 const run = promisify(execFile);
 const checkout = resolve(dirname(fileURLToPath(import.meta.url)), '../../..');
@@ -74,7 +74,7 @@ export const tests = [
                 await waitForFrames(page, 20);
                 assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
                     ['--object', 'square', '--display', 'filled-wireframe', '--nodes-v', '2',
-                        '--nodes-f', '1', '--state', 'running', '--frames', '20']), 'offline');
+                        '--nodes-f', '1', '--state', 'running', '--frames', '20', ...await viewSizeOption(page)]), 'offline');
                 assert.equal(await page.$eval('#Uzenet', (e) => e.hidden), true, 'no message');
                 // The help too, and the English texts and manifest.
                 const help = await page.evaluate(async () => (await fetch('help/en.html')).ok);

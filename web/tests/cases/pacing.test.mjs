@@ -6,7 +6,7 @@
 // then runs when the test says the display paints.
 import assert from 'node:assert/strict';
 
-import { assertSamePixels, canvasPixels, renderPicture, virtualDisplay } from '../lib.mjs';
+import { assertSamePixels, canvasPixels, renderPicture, viewSizeOption, virtualDisplay } from '../lib.mjs';
 
 // Paints every `ms` until frames=K's frame is on the canvas; the time that
 // took from the first paint, and the paints.
@@ -55,7 +55,7 @@ export const tests = [
             await paintUntilDrawn(page, 1000 / 24);
             assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
                 ['--object', 'circle', '--display', 'filled', '--state', 'running', '--nodes', '2',
-                    '--frames', '21']), '21 passes at 24 paints a second');
+                    '--frames', '21', ...await viewSizeOption(page)]), '21 passes at 24 paints a second');
         },
     },
     {

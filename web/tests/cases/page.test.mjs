@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The page's own parts around the frames: the canvas has the frames'
-// device pixels, frames=K stops the animation after K passes, full screen
+// device pixels (the view filling what the browser's window leaves it), frames=K stops the animation after K passes, full screen
 // gives the view the rest of the screen, and File › Kép mentése saves the
 // canvas's pixels as PNG.
 import assert from 'node:assert/strict';
@@ -9,19 +9,26 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 
 import {
-    assertSamePixels, canvasPixels, chooseMenuItem, renderPicture, waitForFrames,
+    assertSamePixels, canvasPixels, chooseMenuItem, renderPicture, viewSizeOption, waitForFrames,
 } from '../lib.mjs';
 
 const canvasSize = (page) =>
     page.$eval('#view', (c) => ({ width: c.width, height: c.height, css: c.getBoundingClientRect().width }));
 
+// The view's size in the wide layout: the browser's window less the panel
+// (its last column past the edge), the menu bar and the status bar.
+const filledView = ({ width, height }) => ({ width: width - 155 + 1, height: height - 19 - 34 });
+const DefaultWindow = { width: 760, height: 560 };
+
 export const tests = [
     {
         name: 'page: the canvas has the device pixels at every pixel ratio',
         async run(t) {
-            for (const [scale, width, height] of [[1, 480, 406], [2, 960, 812], [1.5, 720, 609]]) {
+            // 606 x 507 CSS pixels; 760.5 rounds to the even 760.
+            const css = filledView(DefaultWindow).width;
+            for (const [scale, width, height] of [[1, 606, 507], [2, 1212, 1014], [1.5, 909, 760]]) {
                 const page = await t.open('', { scale });
-                assert.deepEqual(await canvasSize(page), { width, height, css: 480 }, `ratio ${scale}`);
+                assert.deepEqual(await canvasSize(page), { width, height, css }, `ratio ${scale}`);
                 await page.close();
             }
         },
@@ -57,7 +64,8 @@ export const tests = [
             assert.equal(await page.$eval('#TeljesKepernyo', (e) => e.getAttribute('aria-checked')), 'true');
             await page.keyboard.press('F11');
             await page.waitForFunction(() => document.fullscreenElement === null);
-            assert.deepEqual(await canvasSize(page), { width: 480, height: 406, css: 480 });
+            const back = filledView(DefaultWindow);
+            assert.deepEqual(await canvasSize(page), { ...back, css: back.width });
         },
     },
     {
@@ -82,7 +90,9 @@ export const tests = [
                     [...scene, '--view-size', `${canvas.width}x${canvas.height}`]), `${width} x ${height}`);
                 await page.keyboard.press('Escape');
                 await page.waitForFunction(() => document.fullscreenElement === null);
-                assert.deepEqual(await canvasSize(page), { width: 480, height: 406, css: 480 });
+                const back = width > 700 ? filledView({ width, height })
+                    : { width, height: Math.round((width * 406) / 480) };
+                assert.deepEqual(await canvasSize(page), { ...back, css: back.width });
                 await page.close();
             }
         },
@@ -127,7 +137,7 @@ export const tests = [
                 // And the picture --render writes for the scene.
                 assertSamePixels({ ...saved, rgba: Buffer.from(saved.data, 'base64') },
                     await renderPicture(t.options.kvelmar, ['--object', 'circle', '--display', 'filled',
-                        '--state', 'full-field']), 'the saved PNG');
+                        '--state', 'full-field', ...await viewSizeOption(page)]), 'the saved PNG');
             } finally {
                 await rm(folder, { recursive: true, force: true });
             }

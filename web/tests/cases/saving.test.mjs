@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 
-import { chooseMenuItem } from '../lib.mjs';
+import { chooseMenuItem, viewSizeOption } from '../lib.mjs';
 
 const run = promisify(execFile);
 
@@ -86,7 +86,7 @@ export const tests = [
                     await chooseMenuItem(page, 'FileMenu', 'AnimacioMentese');
                     assert.deepEqual(await waitForFile(folder, 'kvelmar.gif'), ['kvelmar.gif']);
                     const saved = await readFile(join(folder, 'kvelmar.gif'));
-                    const expected = await renderGif(t.options.kvelmar, options);
+                    const expected = await renderGif(t.options.kvelmar, [...options, ...await viewSizeOption(page)]);
                     assert.ok(saved.equals(expected),
                         `${query}: ${saved.length} bytes saved, --render wrote ${expected.length}`);
                     const seen = await page.evaluate(() => window.progressSeen);

@@ -6,7 +6,7 @@
 // the canvas takes the fingers; the page scrolls and zooms as usual.
 import assert from 'node:assert/strict';
 
-import { assertSamePixels, canvasPixels, renderPicture, waitForFrames } from '../lib.mjs';
+import { assertSamePixels, canvasPixels, renderPicture, viewSizeOption, waitForFrames } from '../lib.mjs';
 
 // Waits until the passes after an input have drawn and shown their frame.
 async function settle(page) {
@@ -64,7 +64,7 @@ export const tests = [
             const same = async (options, what) => {
                 await settle(page);
                 assertSamePixels(await canvasPixels(page),
-                    await renderPicture(t.options.kvelmar, [...scene, ...options]), what);
+                    await renderPicture(t.options.kvelmar, [...scene, ...options, ...await viewSizeOption(page)]), what);
             };
 
             // 40 pixels right and 20 up, as the mouse test drags: the camera

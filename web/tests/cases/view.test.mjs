@@ -3,7 +3,7 @@
 // same scene: scenes from the address (every object, display and state,
 // speeds, a turn, a zoom, device pixel ratio 2), and views turned by
 // dragging, zoomed by keys and reset by a double-click.
-import { assertSamePixels, canvasPixels, renderPicture, waitForFrames } from '../lib.mjs';
+import { assertSamePixels, canvasPixels, renderPicture, viewSizeOption, waitForFrames } from '../lib.mjs';
 
 // [address query, --render options]; K passes of the page are K frames of
 // --render.
@@ -53,7 +53,8 @@ export const tests = [
                 const page = await t.open(`?${query}`);
                 const frames = Number(new URLSearchParams(query).get('frames'));
                 await waitForFrames(page, frames);
-                assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar, options), query);
+                assertSamePixels(await canvasPixels(page),
+                    await renderPicture(t.options.kvelmar, [...options, ...await viewSizeOption(page)]), query);
                 await page.close();
             }
         },
@@ -62,8 +63,10 @@ export const tests = [
         name: 'view: at device pixel ratios 2 and 1.5 the canvas has the pixels of --scale',
         async run(t) {
             const query = 'object=circle&display=filled&nodes=2&state=full-field&frames=1';
+            // 480 wide: the narrow layout's view is the window's 480 x 406,
+            // the size --scale multiplies.
             for (const scale of [2, 1.5]) {
-                const page = await t.open(`?${query}`, { scale });
+                const page = await t.open(`?${query}`, { scale, size: { width: 480, height: 800 } });
                 await waitForFrames(page, 1);
                 const picture = await renderPicture(t.options.kvelmar, ['--object', 'circle',
                     '--display', 'filled', '--nodes', '2', '--state', 'full-field', '--scale',
@@ -76,9 +79,10 @@ export const tests = [
     {
         name: 'view: dragging turns, the wheel and keys zoom, a double-click resets, as --turn and --zoom',
         async run(t) {
-            const scene = ['--object', 'circle', '--display', 'filled', '--state', 'full-field'];
             const page = await t.open('?object=circle&display=filled&state=full-field&frames=1');
             await waitForFrames(page, 1);
+            const scene = ['--object', 'circle', '--display', 'filled', '--state', 'full-field',
+                ...await viewSizeOption(page)];
             const box = await page.$eval('#view', (e) => {
                 const r = e.getBoundingClientRect();
                 return { x: r.left, y: r.top };
