@@ -25,29 +25,12 @@
 #include "app/renderjob.h"
 #include "app/speedbutton.h"
 #include "app/striketool.h"
+#include "common/windowtest.h"
 #include "sim/mixtext.h"
 #include "sim/picking.h"
 #include "sim/simulation.h"
 
 namespace {
-
-QString MeshDir()
-{
-    return QDir(qEnvironmentVariable("KVELMAR_MESH_DIR")).absolutePath() + QLatin1Char('/');
-}
-
-TWaveKind KindNamed(const QString &name)
-{
-    return name == "circle" ? wkCircle : name == "square" ? wkSquare : wkString;
-}
-
-template <typename T> T *Find(const QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (found == nullptr)
-        qFatal("no %s named %s", T::staticMetaObject.className(), name);
-    return found;
-}
 
 // The view's pixel that shows the point "X" or "X,Y" of the current object.
 QPoint PixelOf(const TFoForm &f, const QString &point)
@@ -72,10 +55,7 @@ class TStrikeToolTest : public QObject
     // tests draw the frames. The object and display chosen, the tool on.
     TFoForm &Form(const QString &object, const QString &display = "wireframe")
     {
-        FForm = std::make_unique<TFoForm>(MeshDir());
-        FForm->show();
-        if (QTest::qWaitForWindowActive(FForm.get()))
-            FForm->FrameLoop().Stop();
+        ShowForm(FForm);
         const char *objectItem[] = {"Hur", "Kor", "Teglalap"};
         Find<QAction>(*FForm, objectItem[KindNamed(object)])->trigger();
         if (display != "wireframe")
@@ -85,33 +65,8 @@ class TStrikeToolTest : public QObject
         return *FForm;
     }
 
-    // The view's third running frame after the blow against --render's of
-    // the same scene and blow.
-    void CompareWithRender(TFoForm &f, const QStringList &scene)
-    {
-        QTemporaryDir dir;
-        TCommandLine options;
-        QString message;
-        QCOMPARE(ParseCommandLine(QStringList{"kvelmar", "--render", dir.filePath("blow.png"),
-                                              "--state", "running", "--frames", "3"} +
-                                      scene,
-                                  options, message),
-                 TParseResult::Run);
-        QCOMPARE(RenderToFile(options, MeshDir()), 0);
-        for (int frame = 0; frame < 3; ++frame)
-            f.RenderFrame();
-        QCOMPARE(f.View()->LastFrame().convertToFormat(QImage::Format_RGB32),
-                 QImage(options.RenderFile).convertToFormat(QImage::Format_RGB32));
-    }
-
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Kvelmar"), QStringLiteral("Kvelmar")).clear();
-        InstallLanguage(TLanguage::Hungarian);
-        QVERIFY2(QFile::exists(MeshDir() + "Hur.kep"), "the generated mesh files are missing");
-    }
+    void initTestCase() { QVERIFY2(PrepareWindowTests(), "the generated mesh files are missing"); }
     void cleanup()
     {
         FForm.reset();
