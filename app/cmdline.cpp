@@ -197,6 +197,19 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         "Draw nothing: print the facts of the scene that the options below set up (object, "
         "counts, size, wavelength, frequency ratio, where the nodes lie) as JSON on standard "
         "output.");
+    const QCommandLineOption soundOption(
+        "sound",
+        "Draw nothing: write the sound of the scene that the options below set up to FILE, a "
+        "WAV file (mono, 48000 Hz, 16-bit), its loudest sample at half of full scale: each mode "
+        "shown a tone at its frequency ratio times the pitch (in the classic modes one tone at "
+        "the pitch).",
+        "FILE");
+    const QCommandLineOption secondsOption(
+        "seconds",
+        QString("The length of the --sound file in seconds, %1 to %2 (default 2).")
+            .arg(MinSoundSeconds)
+            .arg(MaxSoundSeconds),
+        "S");
     const QCommandLineOption modesOption(
         "modes",
         "classic or exact: the shapes as they always were, every mode at the same rate, or the "
@@ -265,6 +278,11 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
     const QCommandLineOption speedOption(
         "speed", "Speed of a running mode: 0.25, 0.5, 1 or 2 (default 1, 0.1 radian a frame).",
         "F");
+    const QCommandLineOption pitchOption(
+        "pitch",
+        QString("The pitch of the sound: the fundamental's frequency in Hz, %1 (default 220).")
+            .arg(RangeText(TRequestValue::SoundPitch)),
+        "HZ");
     const QCommandLineOption turnOption(
         "turn",
         QString("Turn the view: the camera goes YAW degrees round the object to the right "
@@ -287,11 +305,12 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
                 "and centred as in full screen.")
             .arg(RangeText(TRequestValue::ViewSide)),
         "WxH");
-    parser.addOptions({fpsOption,    dataDirOption, langOption,      renderOption,  describeOption,
-                       modesOption,  objectOption,  displayOption,   stateOption,   nodesOption,
-                       nodesVOption, nodesFOption,  diametersOption, mixOption,     strikeOption,
-                       pluckOption,  dampingOption, sizeOption,      framesOption,  speedOption,
-                       turnOption,   zoomOption,    scaleOption,     viewSizeOption});
+    parser.addOptions({fpsOption,    dataDirOption, langOption,   renderOption,  describeOption,
+                       soundOption,  secondsOption, modesOption,  objectOption,  displayOption,
+                       stateOption,  nodesOption,   nodesVOption, nodesFOption,  diametersOption,
+                       mixOption,    strikeOption,  pluckOption,  dampingOption, sizeOption,
+                       framesOption, speedOption,   pitchOption,  turnOption,    zoomOption,
+                       scaleOption,  viewSizeOption});
 
     if (!parser.parse(arguments)) {
         Refuse(message, parser.errorText());
@@ -350,8 +369,35 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         Refuse(message, "--describe and --render do not go together: choose one.");
         return TParseResult::Error;
     }
-    // The one name of --render or --describe, for the messages below.
-    const QString headless = options.Rendering() ? "--render" : "--describe";
+    options.SoundFile = parser.value(soundOption);
+    if (parser.isSet(soundOption) && options.SoundFile.isEmpty()) {
+        Refuse(message, "--sound needs a file name.");
+        return TParseResult::Error;
+    }
+    if (options.Sounding() && (options.Rendering() || options.Describe)) {
+        Refuse(message, QString("--sound and %1 do not go together: choose one.")
+                            .arg(options.Rendering() ? "--render" : "--describe"));
+        return TParseResult::Error;
+    }
+    if (parser.isSet(secondsOption)) {
+        if (!options.Sounding()) {
+            Refuse(message, "--seconds goes with --sound.");
+            return TParseResult::Error;
+        }
+        const std::optional<double> seconds = ReadReal(parser.value(secondsOption).toStdString());
+        if (!seconds || !(*seconds >= MinSoundSeconds && *seconds <= MaxSoundSeconds)) {
+            Refuse(message, QString("--seconds takes a number from %1 to %2 such as 2, not \"%3\".")
+                                .arg(MinSoundSeconds)
+                                .arg(MaxSoundSeconds)
+                                .arg(parser.value(secondsOption)));
+            return TParseResult::Error;
+        }
+        options.SoundSeconds = *seconds;
+    }
+    // The one name of --render, --describe or --sound, for the messages below.
+    const QString headless = options.Rendering() ? "--render"
+                             : options.Describe  ? "--describe"
+                                                 : "--sound";
 
     // The modes go with the window too (for this run); the core reads them
     // by the scene's rules, here and with the other options below.
@@ -382,33 +428,33 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
         options.Fps = *fps;
     }
 
-    // Everything below describes the picture: it needs --render or
-    // --describe; but the window starts with a mix (and its object) too.
+    // Everything below describes the scene: it needs --render, --describe
+    // or --sound; but the window starts with a mix (and its object) too.
     const QList<QCommandLineOption> renderOnly = {
-        displayOption,   stateOption, nodesOption,   nodesVOption, nodesFOption,
-        diametersOption, sizeOption,  framesOption,  speedOption,  turnOption,
-        zoomOption,      scaleOption, viewSizeOption};
+        displayOption,   stateOption, nodesOption,    nodesVOption, nodesFOption,
+        diametersOption, sizeOption,  framesOption,   speedOption,  turnOption,
+        zoomOption,      scaleOption, viewSizeOption, pitchOption};
     if (!options.Headless()) {
         for (const QCommandLineOption &option : renderOnly) {
             if (parser.isSet(option)) {
-                Refuse(message,
-                       "--" + option.names().first() + " goes with --render or --describe.");
+                Refuse(message, "--" + option.names().first() +
+                                    " goes with --render, --describe or --sound.");
                 return TParseResult::Error;
             }
         }
         const bool starts = parser.isSet(mixOption) || parser.isSet(strikeOption) ||
                             parser.isSet(pluckOption) || parser.isSet(dampingOption);
         if (parser.isSet(objectOption) && !starts) {
-            Refuse(message, "--object goes with --render, --describe, --mix, --strike, --pluck "
-                            "or --damping.");
+            Refuse(message, "--object goes with --render, --describe, --sound, --mix, --strike, "
+                            "--pluck or --damping.");
             return TParseResult::Error;
         }
         if (starts)
             return ReadWindowMix(parser, options, message);
         return TParseResult::Run;
     }
-    if (options.Describe && parser.isSet(framesOption)) {
-        Refuse(message, "--frames has no meaning with --describe: it draws nothing.");
+    if (!options.Rendering() && parser.isSet(framesOption)) {
+        Refuse(message, "--frames has no meaning with " + headless + ": it draws nothing.");
         return TParseResult::Error;
     }
 

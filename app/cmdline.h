@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Kvelmar's command line: the frame rate and data directory for the window,
 // the headless --render mode that writes a picture or an animated GIF of a
-// mode, and --describe, which prints the facts of the same scene as JSON.
+// mode, --describe, which prints the facts of the same scene as JSON, and
+// --sound, which writes its sound as a WAV file.
 #pragma once
 
 #include <QString>
@@ -32,9 +33,12 @@ struct TCommandLine
     TBlowSpec StartBlow;
     double StartDamping = 0;
 
-    QString RenderFile;    // non-empty: draw without a window and write this file
-    bool Describe = false; // print the scene's facts as JSON, draw nothing
-    TSceneRequest Scene;   // what to draw or describe
+    QString RenderFile; // non-empty: draw without a window and write this file
+    // Non-empty: write the scene's sound to this WAV file, draw nothing.
+    QString SoundFile;
+    double SoundSeconds = 2; // the sound's length
+    bool Describe = false;   // print the scene's facts as JSON, draw nothing
+    TSceneRequest Scene;     // what to draw or describe
     // Frames to draw. Without --frames: 1, but one period of a running mode
     // when the file is an animation (OnePeriod).
     int Frames = 1;
@@ -43,8 +47,9 @@ struct TCommandLine
     bool OnePeriod = false;
 
     bool Rendering() const { return !RenderFile.isEmpty(); }
-    // A scene without a window: --render or --describe.
-    bool Headless() const { return Rendering() || Describe; }
+    bool Sounding() const { return !SoundFile.isEmpty(); }
+    // A scene without a window: --render, --describe or --sound.
+    bool Headless() const { return Rendering() || Describe || Sounding(); }
 };
 
 enum class TParseResult
@@ -63,3 +68,6 @@ TParseResult ParseCommandLine(const QStringList &arguments, TCommandLine &option
 // The highest frame rate; the scene's options and their ranges, --frames'
 // too, are the core's (sim/sceneoptions.h).
 inline constexpr int MaxFps = 1000;
+// The range of --seconds.
+inline constexpr double MinSoundSeconds = 0.1;
+inline constexpr double MaxSoundSeconds = 30;

@@ -15,9 +15,11 @@ namespace {
 
 const QString AnimatedFormat = QStringLiteral("gif");
 
+} // namespace
+
 // Why the system refused, in the program's words; the system's own text
 // where there is no better one.
-QString Reason(const TSaveFailure &failure, bool animation)
+QString SaveFailureReason(const TSaveFailure &failure, bool animation)
 {
     switch (failure.Errno) {
     case 0:
@@ -62,6 +64,8 @@ QString Reason(const TSaveFailure &failure, bool animation)
     }
 }
 
+namespace {
+
 std::string LocalPath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
@@ -99,7 +103,7 @@ TSaveError DescribeSaveFailure(const TSaveFailure &failure, const QString &path,
     const QString what =
         animation ? QCoreApplication::translate("TImageSaver", "Az animáció nem menthető: ")
                   : QCoreApplication::translate("TImageSaver", "A kép nem menthető: ");
-    return {what + QDir::toNativeSeparators(path), Reason(failure, animation)};
+    return {what + QDir::toNativeSeparators(path), SaveFailureReason(failure, animation)};
 }
 
 // ---------------------------------------------------------------------------

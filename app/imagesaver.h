@@ -33,6 +33,9 @@ struct TSaveError
     QString Detail;  // the reason
 };
 
+// Why saving failed, in Hungarian: the system's reason, or the step's.
+QString SaveFailureReason(const TSaveFailure &failure, bool animation);
+
 // The Hungarian words for a failure of saving `path`.
 TSaveError DescribeSaveFailure(const TSaveFailure &failure, const QString &path, bool animation);
 

@@ -39,16 +39,16 @@ int Render(char *program, const TCommandLine &options)
                         FindDataDir(options.DataDir, QCoreApplication::applicationDirPath()));
 }
 
-// --describe: no window, no picture; Qt Core for the language of the mesh
-// files' error messages.
-int Describe(char *program, const TCommandLine &options)
+// --describe and --sound: no window, no picture; Qt Core for the language
+// of the messages (the mesh files', the sound file's).
+int WithoutPicture(char *program, const TCommandLine &options,
+                   int (*job)(const TCommandLine &, const QString &))
 {
     int qtArgc = 1;
     char *qtArgv[] = {program, nullptr};
     QCoreApplication app(qtArgc, qtArgv);
     InstallChosenLanguage(options);
-    return PrintSceneFacts(options,
-                           FindDataDir(options.DataDir, QCoreApplication::applicationDirPath()));
+    return job(options, FindDataDir(options.DataDir, QCoreApplication::applicationDirPath()));
 }
 
 } // namespace
@@ -83,7 +83,10 @@ int main(int argc, char *argv[])
         return Render(argv[0], options);
     }
     if (options.Describe) {
-        return Describe(argv[0], options);
+        return WithoutPicture(argv[0], options, PrintSceneFacts);
+    }
+    if (options.Sounding()) {
+        return WithoutPicture(argv[0], options, WriteSoundFile);
     }
     // Without a display Qt would abort with a message about its plugins;
     // say what is wrong and what works instead.

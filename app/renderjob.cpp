@@ -1,18 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/renderjob.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QImage>
+#include <cmath>
 #include <cstdio>
 #include <vector>
 
 #include "app/imagesaver.h"
 #include "app/meshmessage.h"
+#include "export/wavwriter.h"
 #include "gmp/gmp.h"
 #include "sim/framecomposer.h"
 #include "sim/scenefacts.h"
 #include "sim/scenerequest.h"
 #include "sim/scenesnapshot.h"
+#include "sim/scenesound.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
 
@@ -37,6 +42,17 @@ bool LoadedWithoutErrors(TSimulation &sim)
     for (const TMeshFault &fault : errors)
         PrintError(MeshErrorText(fault), QFile::decodeName(fault.Path.c_str()));
     return errors.empty();
+}
+
+// The simulation loaded and the options' scene set up on it, as a user
+// would in the window; false when a mesh file failed to load.
+bool SetUpScene(TSimulation &sim, const TCommandLine &options)
+{
+    sim.Load();
+    if (!LoadedWithoutErrors(sim))
+        return false;
+    ApplyRequest(sim, options.Scene);
+    return true;
 }
 
 // The frames the window would draw, one after the other: an animation
@@ -73,13 +89,43 @@ bool SaveOnePeriod(const TSimulation &sim, const TGMP &view, const QImage &frame
 int PrintSceneFacts(const TCommandLine &options, const QString &dataDir)
 {
     TSimulation sim(QFile::encodeName(dataDir).toStdString());
-    sim.Load();
-    if (!LoadedWithoutErrors(sim))
+    if (!SetUpScene(sim, options))
         return 1;
-    ApplyRequest(sim, options.Scene);
-    const std::string json = SceneFactsJson(DescribeScene(sim));
+    TSceneFacts facts = DescribeScene(sim);
+    facts.PitchHz = options.Scene.PitchHz;
+    const std::string json = SceneFactsJson(facts);
     std::fwrite(json.data(), 1, json.size(), stdout);
     return std::fflush(stdout) == 0 ? 0 : 1;
+}
+
+int WriteSoundFile(const TCommandLine &options, const QString &dataDir)
+{
+    TSimulation sim(QFile::encodeName(dataDir).toStdString());
+    if (!SetUpScene(sim, options))
+        return 1;
+
+    // A file's gain looks at the whole sound: made at gain 1, then scaled.
+    TSoundSynth synth(TSoundSynth::FileSampleRate);
+    SetUpSceneSound(synth, sim, options.Scene.PitchHz);
+    std::vector<float> samples(
+        static_cast<std::size_t>(std::lrint(options.SoundSeconds * TSoundSynth::FileSampleRate)));
+    synth.Render(samples.data(), static_cast<int>(samples.size()));
+    const float gain = static_cast<float>(PeakGain(samples));
+    for (float &sample : samples)
+        sample *= gain;
+
+    TWavWriter writer;
+    if (!writer.Write(QFile::encodeName(options.SoundFile).toStdString(), samples,
+                      static_cast<int>(TSoundSynth::FileSampleRate))) {
+        const TSaveFailure &failure = writer.Failure();
+        PrintError(QCoreApplication::translate("TSoundFile", "A hang nem menthető: ") +
+                       QDir::toNativeSeparators(options.SoundFile),
+                   failure.Step == TSaveStep::Encode
+                       ? QCoreApplication::translate("TSoundFile", "A hang kódolása nem sikerült.")
+                       : SaveFailureReason(failure, false));
+        return 1;
+    }
+    return 0;
 }
 
 int RenderToFile(const TCommandLine &options, const QString &dataDir)
@@ -96,11 +142,9 @@ int RenderToFile(const TCommandLine &options, const QString &dataDir)
     };
 
     TSimulation sim(QFile::encodeName(dataDir).toStdString());
-    sim.Load();
     // After a mesh file failed to load nothing is drawn or written.
-    if (!LoadedWithoutErrors(sim))
+    if (!SetUpScene(sim, options))
         return 1;
-    ApplyRequest(sim, options.Scene);
 
     // The saver writes to a temporary file and renames it when complete, so
     // a failure leaves no half-written file.

@@ -235,5 +235,6 @@ std::string SceneFactsJson(const TSceneFacts &facts)
     if (facts.HasDamping)
         json.Add("damping", Number(facts.Damping));
     json.Add("time_step_scale", Number(facts.TimeStepScale));
+    json.Add("pitch_hz", Number(facts.PitchHz));
     return json.Text();
 }

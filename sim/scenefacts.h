@@ -12,6 +12,7 @@
 #include "sim/scenerequest.h"
 #include "sim/simulation.h"
 #include "wave/exactmodes.h"
+#include "wave/soundsynth.h"
 
 // One term of the motion shown, with its frequency ratio.
 struct TMixFact
@@ -52,6 +53,9 @@ struct TSceneFacts
     double Damping = 0;
     // The time rule's tau step over the speed's (TControlState).
     double TimeStepScale = 1;
+    // The pitch the scene's sound is played at, f1 in Hz: the request's
+    // (the simulation holds none), set by whoever describes the request.
+    double PitchHz = TSoundSynth::DefaultPitch;
 };
 
 // The facts of the scene `sim` shows now, from the current object.
@@ -73,6 +77,7 @@ TSceneFacts DescribeScene(const TSimulation &sim);
 //   "phase_deg": p, "frequency_ratio": r}
 //   damping: D of a blow's motion or of a damped mix, 0 to 0.2
 //   time_step_scale: a number, 1 when nothing is slowed
+//   pitch_hz: the sound's fundamental in Hz, a number
 // Keys that do not belong to the object are left out. Each double is
 // written in the shortest form that reads back as the same double, the
 // size in the shortest that reads back as the same single; a value that is

@@ -324,6 +324,8 @@ const TOptionRow *Rows()
          ReadField<&TSceneRequest::Damping, NumberIn>},
         {{O::Size, "size", F::Number, {}, RangeOf(V::Size), none, "0.5", EveryObject}, ReadSize},
         {{O::Speed, "speed", F::Speed, SpeedWords, none, none, "", EveryObject}, ReadSpeed},
+        {{O::Pitch, "pitch", F::Number, {}, RangeOf(V::SoundPitch), none, "440", EveryObject},
+         ReadField<&TSceneRequest::PitchHz, NumberIn>},
         {{O::Turn, "turn", F::Turn, {}, RangeOf(V::Yaw), RangeOf(V::Pitch), "30,20", EveryObject},
          ReadTurn},
         {{O::Zoom, "zoom", F::Number, {}, RangeOf(V::Zoom), none, "1.5", EveryObject},

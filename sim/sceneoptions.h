@@ -41,13 +41,14 @@ enum class TSceneOption : std::uint8_t
     Damping,
     Size,
     Speed,
+    Pitch,
     Turn,
     Zoom,
     Scale,
     ViewSize,
     Frames,
 };
-inline constexpr std::size_t SceneOptionCount = 19;
+inline constexpr std::size_t SceneOptionCount = 20;
 
 // How an option's value is written.
 enum class TOptionForm : std::uint8_t

@@ -3,6 +3,8 @@
 
 #include <cmath>
 
+#include "wave/soundsynth.h"
+
 namespace {
 
 constexpr double MaxYaw = 180; // degrees either way: the view goes once round
@@ -33,6 +35,8 @@ TValueRange RangeOf(TRequestValue value)
         return {64, 7680};
     case TRequestValue::Damping:
         return {0, TModeMix::MaxDamping};
+    case TRequestValue::SoundPitch:
+        return {TSoundSynth::MinPitch, TSoundSynth::MaxPitch};
     }
     return {0, 0};
 }
@@ -64,7 +68,8 @@ bool IsValid(const TSceneRequest &r)
            (r.Diameters == 0 || OffersDiameters(r.Object, r.Modes)) && InRange(V::Nodes, r.Nodes) &&
            InRange(V::NodesV, r.NodesV) && InRange(V::NodesF, r.NodesF) &&
            InRange(V::Size, r.Size) && InRange(V::Yaw, r.Yaw) && InRange(V::Pitch, r.Pitch) &&
-           InRange(V::Zoom, r.Zoom) && view && (r.Mix.Empty() || r.Mix.Kind() == r.Object) &&
+           InRange(V::Zoom, r.Zoom) && InRange(V::SoundPitch, r.PitchHz) && view &&
+           (r.Mix.Empty() || r.Mix.Kind() == r.Object) &&
            (!r.HasBlow || (IsBlowOf(r.Object, r.Blow) && r.Mix.Empty())) &&
            InRange(V::Damping, r.Damping);
 }

@@ -10,6 +10,7 @@
 #include "sim/controlstate.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
+#include "wave/soundsynth.h"
 
 // Still (as at start, or paused), running, or the full wave field.
 enum class TRunState : std::uint8_t
@@ -42,6 +43,9 @@ struct TSceneRequest
     double Damping = 0;
     float Size = 1.0f; // nanometres; taken by the size rule (two decimals)
     TSpeed Speed = TSpeed::Normal;
+    // The pitch the sound of the scene is played at: the fundamental's
+    // frequency f1 in Hz (wave/soundsynth.h). It changes no frame.
+    double PitchHz = TSoundSynth::DefaultPitch;
     // The view: degrees the camera goes round to the right (yaw) and up
     // (pitch), and how much nearer it comes (zoom). The start view: 0, 0, 1.
     double Yaw = 0;
@@ -70,6 +74,7 @@ enum class TRequestValue : std::uint8_t
     Scale,
     ViewSide, // ViewWidth and ViewHeight alike
     Damping,
+    SoundPitch, // PitchHz
 };
 
 struct TValueRange

@@ -23,6 +23,8 @@ packages=(
     # Hungarian: qtbase_hu.qm, which the Hungarian window loads.
     qt6-translations-l10n
     libgif-dev
+    # libsndfile: the sound files --sound writes.
+    libsndfile1-dev
     # Boost.Math, header-only: the Bessel functions of the exact modes.
     libboost-math-dev
     libbenchmark-dev

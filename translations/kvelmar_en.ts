@@ -379,6 +379,17 @@
     </message>
 </context>
 <context>
+    <name>TSoundFile</name>
+    <message>
+        <source>A hang nem menthető: </source>
+        <translation>The sound cannot be saved: </translation>
+    </message>
+    <message>
+        <source>A hang kódolása nem sikerült.</source>
+        <translation>The sound could not be encoded.</translation>
+    </message>
+</context>
+<context>
     <name>TViewExporter</name>
     <message>
         <source>Kép mentése</source>

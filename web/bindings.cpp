@@ -21,9 +21,11 @@
 #include <vector>
 
 #include "gmp/gmp.h"
+#include "gmp/realtext.h"
 #include "sim/framecomposer.h"
 #include "sim/mixtext.h"
 #include "sim/orbitcamera.h"
+#include "sim/picking.h"
 #include "sim/sceneoptions.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
@@ -123,6 +125,24 @@ struct TWebOptionInfo
 };
 
 // Where the camera is: what the page writes into a link to the scene.
+// A point of the object at rest in its own terms (TBlowPoint); hit false:
+// the pixel shows no point of the object.
+struct TWebPoint
+{
+    bool Hit;
+    double X;
+    double Y;
+};
+
+// The blow shown, as the address writes it: name "strike" or "pluck" (""
+// when no blow is shown), point its value, damping damping='s ("" when 0).
+struct TWebBlowText
+{
+    std::string Name;
+    std::string Point;
+    std::string Damping;
+};
+
 struct TWebViewTurn
 {
     double Yaw;
@@ -308,6 +328,43 @@ public:
     {
         return FSim.State().MixShown ? ::MixText(FSim.Mix()) : std::string();
     }
+    // --- Strikes and plucks --------------------------------------------------
+
+    // The point of the current object under a pixel of the frame (device
+    // pixels, rows from the top).
+    TWebPoint PickPoint(double column, double row) const
+    {
+        const std::optional<TBlowPoint> point = PickCurrentPoint(FSim, FView, column, row);
+        return point ? TWebPoint{true, point->X, point->Y} : TWebPoint{false, 0, 0};
+    }
+    // kind 0 a strike, 1 a pluck (the string only), at (x, y) in the
+    // object's own terms; false, nothing changed, for a blow the object
+    // cannot take or a damping out of range.
+    bool Blow(int kind, double x, double y, double damping)
+    {
+        bool done = false;
+        Run([&] { done = FSim.Blow({TBlowKind(kind), {x, y}}, damping); });
+        return done;
+    }
+    bool SetDamping(double damping)
+    {
+        bool done = false;
+        Run([&] { done = FSim.SetDamping(damping); });
+        return done;
+    }
+    double Damping() const { return FSim.Mix().Damping(); }
+    TWebBlowText BlowText() const
+    {
+        TWebBlowText text;
+        if (const TBlowSpec *blow = FSim.BlowShown()) {
+            text.Name = BlowOptionName(blow->Kind);
+            text.Point = BlowPointText(FSim.Mix().Kind(), blow->Point);
+        }
+        if (FSim.State().MixShown && FSim.Mix().Damping() != 0)
+            text.Damping = DampingText(FSim.Mix().Damping());
+        return text;
+    }
+
     // The time rule's "x 0.35" number with the page's decimal separator.
     std::string TimeScaleText(const std::string &separator) const
     {
@@ -354,6 +411,7 @@ public:
                                                               : "",
                     0};
         ApplyRequest(FSim, options.Scene);
+        FPitch = options.Scene.PitchHz;
         return {0, "", "", options.Frames};
     }
 
@@ -386,6 +444,14 @@ public:
     {
         const TOrbitCamera &camera = FSim.Camera();
         return {camera.Yaw(), camera.Pitch(), camera.Zoom()};
+    }
+
+    // The address's pitch= as a link writes it: the sound's pitch in Hz,
+    // empty at the default, which a link leaves out. The page has no
+    // control of its own for it yet: the address's value is kept.
+    std::string PitchParameter() const
+    {
+        return FPitch == TSoundSynth::DefaultPitch ? std::string() : ShortestRealText(FPitch);
     }
 
     // --- One period saved as a GIF, a slice of frames at a time ---------------
@@ -447,6 +513,7 @@ private:
     TSimulation FSim;
     TFrameComposer FComposer;
     TSceneOptionTexts FAddress;
+    double FPitch = TSoundSynth::DefaultPitch;
     std::vector<std::uint16_t> FFrame;
     unsigned FPresented = 0;
     TGifExport FGif;
@@ -603,6 +670,14 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .field("secondMax", &TWebOptionInfo::SecondMax)
         .field("example", &TWebOptionInfo::Example)
         .field("objects", &TWebOptionInfo::Objects);
+    value_object<TWebPoint>("Point")
+        .field("hit", &TWebPoint::Hit)
+        .field("x", &TWebPoint::X)
+        .field("y", &TWebPoint::Y);
+    value_object<TWebBlowText>("BlowText")
+        .field("name", &TWebBlowText::Name)
+        .field("point", &TWebBlowText::Point)
+        .field("damping", &TWebBlowText::Damping);
     value_object<TWebViewTurn>("ViewTurn")
         .field("yaw", &TWebViewTurn::Yaw)
         .field("pitch", &TWebViewTurn::Pitch)
@@ -652,6 +727,11 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("showSingleMode", &TKvelmar::ShowSingleMode)
         .function("mixTerms", &TKvelmar::MixTerms)
         .function("mixText", &TKvelmar::MixText)
+        .function("pickPoint", &TKvelmar::PickPoint)
+        .function("blow", &TKvelmar::Blow)
+        .function("setDamping", &TKvelmar::SetDamping)
+        .function("damping", &TKvelmar::Damping)
+        .function("blowText", &TKvelmar::BlowText)
         .function("giveOption", &TKvelmar::GiveOption)
         .function("setUpScene", &TKvelmar::SetUpScene)
         .function("setViewSize", &TKvelmar::SetViewSize)
@@ -662,6 +742,7 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("framesPresented", &TKvelmar::FramesPresented)
         .function("frame", &TKvelmar::Frame)
         .function("viewTurn", &TKvelmar::ViewTurn)
+        .function("pitchParameter", &TKvelmar::PitchParameter)
         .function("beginGif", &TKvelmar::BeginGif)
         .function("addGifFrames", &TKvelmar::AddGifFrames)
         .function("finishGif", &TKvelmar::FinishGif)

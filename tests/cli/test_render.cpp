@@ -3,6 +3,7 @@
 // picture (or an animated GIF) of the chosen object and state, kvelmar
 // --describe prints the facts of the same scene as JSON, and the exit
 // status tells success, a failed load or write (1) and a refused option (2).
+// kvelmar --sound writes the scene's sound as a 16-bit WAV file.
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -12,7 +13,9 @@
 #include <clocale>
 #include <cstring>
 #include <functional>
+#include <numbers>
 #include <string>
+#include <unistd.h>
 
 #include "gifdecoder.h"
 
@@ -45,6 +48,15 @@ Run Kvelmar(const QStringList &arguments, const QList<QPair<QString, QString>> &
     run.errors = QString::fromLocal8Bit(process.readAllStandardError());
     run.output = process.readAllStandardOutput();
     return run;
+}
+
+// A little-endian number of `bytes` bytes at `at`.
+quint32 LittleEndian(const QByteArray &data, qsizetype at, int bytes)
+{
+    quint32 value = 0;
+    for (int i = bytes - 1; i >= 0; --i)
+        value = (value << 8) | static_cast<unsigned char>(data[at + i]);
+    return value;
 }
 
 // How many pixels lean clearly to channel 0 (red), 1 (green) or 2 (blue).
@@ -80,7 +92,8 @@ private slots:
     void lineEndsDrawTheSame_data();
     void lineEndsDrawTheSame();
     void unwritableFile();
-    void unwritableGifNamesPathAndReason();
+    void unwritableNamesPathAndReason_data();
+    void unwritableNamesPathAndReason();
     void gifFramesEqualPictures_data();
     void gifFramesEqualPictures();
     void gifDefaultsToOnePeriod_data();
@@ -98,6 +111,10 @@ private slots:
     void describeGivesTheFacts();
     void describeWritesNothingElse();
     void helpAndVersion();
+    void soundWritesWav_data();
+    void soundWritesWav();
+    void soundRefusesOptions_data();
+    void soundRefusesOptions();
 
 private:
     QTemporaryDir FDir;
@@ -319,17 +336,33 @@ void TestRender::unwritableFile()
     QVERIFY(!run.errors.isEmpty());
 }
 
-void TestRender::unwritableGifNamesPathAndReason()
+// A path through a file: exit status 1, the path and the reason, and
+// nothing left behind, for an animation and for a sound alike.
+void TestRender::unwritableNamesPathAndReason_data()
 {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("what");
+    QTest::newRow("animation") << "wave.gif" << QStringList{"--render", "--state", "running"}
+                               << "Az animáció nem menthető: ";
+    QTest::newRow("sound") << "tone.wav" << QStringList{"--sound"} << "A hang nem menthető: ";
+}
+
+void TestRender::unwritableNamesPathAndReason()
+{
+    QFETCH(QString, name);
+    QFETCH(QStringList, args);
+    QFETCH(QString, what);
     QTemporaryDir folder;
     QFile notAFolder(folder.filePath("notes"));
     QVERIFY(notAFolder.open(QIODevice::WriteOnly));
     notAFolder.close();
 
-    const QString file = folder.filePath("notes/wave.gif");
-    const Run run = Kvelmar({"--render", file, "--state", "running"});
+    const QString file = folder.filePath("notes/" + name);
+    args.insert(1, file);
+    const Run run = Kvelmar(args);
     QCOMPARE(run.exitCode, 1);
-    QVERIFY2(run.errors.contains("Az animáció nem menthető: " + file) &&
+    QVERIFY2(run.errors.contains(what + file) &&
                  run.errors.contains("Az útvonal egyik tagja nem mappa."),
              qPrintable(run.errors));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot),
@@ -664,20 +697,20 @@ void TestRender::describeGivesTheFacts_data()
     row("start", {},
         R"({"object":"string","display":"wireframe","state":"still","modes":"classic",
             "nodes":0,"size":1,"wavelength_nm":2,"frequency_ratio":1,"nodal_lines_x":[],
-            "time_step_scale":1})");
+            "time_step_scale":1,"pitch_hz":220})");
     row("string exact, N 3, running",
         {"--modes", "exact", "--nodes", "3", "--size", "0.5", "--state", "running"},
         R"({"object":"string","display":"wireframe","state":"running","modes":"exact",
             "nodes":3,"size":0.5,"wavelength_nm":0.25,"frequency_ratio":4,
             "nodal_lines_x":[0.25,0.5,0.75],
             "mix":[{"mode":[3],"amplitude":1,"phase_deg":0,"frequency_ratio":4}],
-            "time_step_scale":1})");
+            "time_step_scale":1,"pitch_hz":220})");
     row("circle classic, N 2",
         {"--object", "circle", "--display", "filled", "--nodes", "2", "--state", "full-field"},
         R"({"object":"circle","display":"filled","state":"full-field","modes":"classic",
             "nodes":2,"diameters":0,"size":1,"wavelength_nm":0.6666666666666666,
             "frequency_ratio":1,"nodal_circles":[0.2,0.6],"nodal_diameters_deg":[],
-            "time_step_scale":1})");
+            "time_step_scale":1,"pitch_hz":220})");
     row("circle exact (2, 1)",
         {"--modes", "exact", "--object", "circle", "--nodes", "1", "--diameters", "2"},
         R"({"object":"circle","display":"wireframe","state":"still","modes":"exact",
@@ -686,7 +719,7 @@ void TestRender::describeGivesTheFacts_data()
             "nodal_diameters_deg":[45,135],
             "mix":[{"mode":[2,1],"partner":"cos","amplitude":1,"phase_deg":0,
                     "frequency_ratio":3.5001474903}],
-            "time_step_scale":1})");
+            "time_step_scale":1,"pitch_hz":220})");
     row("circle exact (3, 0), 0.5 nm",
         {"--modes", "exact", "--object", "circle", "--diameters", "3", "--size", "0.5"},
         R"({"object":"circle","display":"wireframe","state":"still","modes":"exact",
@@ -695,7 +728,7 @@ void TestRender::describeGivesTheFacts_data()
             "nodal_diameters_deg":[30,90,150],
             "mix":[{"mode":[3,0],"partner":"cos","amplitude":1,"phase_deg":0,
                     "frequency_ratio":2.6530664045}],
-            "time_step_scale":1})");
+            "time_step_scale":1,"pitch_hz":220})");
     row("circle exact (0, 2)", {"--modes", "exact", "--object", "circle", "--nodes", "2"},
         R"({"object":"circle","display":"wireframe","state":"still","modes":"exact",
             "nodes":2,"diameters":0,"size":1,"wavelength_nm":0.7260668894,
@@ -703,14 +736,14 @@ void TestRender::describeGivesTheFacts_data()
             "nodal_diameters_deg":[],
             "mix":[{"mode":[0,2],"partner":"cos","amplitude":1,"phase_deg":0,
                     "frequency_ratio":3.5984846739}],
-            "time_step_scale":1})");
+            "time_step_scale":1,"pitch_hz":220})");
     row("square exact (2, 1)",
         {"--modes", "exact", "--object", "square", "--nodes-v", "2", "--nodes-f", "1"},
         R"({"object":"square","display":"wireframe","state":"still","modes":"exact",
             "nodes_v":2,"nodes_f":1,"size":1,"wavelength_nm":0.4,"frequency_ratio":2.2360679775,
             "nodal_lines_x":[0.3333333333,0.6666666667],"nodal_lines_y":[0.5],
             "mix":[{"mode":[2,1],"amplitude":1,"phase_deg":0,"frequency_ratio":2.2360679775}],
-            "time_step_scale":1})");
+            "time_step_scale":1,"pitch_hz":220})");
     // A mix: its terms slowest first (j_{0,1} / j_{0,1} = 1 before
     // j_{2,1} / j_{0,1} = 5.1356223018 / 2.4048255577), the mode and its partner in
     // the modes' order; amplitude 0 left out; the exact modes switched on.
@@ -722,15 +755,20 @@ void TestRender::describeGivesTheFacts_data()
                     "frequency_ratio":1},
                    {"mode":[2,0],"partner":"cos","amplitude":-0.5,"phase_deg":0,
                     "frequency_ratio":2.1355487866}],
-            "time_step_scale":1})");
+            "time_step_scale":1,"pitch_hz":220})");
     // The string's N = 10 swings 11 times as fast as N = 0: at normal speed
     // tau is slowed to (pi / 4) / 1.1 of the speed's step.
+    // The pitch changes no fact of the picture.
+    row("pitch", {"--pitch", "330.5"},
+        R"({"object":"string","display":"wireframe","state":"still","modes":"classic",
+            "nodes":0,"size":1,"wavelength_nm":2,"frequency_ratio":1,"nodal_lines_x":[],
+            "time_step_scale":1,"pitch_hz":330.5})");
     row("string mix, slowed", {"--mix", "10@-90;0:0.5"},
         R"({"object":"string","display":"wireframe","state":"still","modes":"exact",
             "nodes":0,"size":1,"wavelength_nm":2,"frequency_ratio":1,"nodal_lines_x":[],
             "mix":[{"mode":[0],"amplitude":0.5,"phase_deg":0,"frequency_ratio":1},
                    {"mode":[10],"amplitude":1,"phase_deg":-90,"frequency_ratio":11}],
-            "time_step_scale":0.7139983304})");
+            "time_step_scale":0.7139983304,"pitch_hz":220})");
 }
 
 void TestRender::describeGivesTheFacts()
@@ -805,6 +843,102 @@ void TestRender::helpAndVersion()
     QVERIFY(process.waitForFinished(60000));
     QCOMPARE(process.exitCode(), 0);
     QVERIFY(process.readAllStandardOutput().startsWith("Kvelmar "));
+}
+
+// --sound: a canonical WAV header (RIFF, a 16-byte PCM "fmt " chunk: one
+// channel, 48000 Hz, 16 bits; then "data"), the seconds' samples, and the
+// samples of a lone tone: 32767 * 0.5 cos(2 pi f1 r n / 48000), its crest
+// at n = 0 at half of full scale.
+void TestRender::soundWritesWav_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<double>("hz"); // 0: not a lone tone
+    QTest::newRow("classic, defaults") << QStringList{} << 96000 << 220.0;
+    QTest::newRow("classic circle, every mode at f1")
+        << QStringList{"--object", "circle", "--nodes", "3", "--pitch", "440", "--seconds", "0.5"}
+        << 24000 << 440.0;
+    // j_{1,1} / j_{0,1} of the pitch.
+    QTest::newRow("exact circle (1, 0)")
+        << QStringList{"--modes",     "exact", "--object",  "circle",
+                       "--diameters", "1",     "--seconds", "0.1"}
+        << 4800 << 220 * 3.8317059702075125 / 2.404825557695773;
+    QTest::newRow("string, a mix of two")
+        << QStringList{"--mix", "0;2:0.5@-90", "--seconds", "1"} << 48000 << 0.0;
+}
+
+void TestRender::soundWritesWav()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, samples);
+    QFETCH(double, hz);
+    QTemporaryDir folder;
+    const QString file = folder.filePath("tone.wav");
+    const Run run = Kvelmar(QStringList{"--sound", file} + args);
+    QVERIFY2(run.exitCode == 0, qPrintable(run.errors));
+    QVERIFY(run.output.isEmpty());
+    QFile wav(file);
+    QVERIFY(wav.open(QIODevice::ReadOnly));
+    const QByteArray data = wav.readAll();
+    QCOMPARE(data.size(), 44 + 2 * samples);
+    QCOMPARE(data.left(4), QByteArray("RIFF"));
+    QCOMPARE(LittleEndian(data, 4, 4), quint32(36 + 2 * samples));
+    QCOMPARE(data.mid(8, 8), QByteArray("WAVEfmt "));
+    QCOMPARE(LittleEndian(data, 16, 4), 16u);    // the fmt chunk's size
+    QCOMPARE(LittleEndian(data, 20, 2), 1u);     // PCM
+    QCOMPARE(LittleEndian(data, 22, 2), 1u);     // mono
+    QCOMPARE(LittleEndian(data, 24, 4), 48000u); // samples a second
+    QCOMPARE(LittleEndian(data, 28, 4), 96000u); // bytes a second
+    QCOMPARE(LittleEndian(data, 32, 2), 2u);     // bytes a sample
+    QCOMPARE(LittleEndian(data, 34, 2), 16u);    // bits a sample
+    QCOMPARE(data.mid(36, 4), QByteArray("data"));
+    QCOMPARE(LittleEndian(data, 40, 4), quint32(2 * samples));
+    int peak = 0;
+    for (int n = 0; n < samples; ++n) {
+        const int sample = static_cast<qint16>(LittleEndian(data, 44 + 2 * n, 2));
+        peak = std::max(peak, std::abs(sample));
+        if (hz > 0) {
+            const double expected = 16383.5 * std::cos(2 * std::numbers::pi * hz * n / 48000);
+            QVERIFY2(std::fabs(sample - expected) <= 0.51,
+                     qPrintable(QString("sample %1: %2, not %3").arg(n).arg(sample).arg(expected)));
+        }
+    }
+    QCOMPARE(peak, 16384); // 16383.5, to even
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList{"tone.wav"});
+}
+
+// A refused option: exit status 2, the option named with what it takes,
+// and no file.
+void TestRender::soundRefusesOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("named");
+    QTest::newRow("pitch too low") << QStringList{"--pitch", "19.9"}
+                                   << "--pitch takes a number "
+                                      "from 20 to 4000";
+    QTest::newRow("pitch too high") << QStringList{"--pitch", "4000.5"} << "--pitch takes";
+    QTest::newRow("pitch not a number") << QStringList{"--pitch", "A4"} << "--pitch takes";
+    QTest::newRow("seconds too short")
+        << QStringList{"--seconds", "0.05"} << "--seconds takes a number from 0.1 to 30";
+    QTest::newRow("seconds too long") << QStringList{"--seconds", "30.5"} << "--seconds takes";
+    QTest::newRow("seconds not a number") << QStringList{"--seconds", "two"} << "--seconds takes";
+    QTest::newRow("frames") << QStringList{"--frames", "3"} << "--frames";
+    QTest::newRow("with render") << QStringList{"--render", "x.png"} << "--sound and --render";
+    QTest::newRow("with describe") << QStringList{"--describe"} << "--sound and --describe";
+}
+
+void TestRender::soundRefusesOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, named);
+    QTemporaryDir folder;
+    const Run run = Kvelmar(QStringList{"--sound", folder.filePath("tone.wav")} + args);
+    QCOMPARE(run.exitCode, 2);
+    QVERIFY2(run.errors.contains(named), qPrintable(run.errors));
+    QVERIFY(QDir(folder.path()).isEmpty());
+
+    // Without --sound, its length is refused too.
+    QCOMPARE(Kvelmar({"--seconds", "1"}).exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestRender)

@@ -194,6 +194,9 @@ private slots:
         row("size exponent", {"size=5e-1"}, "size", 0.5);
         row("speed quarter", {"speed=0.25"}, "speed", int(TSpeed::Quarter));
         row("speed written long", {"speed=2.00"}, "speed", int(TSpeed::Double));
+        row("sound pitch", {"pitch=440"}, "sound-pitch", 440);
+        row("sound pitch lowest", {"pitch=20"}, "sound-pitch", 20);
+        row("sound pitch exponent", {"pitch=4e3"}, "sound-pitch", 4000);
         row("turn yaw", {"turn=-180,85"}, "yaw", -180);
         row("turn pitch", {"turn= 30 , 12.5 "}, "pitch", 12.5);
         row("zoom", {"zoom=0.5"}, "zoom", 0.5);
@@ -238,6 +241,7 @@ private slots:
             {"speed", int(s.Speed)},
             {"yaw", s.Yaw},
             {"pitch", s.Pitch},
+            {"sound-pitch", s.PitchHz},
             {"zoom", s.Zoom},
             {"scale", s.Scale},
             {"view-width", s.ViewWidth},
@@ -313,6 +317,9 @@ private slots:
         row("turn yaw", {"turn=180.5,0"}, P::BadValue, O::Turn);
         row("turn pitch", {"turn=0,-85.5"}, P::BadValue, O::Turn);
         row("turn empty", {"turn=,"}, P::BadValue, O::Turn);
+        row("sound pitch low", {"pitch=19.99"}, P::BadValue, O::Pitch);
+        row("sound pitch high", {"pitch=4001"}, P::BadValue, O::Pitch);
+        row("sound pitch note", {"pitch=A4"}, P::BadValue, O::Pitch);
         row("zoom near", {"zoom=2.01"}, P::BadValue, O::Zoom);
         row("zoom far", {"zoom=0.49"}, P::BadValue, O::Zoom);
         row("scale", {"scale=0.5"}, P::BadValue, O::Scale);

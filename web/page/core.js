@@ -84,6 +84,19 @@
 //                            frequencyRatio
 //     .mixText()             the mix as mix= writes it ("" when none):
 //                            text the address reads back to the same terms
+//   Strikes and plucks (wave/blow, sim/picking): a point of the object at
+//   rest in its own terms (the string's x, 0..1 of its length; the
+//   circle's x, y in fractions of its radius; the rectangle's x along its
+//   long side and y along its short side, 0..1):
+//     .pickPoint(column, row) -> { hit, x, y }  the point under a pixel of
+//                            the frame (device pixels); hit false: none
+//     .blow(kind, x, y, damping) -> false for a blow the object cannot take
+//                            (kind 0 a strike, 1 a pluck: the string's)
+//     .setDamping(d) -> false outside 0..0.2 or with no mix shown
+//     .damping()             the shown mix's damping
+//     .blowText() -> { name, point, damping }  the blow as strike= or
+//                            pluck= writes it (name "" for none), damping=
+//                            ("" for none): text that reads back the same
 //   The scene in the address, read by the command line's rules (the core's
 //   sim/sceneoptions, the reader of kvelmar --render's options):
 //     .giveOption(name, text) -> false when the address takes no option of
@@ -112,6 +125,8 @@
 //                            until the next call into the module
 //     .viewTurn() -> { yaw, pitch, zoom }  the camera, as --turn and --zoom
 //                            take it
+//     .pitchParameter()      the sound's pitch as pitch= writes it; empty
+//                            at the default
 //   One period saved as a GIF (web/gifexport.h, TGifExport's contract):
 //     .beginGif() -> bool    the snapshot of the scene as the view draws it
 //     .addGifFrames(n) -> bool  up to n frames more; false: failed, cancelled
@@ -144,6 +159,7 @@
 // converted as the desktop converts 5-5-5 colours.
 
 const ObjectNames = ['string', 'circle', 'square'];
+const BlowNames = ['strike', 'pluck'];
 const DisplayNames = ['wireframe', 'filled', 'filled-wireframe'];
 const SimItemNames = [null, 'start', 'stop', 'full-field'];
 const StartLabels = ['start', 'pause'];
@@ -286,6 +302,27 @@ export class TCore {
     }
     mixText() {
         return this.kvelmar.mixText();
+    }
+
+    // Strikes and plucks: the point under a pixel of the frame (device
+    // pixels) or null; a blow ('strike' or 'pluck') there, returning the
+    // control state or null when the object cannot take it.
+    pickPoint(column, row) {
+        const point = this.kvelmar.pickPoint(column, row);
+        return point.hit ? { x: point.x, y: point.y } : null;
+    }
+    blow(kind, point, damping = 0) {
+        const done = this.kvelmar.blow(indexOf(BlowNames, kind), point.x, point.y ?? 0, damping);
+        return done ? this.state() : null;
+    }
+    setDamping(damping) {
+        return this.run(() => this.kvelmar.setDamping(damping));
+    }
+    damping() {
+        return this.kvelmar.damping();
+    }
+    blowText() {
+        return this.kvelmar.blowText();
     }
 
     // Commands: each returns the control state it leaves.
@@ -464,6 +501,12 @@ export class TCore {
     // The camera, as a link to the scene writes it: { yaw, pitch, zoom }.
     viewTurn() {
         return this.kvelmar.viewTurn();
+    }
+
+    // The sound's pitch as a link writes it, or undefined at the default
+    // (left out of the link).
+    pitchParameter() {
+        return this.kvelmar.pitchParameter() || undefined;
     }
 
     // One period of the scene saved as a GIF (TGifExport), a slice at a

@@ -33,6 +33,8 @@ const LinkParameters = [
     // as the same double, so the view is the same to the last bit.
     { name: 'turn', value: () => `${core.viewTurn().yaw},${core.viewTurn().pitch}` },
     { name: 'zoom', value: () => core.viewTurn().zoom },
+    // The sound's pitch, kept from the address; left out at the default.
+    { name: 'pitch', value: () => core.pitchParameter() },
     { name: 'lang', value: () => language, ownParameter: true },
 ];
 const LinkDelayMs = 300; // the address bar follows once a drag or a typed value rests

@@ -117,6 +117,19 @@ const Scenes = [
         name: 'mix: square filled wireframe',
         address: 'object=square&display=filled-wireframe&state=running&mix=0,0;2,1:-0.5@30&frames=4',
     },
+    // Blows: strike=, pluck= and damping=, as --strike, --pluck, --damping.
+    {
+        name: 'strike: the circle off its centre',
+        address: 'object=circle&display=filled&strike=0.3,0.2&frames=5',
+    },
+    {
+        name: 'pluck: the string at a fifth, damped',
+        address: 'pluck=0.2&damping=0.05&frames=5',
+    },
+    {
+        name: 'strike: the rectangle, full field',
+        address: 'object=square&display=filled&state=full-field&strike=0.25,0.6&frames=1',
+    },
 ];
 
 function parseArguments(args) {
@@ -194,6 +207,23 @@ async function main() {
             if (!core.state().mixShown || again.mixText() !== core.mixText() ||
                 JSON.stringify(again.mixTerms()) !== JSON.stringify(core.mixTerms())) {
                 throw new Error(`${scene.name}: mix=${core.mixText()} does not read back`);
+            }
+        }
+        // A blow reads back from the text the core writes for a link; the
+        // picking door answers (its geometry is the native tests'): the
+        // view's corner shows no point of the object.
+        if (given.has('strike') || given.has('pluck')) {
+            if (core.pickPoint(0, 0) !== null) {
+                throw new Error(`${scene.name}: the view's corner picks a point`);
+            }
+            const text = core.blowText();
+            const again = newCore();
+            const object = given.get('object') ?? 'string';
+            const damping = text.damping ? `&damping=${text.damping}` : '';
+            again.readAddress(`?object=${object}&${text.name}=${text.point}${damping}`);
+            if (JSON.stringify(again.blowText()) !== JSON.stringify(text) ||
+                JSON.stringify(again.mixTerms()) !== JSON.stringify(core.mixTerms())) {
+                throw new Error(`${scene.name}: ${text.name}=${text.point} does not read back`);
             }
         }
         // The frames the row asks for, read from the row itself.
