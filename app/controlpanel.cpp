@@ -85,6 +85,8 @@ TControlPanel::TControlPanel(QWidget *parent) : QWidget(parent)
     StartGomb = CreateSpeedButton(33, 96, 1, true, TGlyphKind::Start);
     StopGomb = CreateSpeedButton(60, 96, 1, true, TGlyphKind::Stop);
     MerevGomb = CreateSpeedButton(87, 96, 1, true, TGlyphKind::Merev);
+    // A group of its own: down while the tool is on, up again on a click.
+    MegutesGomb = CreateSpeedButton(114, 96, 4, true, TGlyphKind::Megutes);
 
     MeretText = CreateStaticText(QString(), 18, 167, MeretTextRoom);
     MeretText->setFont(SansSerif(SizeTextFontPixels));

@@ -48,6 +48,7 @@ public:
     TSpeedButton *StartGomb = nullptr;
     TSpeedButton *StopGomb = nullptr;
     TSpeedButton *MerevGomb = nullptr;
+    TSpeedButton *MegutesGomb = nullptr; // the strike tool, beside the simulation's row
     QLabel *MeretText = nullptr;
     TFSpinEdit *MeretEdit = nullptr;
     QLabel *MeretUnitLabel = nullptr;

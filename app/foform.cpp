@@ -33,6 +33,7 @@
 #include "app/presentation.h"
 #include "app/shortcutpriority.h"
 #include "app/speedbutton.h"
+#include "app/striketool.h"
 #include "app/viewexporter.h"
 #include "app/viewnavigator.h"
 #include "sim/framecomposer.h"
@@ -166,6 +167,7 @@ void TFoForm::NameControls()
         {p.StartGomb, "StartGomb"},
         {p.StopGomb, "StopGomb"},
         {p.MerevGomb, "MerevGomb"},
+        {p.MegutesGomb, "MegutesGomb"},
         {p.HurGomb, "HurGomb"},
         {p.KorGomb, "KorGomb"},
         {p.TeglaGomb, "TeglaGomb"},
@@ -299,6 +301,16 @@ std::span<const TFoForm::TMenuRow> TFoForm::MenuRows()
          .Text = QT_TR_NOOP("Módusok keverése…"),
          .Key = Qt::CTRL | Qt::Key_M,
          .Slot = &TFoForm::ModusokKevereseClick},
+        // The strike tool: a click on the view strikes the object (Ctrl+B: B
+        // for blow); on while checked, Esc on the view leaves it.
+        {.Kind = Toggle,
+         .Name = "Megutes",
+         .In = "Szimulacio",
+         .Text = QT_TR_NOOP("Megütés"),
+         .Key = Qt::CTRL | Qt::Key_B,
+         .Slot = &TFoForm::MegutesClick,
+         .Button = &TControlPanel::MegutesGomb,
+         .Hint = QT_TRANSLATE_NOOP("TControlPanel", "Megütés")},
         // The exact modes: on or off, for every object.
         {.Kind = Toggle,
          .Name = "PontosModusok",
@@ -505,16 +517,35 @@ void TFoForm::StartWithBlow(TWaveKind object, const TBlowSpec &blow, double damp
 {
     Run([this, object, &blow, damping] {
         FSim->SelectObject(object);
-        if (FSim->Blow(blow, damping) && !FSim->Running())
-            FSim->StartPause();
+        BlowAndRun(blow, damping);
     });
+}
+
+// A blow sets the object going: the animation runs, as after --strike.
+void TFoForm::BlowAndRun(const TBlowSpec &blow, double damping)
+{
+    if (FSim->Blow(blow, damping) && !FSim->Running())
+        FSim->StartPause();
+}
+
+// The mixer's damping; before the mixer is opened, the damping of the mix
+// shown, if any.
+double TFoForm::BlowDamping() const
+{
+    if (FMixer != nullptr)
+        return FMixer->Damping();
+    return FSim->State().MixShown ? FSim->Mix().Damping() : 0;
 }
 
 // What the status bar says: while the view has the keyboard focus, which
 // keys turn and zoom it; else nothing.
 void TFoForm::ShowStatus()
 {
-    if (FViewFocused)
+    if (FStrike != nullptr && FStrike->On())
+        StatusBar1->showMessage(
+            tr("Megütés: kattintás a testre – a húron húzás és elengedés: pengetés – nyilak és "
+               "Enter – vége: Esc"));
+    else if (FViewFocused)
         StatusBar1->showMessage(NavigatorHint());
     else
         StatusBar1->clearMessage();
@@ -537,6 +568,9 @@ void TFoForm::ConnectHandlers()
         const TMenuRow &row = *entry.Row;
         if (row.Slot != nullptr) {
             connect(entry.Action, &QAction::triggered, this, row.Slot);
+            // A toggle's button turns its item over, which runs the slot.
+            if (row.Button != nullptr)
+                connect(p.*row.Button, &TSpeedButton::Click, entry.Action, &QAction::trigger);
         } else if (row.Simulate != nullptr) {
             auto command = [this, simulate = row.Simulate] { Run([&] { simulate(*FSim); }); };
             connect(entry.Action, &QAction::triggered, this, command);
@@ -573,6 +607,25 @@ void TFoForm::ConnectNavigator()
         FViewFocused = focused;
         ShowStatus();
     };
+
+    // Made after the navigator, so it sees the view's events first.
+    FStrike = new TStrikeTool(GMP, *sim);
+    connect(FStrike, &TStrikeTool::Strike, this, [this](const TBlowPoint &point) {
+        Run([&] { BlowAndRun({TBlowKind::Strike, point}, BlowDamping()); });
+    });
+    connect(FStrike, &TStrikeTool::Pluck, this, [this](double x) {
+        Run([&] { BlowAndRun({TBlowKind::Pluck, {x, 0}}, BlowDamping()); });
+    });
+    connect(FStrike, &TStrikeTool::LeaveWanted, this, [this] { SetStrikeTool(false); });
+}
+
+// The item's check mark, the button and the tool agree.
+void TFoForm::SetStrikeTool(bool on)
+{
+    Item("Megutes")->setChecked(on);
+    Panel1->MegutesGomb->SetDown(on);
+    FStrike->SetOn(on);
+    ShowStatus();
 }
 
 // A command that must show its result at once asks for a frame: drawn
@@ -606,7 +659,8 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
         }
         if (row.Checked != nullptr)
             entry.Action->setChecked(row.Checked(state));
-        if (button != nullptr)
+        // A button whose row the window checks is set by the window.
+        if (button != nullptr && (row.Down != nullptr || row.Checked != nullptr))
             button->SetDown(row.Down != nullptr ? row.Down(state) : row.Checked(state));
     }
     if (force || state.StartLabel != FShown.StartLabel)
@@ -796,11 +850,18 @@ void TFoForm::ModusokKevereseClick()
                 [this, sim] { Run([&] { sim->ClearMix(); }); });
         connect(FMixer, &TMixerWindow::SingleModeWanted, this,
                 [this, sim] { Run([&] { sim->ShowSingleMode(); }); });
+        connect(FMixer, &TMixerWindow::DampingChanged, this,
+                [this, sim](double damping) { Run([&] { sim->SetDamping(damping); }); });
         FMixer->Follow(*FSim);
     }
     FMixer->show();
     FMixer->raise();
     FMixer->activateWindow();
+}
+
+void TFoForm::MegutesClick()
+{
+    SetStrikeTool(Item("Megutes")->isChecked());
 }
 
 void TFoForm::TeljesKepernyoClick()

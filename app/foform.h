@@ -28,6 +28,7 @@ class TMixerWindow;
 class TPresentation;
 class TSimulation;
 class TSpeedButton;
+class TStrikeTool;
 class TViewExporter;
 class TViewNavigator;
 
@@ -65,6 +66,8 @@ public:
     TViewExporter &Exporter() { return *FExporter; }
     // The mixer (Szimuláció › Módusok keverése…); nullptr until first opened.
     TMixerWindow *Mixer() const { return FMixer; }
+    // The strike tool (Szimuláció › Megütés): on while its item is checked.
+    TStrikeTool *StrikeTool() const { return FStrike; }
     bool FullScreen() const; // Nézet › Teljes képernyő
 
     static constexpr int DefaultFrameRate = 60;
@@ -136,6 +139,7 @@ private:
     void KilepesClick();
     void PontosModusokClick();
     void ModusokKevereseClick();
+    void MegutesClick();
     void TeljesKepernyoClick();
     void MagyarClick();
     void EnglishClick();
@@ -147,6 +151,9 @@ private:
     void ApplyStartCaption(const TControlState &state);
     void ApplyStateTexts(const TControlState &state);
     void ShowStatus();
+    void SetStrikeTool(bool on);
+    void BlowAndRun(const TBlowSpec &blow, double damping);
+    double BlowDamping() const;
     void ReportMeshErrors();
     void FramePass();
     void FullScreenChanged(bool on);
@@ -161,6 +168,7 @@ private:
     TViewNavigator *FNavigator = nullptr;   // the mouse and keys on the view
     THelpWindow *FHelpWindow = nullptr;     // created when first asked for
     TMixerWindow *FMixer = nullptr;         // created when first asked for
+    TStrikeTool *FStrike = nullptr;         // the blows given on the view
     TPresentation *FPresentation = nullptr; // full screen
 
     std::unique_ptr<TSimulation> FSim;

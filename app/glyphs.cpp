@@ -134,6 +134,21 @@ void DrawFilledRect(QPainter &p, const QColor &color)
     p.fillRect(5, 7, 17, 13, color);
 }
 
+// A mallet, its head down on a line: the strike tool.
+void DrawMallet(QPainter &p, bool disabled)
+{
+    const QColor handle = disabled ? DisabledPicture : QColor(0x80, 0x40, 0x00);
+    const QColor head = disabled ? DisabledPicture : QColor(0xC0, 0x00, 0x00);
+    p.setPen(QPen(handle, 2));
+    p.drawLine(19, 5, 11, 15);
+    p.setPen(head);
+    p.setBrush(head);
+    p.drawEllipse(6, 13, 7, 7);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(disabled ? DisabledPicture : QColor(Qt::black));
+    p.drawLine(4, 21, 22, 21);
+}
+
 void DrawPicture(QPainter &p, TGlyphKind kind, int image)
 {
     const bool disabled = image == giDisabled;
@@ -168,6 +183,9 @@ void DrawPicture(QPainter &p, TGlyphKind kind, int image)
         break;
     case TGlyphKind::Kitoltott:
         DrawFilledRect(p, disabled ? DisabledPicture : DarkBlue);
+        break;
+    case TGlyphKind::Megutes:
+        DrawMallet(p, disabled);
         break;
     }
 }

@@ -17,6 +17,7 @@ enum class TGlyphKind
     Drotvaz,          // line grid (wireframe)
     KitoltottDrotvaz, // filled grid with black lines (filled wireframe)
     Kitoltott,        // filled rectangle (filled)
+    Megutes,          // a mallet over a short line (the strike tool)
 };
 
 // Size of one image of a strip; a strip holds four side by side:

@@ -201,6 +201,14 @@ void TGMPView::paintEvent(QPaintEvent *event)
     const QRegion uncovered = QRegion(rect()) - QRegion(shown);
     for (const QRect &r : uncovered)
         painter.fillRect(r, ToQColor(FGmp.BackColor()));
+    if (FOverlay != nullptr)
+        FOverlay->PaintOverlay(painter);
+}
+
+void TGMPView::SetOverlay(const TViewOverlay *overlay)
+{
+    FOverlay = overlay;
+    update();
 }
 
 // The renderer follows the widget's size; its Resize repaints and presents.

@@ -15,8 +15,18 @@
 #include "gmp/gmp.h"
 
 class QMouseEvent;
+class QPainter;
 class QPaintEvent;
 class QResizeEvent;
+
+// What a front end draws over the frame shown (a marker, a pointer's
+// line): painted after the frame at every repaint, never into the frame.
+class TViewOverlay
+{
+public:
+    virtual ~TViewOverlay() = default;
+    virtual void PaintOverlay(QPainter &painter) const = 0;
+};
 
 class TGMPView : public QWidget
 {
@@ -45,6 +55,10 @@ public:
     void SetForegroundBitmap(const QImage &picture);
     QImage ForegroundBitmap() const;
 
+    // Drawn over the frame (logical pixels) at each repaint; nullptr: none.
+    // Whoever changes what it draws asks the view for a repaint (update).
+    void SetOverlay(const TViewOverlay *overlay);
+
 signals:
     void MouseMove(QMouseEvent *event);
     void MouseDown(QMouseEvent *event);
@@ -70,4 +84,5 @@ private:
     // plain copy instead of a conversion by the paint engine each time.
     QImage FShown;
     QImage FPrevious; // the frame FShown was made from, 5-5-5
+    const TViewOverlay *FOverlay = nullptr;
 };

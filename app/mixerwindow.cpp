@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "app/mixerwindow.h"
 
+#include <QDoubleSpinBox>
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 #include "app/modegrid.h"
@@ -23,6 +25,14 @@ TMixerWindow::TMixerWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
     FSingle = new QPushButton(this);
     FSingle->setObjectName(QStringLiteral("EgyetlenModus"));
 
+    FDampingLabel = new QLabel(this);
+    FDamping = new QDoubleSpinBox(this);
+    FDamping->setObjectName(QStringLiteral("Csillapitas"));
+    FDamping->setRange(0, TModeMix::MaxDamping);
+    FDamping->setSingleStep(0.01);
+    FDamping->setDecimals(2);
+    FDampingLabel->setBuddy(FDamping);
+
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(FClear);
     buttons->addWidget(FSingle);
@@ -31,6 +41,11 @@ TMixerWindow::TMixerWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
     layout->addWidget(FGrid);
     layout->addWidget(FCellLine);
     layout->addLayout(buttons);
+    auto *damping = new QHBoxLayout;
+    damping->addWidget(FDampingLabel);
+    damping->addWidget(FDamping);
+    damping->addStretch();
+    layout->addLayout(damping);
     layout->setSizeConstraint(QLayout::SetFixedSize); // as the grid of the object shown
 
     connect(FGrid, &TModeGrid::TermChanged, this, &TMixerWindow::TermChanged);
@@ -38,6 +53,7 @@ TMixerWindow::TMixerWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
     connect(FGrid, &TModeGrid::CurrentNameChanged, FCellLine, &QLabel::setText);
     connect(FClear, &QPushButton::clicked, this, &TMixerWindow::ClearWanted);
     connect(FSingle, &QPushButton::clicked, this, &TMixerWindow::SingleModeWanted);
+    connect(FDamping, &QDoubleSpinBox::valueChanged, this, &TMixerWindow::DampingChanged);
     Retranslate();
 }
 
@@ -53,6 +69,15 @@ void TMixerWindow::Follow(const TSimulation &sim)
     FGrid->ShowMix(FShownMix);
     FClear->setEnabled(shown && !FShownMix.Empty());
     FSingle->setEnabled(shown);
+    if (shown && FDamping->value() != FShownMix.Damping()) {
+        const QSignalBlocker quiet(FDamping); // shown, not asked for
+        FDamping->setValue(FShownMix.Damping());
+    }
+}
+
+double TMixerWindow::Damping() const
+{
+    return FDamping->value();
 }
 
 void TMixerWindow::Retranslate()
@@ -60,6 +85,7 @@ void TMixerWindow::Retranslate()
     setWindowTitle(tr("Módusok keverése"));
     FClear->setText(tr("Törlés"));
     FSingle->setText(tr("Egyetlen módus"));
+    FDampingLabel->setText(tr("Csillapítás:"));
     FGrid->Retranslate();
 }
 

@@ -7,13 +7,15 @@
 // Follow after every command, so the grid shows the object shown and its
 // mix however it came to be (the mixer, --mix, a node input, Stop). What
 // the user does in it is asked of the main window by signals, which runs
-// each as a command of the simulation.
+// each as a command of the simulation. Below the buttons, "Csillapítás:"
+// sets the mix's damping (0 to 0.2), and the strike tool's blows take it.
 #pragma once
 
 #include <QWidget>
 
 #include "wave/modemix.h"
 
+class QDoubleSpinBox;
 class QLabel;
 class QPushButton;
 class TModeGrid;
@@ -31,12 +33,16 @@ public:
     void Follow(const TSimulation &sim);
 
     TModeGrid *Grid() const { return FGrid; }
+    // The damping the mixer shows: the mix's while one is shown, else the
+    // last one chosen; the strike tool's blows take it.
+    double Damping() const;
 
 signals:
     void TermChanged(const TMixTerm &term);
     void TermRemoved(const TModeIndex &index);
     void ClearWanted();
     void SingleModeWanted();
+    void DampingChanged(double damping);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -50,6 +56,8 @@ private:
     QLabel *FCellLine = nullptr; // the name of the cell with the focus
     QPushButton *FClear = nullptr;
     QPushButton *FSingle = nullptr;
+    QLabel *FDampingLabel = nullptr;
+    QDoubleSpinBox *FDamping = nullptr; // 0..TModeMix::MaxDamping
     TModeMix FShownMix;
     bool FMixShown = false;
     bool FPlaced = false;

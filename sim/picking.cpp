@@ -59,6 +59,12 @@ double TiltOf(TWaveKind kind)
     return kind == wkString ? 0.0 : static_cast<double>(MembraneTilt);
 }
 
+// World space into view space: ViewToWorldDirection run backwards.
+TPoint3 WorldToViewDirection(const TPoint3 &v, const TGMPVector &rotation)
+{
+    return TurnZ(TurnY(TurnX(v, -rotation.X), -rotation.Y), -rotation.Z);
+}
+
 } // namespace
 
 std::optional<TBlowPoint> PickRestPoint(const TGMP &view, const TFrameScene &scene,
@@ -116,4 +122,38 @@ std::optional<TBlowPoint> PickCurrentPoint(const TSimulation &sim, const TGMP &v
     if (sim.Current() == nullptr)
         return std::nullopt;
     return PickRestPoint(view, sim.Scene(), *sim.Current(), column, row);
+}
+
+std::optional<TViewPixel> ProjectRestPoint(const TGMP &view, const TFrameScene &scene,
+                                           const TWaveObject &obj, const TBlowPoint &point)
+{
+    if (!IsKnownKind(obj.Kind) || obj.Span <= 0)
+        return std::nullopt;
+    // The point in the object's own frame, as PickRestPoint reads it.
+    const double span = obj.Span;
+    TPoint3 local{point.X * span, 0, 0};
+    if (obj.Kind == wkCircle)
+        local.Y = point.Y * span;
+    else if (obj.Kind == wkSquare)
+        local.Y = point.Y * (span / 2);
+    // Tilted into the world, less the camera, turned into view space.
+    const TPoint3 tilted = TurnX(local, TiltOf(obj.Kind));
+    const TGMPVector &camera = scene.CameraPosition;
+    const TPoint3 v = WorldToViewDirection({obj.Position.X + tilted.X - camera.X,
+                                            obj.Position.Y + tilted.Y - camera.Y,
+                                            obj.Position.Z + tilted.Z - camera.Z},
+                                           scene.CameraRotation);
+    const double depth = -v.Z;
+    if (!(depth > 0))
+        return std::nullopt;
+    const double focal = view.FFocal * view.SceneScale();
+    return TViewPixel{view.FCenterX + focal * v.X / depth, view.FCenterY - focal * v.Y / depth};
+}
+
+std::optional<TViewPixel> ProjectCurrentPoint(const TSimulation &sim, const TGMP &view,
+                                              const TBlowPoint &point)
+{
+    if (sim.Current() == nullptr)
+        return std::nullopt;
+    return ProjectRestPoint(view, sim.Scene(), *sim.Current(), point);
 }

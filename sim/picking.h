@@ -24,7 +24,21 @@ std::optional<TBlowPoint> PickRestPoint(const TGMP &view, const TFrameScene &sce
 
 inline constexpr double StringPickPixels = 3;
 
+// The other way: the pixel (column, row) of `view` that shows the point of
+// `obj` at rest, through the same camera and projection; nothing for a
+// point behind the camera. For drawing over the frame (a marker), so a
+// pick of the pixel gives the point back.
+struct TViewPixel
+{
+    double Column = 0;
+    double Row = 0;
+};
+std::optional<TViewPixel> ProjectRestPoint(const TGMP &view, const TFrameScene &scene,
+                                           const TWaveObject &obj, const TBlowPoint &point);
+
 // The same for the simulation's current object under its camera, in the
 // view that draws its frames; nothing before an object is current.
 std::optional<TBlowPoint> PickCurrentPoint(const TSimulation &sim, const TGMP &view, double column,
                                            double row);
+std::optional<TViewPixel> ProjectCurrentPoint(const TSimulation &sim, const TGMP &view,
+                                              const TBlowPoint &point);

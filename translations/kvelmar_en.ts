@@ -67,6 +67,10 @@
         <source>f / f₁ = </source>
         <translation>f / f₁ = </translation>
     </message>
+    <message>
+        <source>Megütés</source>
+        <translation>Strike</translation>
+    </message>
 </context>
 <context>
     <name>TFoForm</name>
@@ -205,6 +209,14 @@
     <message>
         <source>Módusok keverése…</source>
         <translation>Mix modes…</translation>
+    </message>
+    <message>
+        <source>Megütés</source>
+        <translation>Strike</translation>
+    </message>
+    <message>
+        <source>Megütés: kattintás a testre – a húron húzás és elengedés: pengetés – nyilak és Enter – vége: Esc</source>
+        <translation>Strike: click the object – on the string drag and let go: pluck – arrows and Enter – leave: Esc</translation>
     </message>
 </context>
 <context>
@@ -349,6 +361,10 @@
     <message>
         <source>Egyetlen módus</source>
         <translation>Single mode</translation>
+    </message>
+    <message>
+        <source>Csillapítás:</source>
+        <translation>Damping:</translation>
     </message>
 </context>
 <context>

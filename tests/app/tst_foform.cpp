@@ -914,8 +914,9 @@ private slots:
             QVERIFY2(!keys.contains(item->shortcut()), qPrintable(item->shortcut().toString()));
             keys.insert(item->shortcut());
         }
-        // Ctrl+S saves the picture, F11 full screen, Ctrl+M opens the mixer
-        QCOMPARE(keys.size(), 13);
+        // Ctrl+S saves the picture, F11 full screen, Ctrl+M opens the mixer,
+        // Ctrl+B turns the strike tool on and off
+        QCOMPARE(keys.size(), 14);
         CheckInvariants(*f);
     }
 

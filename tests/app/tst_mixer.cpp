@@ -28,20 +28,11 @@
 #include "app/modegrid.h"
 #include "app/renderjob.h"
 #include "app/viewexporter.h"
+#include "common/windowtest.h"
 #include "sim/mixtext.h"
 #include "sim/simulation.h"
 
 namespace {
-
-QString MeshDir()
-{
-    return QDir(qEnvironmentVariable("KVELMAR_MESH_DIR")).absolutePath() + QLatin1Char('/');
-}
-
-TWaveKind KindNamed(const QString &name)
-{
-    return name == "circle" ? wkCircle : name == "square" ? wkSquare : wkString;
-}
 
 TModeMix MixOf(TWaveKind kind, const QString &text)
 {
@@ -54,14 +45,6 @@ TModeMix MixOf(TWaveKind kind, const QString &text)
 TModeIndex IndexOf(TWaveKind kind, const QString &text)
 {
     return MixOf(kind, text).Term(0).Index;
-}
-
-template <typename T> T *Find(const QObject &parent, const char *name)
-{
-    T *found = parent.findChild<T *>(QLatin1String(name));
-    if (found == nullptr)
-        qFatal("no %s named %s", T::staticMetaObject.className(), name);
-    return found;
 }
 
 // Opens the mixer from its menu item and waits until it has the keys.
@@ -144,23 +127,10 @@ class TMixerTest : public QObject
 
     // A window of its own for each test, shown, its frame loop held: the
     // tests draw the frames.
-    TFoForm &Form()
-    {
-        FForm = std::make_unique<TFoForm>(MeshDir());
-        FForm->show();
-        if (QTest::qWaitForWindowActive(FForm.get()))
-            FForm->FrameLoop().Stop();
-        return *FForm;
-    }
+    TFoForm &Form() { return ShowForm(FForm); }
 
 private slots:
-    void initTestCase()
-    {
-        QStandardPaths::setTestModeEnabled(true);
-        QSettings(QStringLiteral("Kvelmar"), QStringLiteral("Kvelmar")).clear();
-        InstallLanguage(TLanguage::Hungarian);
-        QVERIFY2(QFile::exists(MeshDir() + "Hur.kep"), "the generated mesh files are missing");
-    }
+    void initTestCase() { QVERIFY2(PrepareWindowTests(), "the generated mesh files are missing"); }
     void cleanup()
     {
         FForm.reset();
@@ -234,20 +204,8 @@ private slots:
         QVERIFY(f.Simulation().State().MixShown);
         QCOMPARE(f.Simulation().Modes(), TModes::Exact);
 
-        QTemporaryDir dir;
-        TCommandLine options;
-        QString message;
-        QCOMPARE(ParseCommandLine({"kvelmar", "--render", dir.filePath("mix.png"), "--object",
-                                   object, "--display", display, "--mix", mix, "--state", "running",
-                                   "--frames", "3"},
-                                  options, message),
-                 TParseResult::Run);
-        QCOMPARE(RenderToFile(options, MeshDir()), 0);
         Find<QAction>(f, "Start")->trigger();
-        for (int frame = 0; frame < 3; ++frame)
-            f.RenderFrame();
-        QCOMPARE(f.View()->LastFrame().convertToFormat(QImage::Format_RGB32),
-                 QImage(options.RenderFile).convertToFormat(QImage::Format_RGB32));
+        CompareWithRender(f, {"--object", object, "--display", display, "--mix", mix});
     }
 
     // Each cell's accessible name, in the language in force when it was

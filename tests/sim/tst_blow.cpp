@@ -436,6 +436,17 @@ private slots:
             // And the point picked shows in the pixel picked.
             const TGMP::TScreenPoint back = pixelOf(*picked);
             QVERIFY(std::abs(back.x - pixel.x) <= 1 && std::abs(back.y - pixel.y) <= 1);
+            // Projected the other way (a marker drawn over the frame), the
+            // point lands in the pipeline's pixel.
+            const auto projected = ProjectRestPoint(view, scene, obj, p);
+            QVERIFY(projected.has_value());
+            QVERIFY2(std::abs(projected->Column - pixel.x) <= 1 &&
+                         std::abs(projected->Row - pixel.y) <= 1,
+                     qPrintable(QString("%1,%2 for %3,%4")
+                                    .arg(projected->Column)
+                                    .arg(projected->Row)
+                                    .arg(pixel.x)
+                                    .arg(pixel.y)));
         }
         // The simulation's own camera and current object pick the same.
         const TGMP::TScreenPoint first =

@@ -51,6 +51,7 @@ private slots:
     void mendedSentences_data();
     void mendedSentences();
     void rotatingPair();
+    void pluckSeries();
     void circleModesNeverShareAPeriod();
 };
 
@@ -132,6 +133,16 @@ void TestHelpPhysics::quotedNumbers()
     expect(ruled, 4);
     const QString slowing = QString::fromUtf8("× ") + Written(ruled / doubleStep, 2, separator);
     QVERIFY2(text.contains(slowing), qPrintable(file + ": no " + slowing));
+
+    // A pluck at the string's middle, a = 1/2: a_1 = 8 / pi^2 and
+    // a_3 = 2 sin(3 pi / 2) / (9 pi^2 / 4) = -8 / (9 pi^2), written with
+    // its own minus sign. The share of a mode's amplitude left after one
+    // period of its own, e^(-D r tau) with r tau grown by 2 pi.
+    const double pi = std::numbers::pi;
+    expect(8 / (pi * pi), 3);
+    expect(8 / (9 * pi * pi), 3);
+    for (const double damping : {0.1, 0.2})
+        expect(std::exp(-2 * pi * damping), 3);
 }
 
 void TestHelpPhysics::mendedSentences_data()
@@ -179,6 +190,28 @@ void TestHelpPhysics::mendedSentences()
         QVERIFY2(text.contains(phrase), qPrintable(file + ": missing \"" + phrase + "\""));
     for (const QString &phrase : gone)
         QVERIFY2(!text.contains(phrase), qPrintable(file + ": still \"" + phrase + "\""));
+}
+
+// The pluck's series a_n = 2 sin(n pi a) / (n^2 pi^2 a (1 - a)), as the
+// help writes it, is the pulled string: summed back, it gives the triangle
+// of height 1 with its corner at a, x / a before it and (1 - x) / (1 - a)
+// after; at the middle the even harmonics are left out.
+void TestHelpPhysics::pluckSeries()
+{
+    const double pi = std::numbers::pi;
+    const auto pluck = [pi](int n, double a) {
+        return 2 * std::sin(n * pi * a) / (n * n * pi * pi * a * (1 - a));
+    };
+    QVERIFY(std::fabs(pluck(2, 0.5)) < 1e-15 && std::fabs(pluck(4, 0.5)) < 1e-15);
+    for (const double a : {0.5, 0.2}) {
+        for (const double x : {0.1, 0.35, 0.5, 0.8}) {
+            double sum = 0;
+            for (int n = 1; n <= 4000; ++n)
+                sum += pluck(n, a) * std::sin(n * pi * x);
+            const double triangle = x <= a ? x / a : (1 - x) / (1 - a);
+            QVERIFY2(std::fabs(sum - triangle) < 1e-3, qPrintable(QString::number(sum)));
+        }
+    }
 }
 
 // What the help says of a mode and its partner at -90 degrees: the sum
