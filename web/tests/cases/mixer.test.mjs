@@ -1,13 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The mixer in the page, as the window's: Szimuláció › Módusok keverése…
-// (Ctrl+M) opens and closes it beside the view (below it on a narrower
+// (Ctrl+M) opens and closes it beside the view (below it on a narrow
 // screen), Esc closes it; terms set with the mouse and the keys make the
 // mix that kvelmar --render --mix draws, frame for frame; each cell is
 // named in the page's language with the window's words.
 import assert from 'node:assert/strict';
 
 import {
-    assertSamePixels, canvasPixels, chooseMenuItem, renderPicture, virtualDisplay,
+    assertSamePixels, canvasPixels, chooseMenuItem, renderPicture, viewSizeOption, virtualDisplay,
 } from '../lib.mjs';
 
 const cell = (mode) => `#ModeGrid [data-mode="${mode}"]`;
@@ -99,8 +99,8 @@ export const tests = [
             await page.keyboard.up('Control');
             assert.equal((await placement(page)).shown, false);
 
-            // Narrower: below the view; the string's eleven cells.
-            await page.setViewport({ width: 760, height: 900 });
+            // A narrow screen: below the view; the string's eleven cells.
+            await page.setViewport({ width: 600, height: 1000 });
             await page.click('#HurGomb');
             await chooseMenuItem(page, 'Szimulacio', 'ModusokKeverese');
             now = await placement(page);
@@ -142,7 +142,7 @@ export const tests = [
                 });
                 assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
                     ['--object', object, '--display', display, '--mix', mix, '--state', 'running',
-                        '--frames', '3']), `${object}: ${script}`);
+                        '--frames', '3', ...(await viewSizeOption(page))]), `${object}: ${script}`);
                 await page.close();
             }
         },

@@ -7,7 +7,7 @@
 // window leaves it, drawn at that size too.
 import assert from 'node:assert/strict';
 
-import { assertSamePixels, canvasPixels, renderPicture, waitForFrames } from '../lib.mjs';
+import { assertSamePixels, canvasPixels, chooseMenuItem, renderPicture, waitForFrames } from '../lib.mjs';
 
 const Phone = { width: 390, height: 844 };
 const MinimumTarget = 40;
@@ -181,37 +181,25 @@ export const tests = [
     {
         name: 'layout: an open mixer (Kevero) beside the view takes its room from the view',
         async run(t) {
-            // A stand-in for the mixer, closed at start, 300 wide.
             const page = await t.open('?object=circle&state=full-field&frames=1', {
                 size: { width: 1280, height: 800 },
-                init: () => document.addEventListener('readystatechange', () => {
-                    if (document.readyState === 'interactive') {
-                        const mixer = document.createElement('section');
-                        mixer.id = 'Kevero';
-                        mixer.hidden = true;
-                        mixer.style.width = '300px';
-                        document.getElementById('Panel1').after(mixer);
-                    }
-                }),
             });
             await waitForFrames(page, 1);
             const closed = await box(page, 'view');
             assert.equal(closed.width, 1280 - 155 + 1);
-            await page.$eval('#Kevero', (e) => {
-                e.hidden = false;
-            });
+            await chooseMenuItem(page, 'Szimulacio', 'ModusokKeverese');
             await settle(page);
             const view = await box(page, 'view');
             const mixer = await box(page, 'Kevero');
             const panel = await box(page, 'Panel1');
-            assert.equal(view.width, closed.width - 300);
-            assert.deepEqual([mixer.left, mixer.right], [view.right, panel.left]);
+            assert.ok(mixer.width > 200, `the mixer is ${mixer.width} wide`);
+            assert.equal(view.width, closed.width - Math.ceil(mixer.width));
+            assert.ok(Math.abs(mixer.left - view.right) < 1 && Math.abs(mixer.right - panel.left) < 1,
+                `mixer ${mixer.left}..${mixer.right}, view's right ${view.right}, panel's left ${panel.left}`);
             assertSamePixels(await canvasPixels(page), await renderPicture(t.options.kvelmar,
                 ['--object', 'circle', '--state', 'full-field', '--view-size', `${view.width}x${800 - 19 - 34}`]),
             'beside the mixer');
-            await page.$eval('#Kevero', (e) => {
-                e.hidden = true;
-            });
+            await page.click('#KeveroBezaras');
             await settle(page);
             assert.equal((await box(page, 'view')).width, closed.width);
         },
