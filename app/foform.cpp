@@ -137,7 +137,14 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
         priority->Watch(input);
 }
 
-TFoForm::~TFoForm() = default;
+// QWidget's destructor closes the window, and the view loses the focus
+// then, when this form's own members are already gone: the navigator's
+// report of it must not reach them.
+TFoForm::~TFoForm()
+{
+    if (FNavigator)
+        FNavigator->OnFocus = nullptr;
+}
 
 bool TFoForm::FullScreen() const
 {
