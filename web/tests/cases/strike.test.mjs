@@ -76,24 +76,26 @@ const StrikeHint =
 
 export const tests = [
     {
-        name: 'strike: a click strikes the object at the point the core picks under it, as --render --strike',
+        name: 'strike: a click or a tap strikes the object at the point the core picks under it, as --render --strike',
         async run(t) {
-            // [object, display, a point near which to click]
+            // [object, display, a point near which to click, by mouse or finger]
             const Cases = [
-                ['circle', 'filled', { x: 0.31, y: -0.42 }],
-                ['square', 'filled-wireframe', { x: 0.27, y: 0.64 }],
-                ['string', 'wireframe', { x: 0.3, y: 0 }],
+                ['circle', 'filled', { x: 0.31, y: -0.42 }, 'mouse'],
+                ['square', 'filled-wireframe', { x: 0.27, y: 0.64 }, 'touch'],
+                ['string', 'wireframe', { x: 0.3, y: 0 }, 'mouse'],
             ];
-            for (const [object, display, near] of Cases) {
-                const page = await withCore(await t.open(`?object=${object}&display=${display}`,
-                    { init: virtualDisplay, size: { width: 900, height: 600 } }));
+            for (const [object, display, near, by] of Cases) {
+                const page = await withCore(await t.open(`?object=${object}&display=${display}`, {
+                    init: virtualDisplay,
+                    size: { width: 900, height: 600, hasTouch: by === 'touch' },
+                }));
                 page.testContext = t;
                 await chooseMenuItem(page, 'Szimulacio', 'Megutes');
                 const turn = await viewTurn(page);
                 const at = await pixelOfPoint(page, near);
                 const point = await picked(page, at.column, at.row);
                 assert.ok(point, `${object}: the pixel shows the object`);
-                await page.mouse.click(at.x, at.y);
+                await (by === 'touch' ? page.touchscreen.tap(at.x, at.y) : page.mouse.click(at.x, at.y));
                 const blow = await blowOf(page);
                 assert.equal(blow.name, 'strike', object);
                 assert.deepEqual(blow.point.split(',').map(Number),
