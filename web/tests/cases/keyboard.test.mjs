@@ -137,7 +137,7 @@ export const tests = [
 
             // The view: the arrows turn it 5 degrees a press, + zooms.
             await page.keyboard.down('Shift');
-            for (let i = 0; i < 11; ++i) {
+            for (let i = 0; i < 12; ++i) {
                 await page.keyboard.press('Tab'); // back round to the view
                 if ((await focused(page)) === 'view') {
                     break;
