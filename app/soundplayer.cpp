@@ -6,6 +6,12 @@
 #include <QMediaDevices>
 #include <algorithm>
 
+#ifdef __linux__
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
+
 #include "app/soundsource.h"
 
 namespace {
@@ -32,6 +38,18 @@ QAudioFormat OutputFormat(const QAudioDevice &device)
     return format;
 }
 
+// The samples must be made in time however busy the machine is: the sound
+// thread asks for a higher share of the processor than the drawing gets,
+// where it may (as root, or with the right to lower the nice value); else
+// it stays as it is.
+void RaiseThreadPriority()
+{
+#ifdef __linux__
+    const auto tid = static_cast<id_t>(syscall(SYS_gettid));
+    setpriority(PRIO_PROCESS, tid, -11);
+#endif
+}
+
 } // namespace
 
 TSoundPlayer::TSoundPlayer(QObject *parent)
@@ -40,6 +58,7 @@ TSoundPlayer::TSoundPlayer(QObject *parent)
     FThread.setObjectName(QStringLiteral("Sound"));
     FSource->moveToThread(&FThread);
     FThread.start();
+    QMetaObject::invokeMethod(FSource.get(), &RaiseThreadPriority, Qt::QueuedConnection);
 }
 
 TSoundPlayer::~TSoundPlayer()

@@ -7,8 +7,8 @@
 # settings, in a folder of the check's own, say so), starts the animation
 # of the string and records the sink's monitor with parec for 3 s while the
 # view animates. The recording must hold the fundamental at the pitch,
-# 220 Hz, within 0.5 % (zero crossings, interpolated, over the whole
-# recording), and no gap: no run of silence longer than 5 ms between the
+# 220 Hz, within 0.5 % (the mean period between upward zero crossings,
+# interpolated, over the whole recording), and no gap: no run of silence longer than 5 ms between the
 # first and the last sound. It builds nothing; tools/test.sh runs it after
 # the other window checks.
 #
@@ -36,6 +36,19 @@ rate=48000
 seconds=3
 pitch=220
 
+# The CPU time, in clock ticks, that the program's thread of that name
+# (the sound's: "Sound") has taken so far.
+thread_ticks() { # pid, name
+    local task
+    for task in /proc/"$1"/task/*; do
+        if [ "$(cat "$task/comm" 2>/dev/null)" = "$2" ]; then
+            awk '{ sub(/.*\) /, ""); print $12 + $13 }' "$task/stat"
+            return
+        fi
+    done
+    echo 0
+}
+
 # The window's output stream has reached the server.
 stream_playing() {
     [ -n "$(pactl list short sink-inputs 2>/dev/null)" ]
@@ -52,8 +65,15 @@ run_inside() {
         { echo "check-sound.sh: the window's sound never reached the server" >&2; exit 1; }
     # Alt+Z, Return: Szimuláció > Start.
     xdotool key alt+z Return
+    local ticks start
+    ticks=$(thread_ticks "$pid" Sound)
+    start=$EPOCHREALTIME
     timeout $((seconds + 1)) parec --device=kvelmar.monitor --format=float32le --channels=1 \
         --rate=$rate --latency-msec=20 --raw "$out/sound.raw" || true
+    # What making the samples costs, for the record.
+    awk -v t=$(($(thread_ticks "$pid" Sound) - ticks)) -v hz="$(getconf CLK_TCK)" \
+        -v from="$start" -v to="$EPOCHREALTIME" \
+        'BEGIN { printf "the sound thread took %.1f %% of one core\n", 100 * t / hz / (to - from) }'
     kill -0 "$pid" || { echo "check-sound.sh: the program ended" >&2; exit 1; }
     kill "$pid" 2>/dev/null || true
     wait "$pid" 2>/dev/null || true
@@ -127,9 +147,13 @@ if not loud:
     sys.exit("check-sound.sh: the recording is silent")
 first, last = loud[0], loud[-1]
 heard = (last - first) / rate
-# Zero crossings upwards, each placed between its two samples.
+# Zero crossings upwards, each placed between its two samples; the
+# periods between them, but for those a gap broke (judged below).
 ups = [i + s[i] / (s[i] - s[i + 1]) for i in range(first, last) if s[i] < 0 <= s[i + 1]]
-fundamental = (len(ups) - 1) * rate / (ups[-1] - ups[0])
+periods = sorted(b - a for a, b in zip(ups, ups[1:]))
+median = periods[len(periods) // 2]
+whole = [p for p in periods if abs(p - median) < 0.25 * median]
+fundamental = rate * len(whole) / sum(whole)
 error = abs(fundamental - pitch) / pitch
 # The longest run of silence between the first and the last sound.
 gap = run = 0

@@ -120,6 +120,7 @@ private slots:
     void cleanup()
     {
         FForm.reset();
+        InstallLanguage(TLanguage::Hungarian);
         QSettings(QStringLiteral("Kvelmar"), QStringLiteral("Kvelmar")).clear();
     }
 
@@ -150,6 +151,8 @@ private slots:
         QCOMPARE(Find<QSpinBox>(*again.Mixer(), "Hangmagassag")->value(), 330);
         Find<QAction>(again, "Hang")->trigger();
         QVERIFY(!again.SoundOn() && !StoredSound());
+        InstallLanguage(TLanguage::English);
+        QTRY_COMPARE(Find<QAction>(again, "Hang")->text(), QString("Sound"));
     }
 
     // No sound device: the window starts and draws as ever, and the status
