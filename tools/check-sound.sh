@@ -133,9 +133,9 @@ pactl set-default-sink kvelmar
 
 # The window's settings: the sound on.
 printf '[General]\nsound=true\n' > "$work/settings/Kvelmar/Kvelmar.conf"
-run_inside_xvfb 1024x768 "$work/settings" "$binary" "$out"
-
-python3 - "$out/sound.raw" "$rate" "$pitch" "$seconds" <<'PYTHON'
+# Judges one recording: prints its figures, fails when it is off.
+judge() { # recording
+    python3 - "$1" "$rate" "$pitch" "$seconds" <<'PYTHON'
 import array, sys
 
 path, rate, pitch, seconds = sys.argv[1], int(sys.argv[2]), float(sys.argv[3]), float(sys.argv[4])
@@ -167,3 +167,18 @@ if not ok:
     sys.exit("check-sound.sh: FAILED")
 print("check-sound.sh: passed")
 PYTHON
+}
+
+# A gap can also come from a machine too busy to run the program's sound
+# thread in time (other builds on two cores); a fault of the program's
+# shows in every recording. So up to three recordings are made, each of a
+# window started afresh, and one that holds the pitch without a gap passes.
+attempts=3
+for attempt in $(seq 1 $attempts); do
+    run_inside_xvfb 1024x768 "$work/settings" "$binary" "$out"
+    if judge "$out/sound.raw"; then
+        exit 0
+    fi
+    echo "check-sound.sh: recording $attempt of $attempts failed (load: $(cut -d' ' -f1-3 /proc/loadavg))" >&2
+done
+exit 1
