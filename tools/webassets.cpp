@@ -92,6 +92,7 @@ const TGlyphFile GlyphFiles[] = {
     {TGlyphKind::Start, "start"},
     {TGlyphKind::Stop, "stop"},
     {TGlyphKind::Merev, "merev"},
+    {TGlyphKind::Megutes, "megutes"},
 };
 
 const int IconSizes[] = {32, 192, 512};

@@ -630,5 +630,41 @@
         <source>Hivatkozás másolása</source>
         <translation>Copy link</translation>
     </message>
+    <message>
+        <source>megütve a hossza %1 részénél</source>
+        <translation>struck at %1 of its length</translation>
+    </message>
+    <message>
+        <source>megütve a sugár hányadában mért %1 pontban</source>
+        <translation>struck at %1 of the radius</translation>
+    </message>
+    <message>
+        <source>megütve az oldalak hányadában mért %1 pontban</source>
+        <translation>struck at %1 along its sides</translation>
+    </message>
+    <message>
+        <source>megpengetve a hossza %1 részénél</source>
+        <translation>plucked at %1 of its length</translation>
+    </message>
+    <message>
+        <source>csillapítás %1</source>
+        <translation>damping %1</translation>
+    </message>
+    <message>
+        <source>A pontos módusokat indítja el: hagyja el a modes=classic paramétert.</source>
+        <translation>It sets the exact modes going: leave out modes=classic.</translation>
+    </message>
+    <message>
+        <source>A(z) %1 paraméterrel együtt nem adható meg: válasszon egyet.</source>
+        <translation>It does not go together with %1: choose one.</translation>
+    </message>
+    <message>
+        <source>A húr egy pontját várja a hossza hányadában, 0 és 1 között (a végein nem), például %1.</source>
+        <translation>It takes a point of the string as a fraction of its length, between 0 and 1 (not on its ends), such as %1.</translation>
+    </message>
+    <message>
+        <source>A test egy belső pontját várja: a húrnál X-et (a hossza hányadában), a körmembránnál X,Y-t (a sugár hányadában, a peremen belül), a négyzet alakú membránnál X,Y-t (a hosszabb és a rövidebb oldal hányadában), tizedesponttal, soha nem a végén, a peremén vagy az élén, például %1.</source>
+        <translation>It takes a point inside the object: X for the string (a fraction of its length), X,Y for the circle (fractions of the radius, within the rim) and the square membrane (fractions of its long and short side), with a decimal point, never on an end, the rim or an edge, such as %1.</translation>
+    </message>
 </context>
 </TS>

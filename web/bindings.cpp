@@ -343,6 +343,17 @@ public:
         const std::optional<TBlowPoint> point = PickCurrentPoint(FSim, FView, column, row);
         return point ? TWebPoint{true, point->X, point->Y} : TWebPoint{false, 0, 0};
     }
+    // The other way: the pixel of the frame (device pixels) that shows the
+    // point of the current object at rest, as x (column) and y (row); hit
+    // false for a point behind the camera. For a marker drawn over the frame.
+    TWebPoint ProjectPoint(double x, double y) const
+    {
+        const std::optional<TViewPixel> pixel = ProjectCurrentPoint(FSim, FView, {x, y});
+        return pixel ? TWebPoint{true, pixel->Column, pixel->Row} : TWebPoint{false, 0, 0};
+    }
+    // Whether the point lies inside the current object (not on its ends,
+    // rim or edges): where a blow can fall.
+    bool InsideObject(double x, double y) const { return IsInsideObject(FSim.Kind(), {x, y}); }
     // kind 0 a strike, 1 a pluck (the string only), at (x, y) in the
     // object's own terms; false, nothing changed, for a blow the object
     // cannot take or a damping out of range.
@@ -734,6 +745,8 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("mixTerms", &TKvelmar::MixTerms)
         .function("mixText", &TKvelmar::MixText)
         .function("pickPoint", &TKvelmar::PickPoint)
+        .function("projectPoint", &TKvelmar::ProjectPoint)
+        .function("insideObject", &TKvelmar::InsideObject)
         .function("blow", &TKvelmar::Blow)
         .function("setDamping", &TKvelmar::SetDamping)
         .function("damping", &TKvelmar::Damping)

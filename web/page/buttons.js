@@ -14,9 +14,17 @@ function navigatorHint() {
         "Forgatás: húzás vagy nyilak – nagyítás: görgő, + és − – alapnézet: dupla kattintás vagy Ctrl+0");
 }
 
+// What the view's hint says: how to turn it, or, while the strike tool is
+// on, how to give blows.
+let viewHint = navigatorHint;
+
+function setViewHint(hint) {
+    viewHint = hint;
+}
+
 function showHint(element) {
     hintShownFor = element;
-    statusBar.textContent = element === view ? navigatorHint() : (element.title ?? '');
+    statusBar.textContent = element === view ? viewHint() : (element.title ?? '');
 }
 
 function clearHint(element) {
@@ -97,6 +105,6 @@ function wireSpeedButtons() {
 }
 
 export {
-    hintShownFor, showHint, clearHint, speedButtons, setSpeedButtonTexts, retranslateSpeedButtons,
+    hintShownFor, navigatorHint, setViewHint, showHint, clearHint, speedButtons, setSpeedButtonTexts, retranslateSpeedButtons,
     retranslateHint, wireSpeedButtons,
 };

@@ -90,6 +90,11 @@
 //   long side and y along its short side, 0..1):
 //     .pickPoint(column, row) -> { hit, x, y }  the point under a pixel of
 //                            the frame (device pixels); hit false: none
+//     .projectPoint(x, y) -> { hit, x, y }  the other way: the pixel
+//                            (x its column, y its row, device pixels) that
+//                            shows the point; hit false: behind the camera
+//     .insideObject(x, y)    the point lies inside the current object, not
+//                            on its ends, rim or edges
 //     .blow(kind, x, y, damping) -> false for a blow the object cannot take
 //                            (kind 0 a strike, 1 a pluck: the string's)
 //     .setDamping(d) -> false outside 0..0.2 or with no mix shown
@@ -140,7 +145,8 @@
 //     M.isSceneOption(name)  M.sceneOptionNames()  M.optionChoices(name)
 //     M.optionInfo(name) -> { name, form (TOptionForm: 0 choice, 1 whole
 //                            number, 2 number, 3 speed, 4 turn, 5 view
-//                            size, 6 mix), min, max, secondMin, secondMax,
+//                            size, 6 mix, 7 point), min, max, secondMin,
+//                            secondMax,
 //                            example, objects (bits 1 << object) }
 //     M.limits() -> { minSize, maxSize, sizeIncrement, sizeDecimals,
 //                     maxNodes, maxNodeLines, zoomStepsPerDoubling (the
@@ -186,7 +192,8 @@ const OptionProblems = [
     'not-in-modes',
 ];
 const SaveSteps = [null, 'create', 'write', 'replace', 'encode', 'frame-size', 'no-frames'];
-const OptionForms = ['choice', 'whole-number', 'number', 'speed', 'turn', 'view-size', 'mix'];
+const OptionForms = ['choice', 'whole-number', 'number', 'speed', 'turn', 'view-size', 'mix',
+    'point'];
 
 // The page's own parameter of the address, beside the scene's options.
 const Languages = ['hu', 'en'];
@@ -310,6 +317,15 @@ export class TCore {
     pickPoint(column, row) {
         const point = this.kvelmar.pickPoint(column, row);
         return point.hit ? { x: point.x, y: point.y } : null;
+    }
+    // The pixel of the frame (device pixels) showing a point of the object
+    // at rest, or null; whether a point lies inside the object.
+    projectPoint(point) {
+        const pixel = this.kvelmar.projectPoint(point.x, point.y ?? 0);
+        return pixel.hit ? { column: pixel.x, row: pixel.y } : null;
+    }
+    insideObject(point) {
+        return this.kvelmar.insideObject(point.x, point.y ?? 0);
     }
     blow(kind, point, damping = 0) {
         const done = this.kvelmar.blow(indexOf(BlowNames, kind), point.x, point.y ?? 0, damping);

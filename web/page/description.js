@@ -103,9 +103,49 @@ function mixWords(s) {
         : fill(qsTranslate("TWebPage", "%1 módus keveréke; a legerősebbek %2"), terms.length, list);
 }
 
+// Where the blow whose mix is shown fell, in the object's own terms (two
+// decimals): the string's fraction of its length, the circle's fractions
+// of its radius, the rectangle's fractions of its long and short side;
+// and the damping, when there is one. The two numbers of a point: "0.30, 0.20", or with a decimal comma
+// "0,30; 0,20".
+function pairText(x, y) {
+    return `${amplitudeText(x)}${decimalSeparator === ',' ? ';' : ','} ${amplitudeText(y)}`;
+}
+
+const BlowWords = {
+    strike: {
+        string: (p) => fill(qsTranslate("TWebPage", "megütve a hossza %1 részénél"), amplitudeText(p.x)),
+        circle: (p) => fill(qsTranslate("TWebPage", "megütve a sugár hányadában mért %1 pontban"),
+            pairText(p.x, p.y)),
+        square: (p) => fill(qsTranslate("TWebPage", "megütve az oldalak hányadában mért %1 pontban"),
+            pairText(p.x, p.y)),
+    },
+    pluck: {
+        string: (p) => fill(qsTranslate("TWebPage", "megpengetve a hossza %1 részénél"), amplitudeText(p.x)),
+    },
+};
+
+function blowWords(s) {
+    const blow = core.blowText();
+    const words = BlowWords[blow.name]?.[s.object];
+    if (!s.mixShown || !words) {
+        return '';
+    }
+    const [x, y = 0] = blow.point.split(',').map(Number);
+    return words({ x, y });
+}
+
+function dampingWords(s) {
+    const damping = s.mixShown ? core.damping() : 0;
+    return damping > 0
+        ? fill(qsTranslate("TWebPage", "csillapítás %1"), amplitudeText(damping)) : '';
+}
+
 const DescriptionParts = [
     { part: 'object', words: (s) => ObjectWords[s.object]() },
     { part: 'counts', words: (s) => (s.mixShown ? mixWords(s) : CountWords[s.object](s)) },
+    { part: 'blow', words: blowWords },
+    { part: 'damping', words: dampingWords },
     {
         part: 'diameters',
         words: (s) => (s.diametersShown && !s.mixShown ? diameterWords(s.diameters) : ''),

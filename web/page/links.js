@@ -31,7 +31,14 @@ const LinkParameters = [
     { name: 'diameters', value: (s) => (s.diametersShown ? s.diameters : undefined) },
     // The mix shown, as the address reads it back. An empty one (the object
     // at rest) has no text the address takes: the link shows the single mode.
-    { name: 'mix', value: (s) => (s.mixShown ? core.mixText() || undefined : undefined) },
+    // A blow's mix is written as the blow, which makes it again.
+    {
+        name: 'mix',
+        value: (s) => (s.mixShown && !core.blowText().name ? core.mixText() || undefined : undefined),
+    },
+    { name: 'strike', value: () => blowPoint('strike') },
+    { name: 'pluck', value: () => blowPoint('pluck') },
+    { name: 'damping', value: (s) => (s.mixShown ? core.blowText().damping || undefined : undefined) },
     // Numbers as JavaScript writes them: the shortest text that reads back
     // as the same double, so the view is the same to the last bit.
     { name: 'turn', value: () => `${core.viewTurn().yaw},${core.viewTurn().pitch}` },
@@ -45,6 +52,12 @@ const LinkDelayMs = 300; // the address bar follows once a drag or a typed value
 let linkObjects = new Map(); // parameter -> the objects it belongs to
 let linkShown = null; // the link the address bar stands for; null: not following yet
 let linkTimer = 0;
+
+// The blow shown, if it is of this kind: its point as the address reads it.
+function blowPoint(kind) {
+    const blow = core.blowText();
+    return blow.name === kind ? blow.point : undefined;
+}
 
 function linkState(s) {
     if (s.checkedItem === 'full-field') {

@@ -16,6 +16,7 @@ import { copyLink } from './links.js';
 import { openHelp } from './help.js';
 import { exactModesItem } from './exactmodes.js';
 import { mixerItem } from './mixer.js';
+import { strikeItem } from './strike.js';
 
 // The menu tree: each item's caption, shortcut, command, and the part of
 // the control state that checks or enables it.
@@ -89,6 +90,7 @@ const Menus = [
             },
             'separator',
             mixerItem(),
+            strikeItem(),
             exactModesItem(),
         ],
     },

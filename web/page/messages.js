@@ -55,7 +55,14 @@ function parameterRule(fault) {
             return qsTranslate("TWebPage",
                 "A keverék pontos módusokból áll: hagyja el a modes=classic paramétert.");
         }
+        if (fault.name !== 'diameters') {
+            return qsTranslate("TWebPage",
+                "A pontos módusokat indítja el: hagyja el a modes=classic paramétert.");
+        }
         return qsTranslate("TWebPage", "Csak a pontos módusokban érvényes: modes=exact kell hozzá.");
+    case 'conflict':
+        return fill(qsTranslate("TWebPage",
+            "A(z) %1 paraméterrel együtt nem adható meg: válasszon egyet."), `${fault.other}=`);
     default:
         break;
     }
@@ -74,6 +81,15 @@ function parameterRule(fault) {
             "YAW,PITCH alakú értéket vár fokokban, tizedesponttal: YAW %1 és %2, PITCH %3 és %4 között, például %5."),
         rangeNumber(fault.min), rangeNumber(fault.max), rangeNumber(fault.secondMin),
         rangeNumber(fault.secondMax), fault.example);
+    case 'point':
+        if (fault.objects.length === 1 && fault.objects[0] === 'string') {
+            return fill(qsTranslate("TWebPage",
+                "A húr egy pontját várja a hossza hányadában, 0 és 1 között (a végein nem), például %1."),
+            fault.example);
+        }
+        return fill(qsTranslate("TWebPage",
+            "A test egy belső pontját várja: a húrnál X-et (a hossza hányadában), a körmembránnál X,Y-t (a sugár hányadában, a peremen belül), a négyzet alakú membránnál X,Y-t (a hosszabb és a rövidebb oldal hányadában), tizedesponttal, soha nem a végén, a peremén vagy az élén, például %1."),
+        fault.example);
     case 'mix':
         return fill(qsTranslate("TWebPage",
             "Pontosvesszővel elválasztott INDEX[:AMPLITÚDÓ][@FÁZIS] tagokat vár: az INDEX az objektum egy módusa (a húrnál N, a körmembránnál m,N vagy m,N,s, a négyzet alakú membránnál N,M), az AMPLITÚDÓ -1 és 1 közötti, a FÁZIS fokokban, minden módus egyszer, például %1."),

@@ -21,6 +21,9 @@
 // or removes the mode; Delete removes it. Only the cell last visited is in
 // the tab order. Each request is a command of the core; what the cells
 // show comes from the control state (the mix re-read when mixWrites grows).
+//
+// Below the grid, the damping (0 to 0.2 in steps of 0.01): it sets the
+// damping of a mix shown, and the strike tool's blows take it.
 
 import { fill, language, qsTranslate } from './texts.js';
 import { byId, view } from './elements.js';
@@ -38,6 +41,7 @@ const grid = byId('ModeGrid');
 const cellLine = byId('CellLine');
 const clearButton = byId('Torles');
 const singleButton = byId('EgyetlenModus');
+const dampingInput = byId('Csillapitas');
 
 let kind = null; // the object the grid shows
 let columns = 0;
@@ -46,6 +50,7 @@ let cells = []; // row by row: { mode, element, sign, term (null: not in the mix
 let current = null; // the cell in the tab order
 let mixWritesShown = -1;
 let focusBeforeOpening = null;
+let dampingChosen = null; // the damping field's value; null: the mixer never opened
 
 // Rounding as the core rounds: to the nearest, halves to even.
 function nearbyint(value) {
@@ -61,6 +66,13 @@ function nearbyint(value) {
 // degrees, 0 to 359.
 function heldAmplitude(amplitude) {
     return nearbyint(Math.min(Math.max(amplitude, -1), 1) * 100) / 100;
+}
+
+// A damping held to its range and rounded to hundredths, as the field
+// takes it.
+function heldDamping(damping) {
+    const most = Number(dampingInput.max);
+    return nearbyint(Math.min(Math.max(damping, 0), most) * 100) / 100;
 }
 
 function wholePhase(phaseDeg) {
@@ -279,6 +291,33 @@ function showMix() {
         showTerm(cell, terms.find((term) => sameMode(term, cell.mode)) ?? null);
     }
     mixWritesShown = shown.mixWrites;
+    if (shown.mixShown) {
+        showDamping(core.damping()); // shown, not asked for
+    }
+}
+
+function showDamping(damping) {
+    dampingChosen = damping;
+    dampingInput.value = damping.toFixed(2);
+}
+
+// The damping a blow takes: the field's; before the mixer is opened, the
+// damping of the mix shown, if any.
+function blowDamping() {
+    if (dampingChosen !== null) {
+        return dampingChosen;
+    }
+    return shown?.mixShown ? core.damping() : 0;
+}
+
+function dampingChanged() {
+    const value = dampingInput.valueAsNumber;
+    if (!Number.isFinite(value)) {
+        showDamping(dampingChosen ?? 0);
+        return;
+    }
+    showDamping(heldDamping(value));
+    run((c) => c.setDamping(dampingChosen));
 }
 
 // ---------------------------------------------------------------------------
@@ -427,6 +466,7 @@ function openMixer() {
     const active = document.activeElement;
     focusBeforeOpening = active && active !== document.body ? active : null;
     mixer.hidden = false;
+    dampingChosen ??= Number(dampingInput.value);
     if (shown) {
         applyMixer(shown, () => true, true);
     }
@@ -468,6 +508,7 @@ function wireMixer() {
     byId('KeveroBezaras').addEventListener('click', closeMixer);
     clearButton.addEventListener('click', () => run((c) => c.clearMix()));
     singleButton.addEventListener('click', () => run((c) => c.showSingleMode()));
+    dampingInput.addEventListener('change', dampingChanged);
 }
 
 // The control state: the grid of the object shown, the mix in its cells,
@@ -493,9 +534,10 @@ function retranslateMixer() {
     byId('KeveroBezaras').title = qsTranslate("TWebPage", "Bezárás");
     clearButton.textContent = qsTranslate("TMixerWindow", "Törlés");
     singleButton.textContent = qsTranslate("TMixerWindow", "Egyetlen módus");
+    byId('CsillapitasText').textContent = qsTranslate("TMixerWindow", "Csillapítás:");
     for (const cell of cells) {
         nameCell(cell);
     }
 }
 
-export { mixerItem, mixerOpen, openMixer, closeMixer, wireMixer, applyMixer, retranslateMixer };
+export { blowDamping, mixerItem, mixerOpen, openMixer, closeMixer, wireMixer, applyMixer, retranslateMixer };

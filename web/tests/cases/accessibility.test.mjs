@@ -56,6 +56,7 @@ export const tests = [
                 StartGomb: 'Start',
                 StopGomb: 'Stop',
                 MerevGomb: 'Teljes Hullámtér',
+                MegutesGomb: 'Megütés',
             });
             const titles = await page.$$eval('.speed', (buttons) =>
                 buttons.map((b) => [b.id, b.title, b.getAttribute('aria-label')]));

@@ -64,7 +64,7 @@ async function tabTo(page, id) {
 }
 
 const Buttons = ['HurGomb', 'KorGomb', 'TeglaGomb', 'DrotvazGomb', 'KitoltottGomb',
-    'KitoltottDrotvazGomb', 'StartGomb', 'StopGomb', 'MerevGomb'];
+    'KitoltottDrotvazGomb', 'StartGomb', 'StopGomb', 'MerevGomb', 'MegutesGomb'];
 
 export const tests = [
     {
@@ -121,8 +121,7 @@ export const tests = [
             assert.deepEqual(await pressed(), ['KorGomb', 'KitoltottGomb', 'MerevGomb']);
 
             // The size: a step down with the arrow, then typed over.
-            await page.keyboard.press('Tab');
-            assert.equal(await focused(page), 'MeretEdit');
+            await tabTo(page, 'MeretEdit');
             await page.keyboard.press('ArrowDown');
             assert.equal((await visibleState(page)).size, '0.99');
             await page.keyboard.down('Control');
@@ -138,7 +137,7 @@ export const tests = [
 
             // The view: the arrows turn it 5 degrees a press, + zooms.
             await page.keyboard.down('Shift');
-            for (let i = 0; i < 11; ++i) {
+            for (let i = 0; i < 12; ++i) {
                 await page.keyboard.press('Tab'); // back round to the view
                 if ((await focused(page)) === 'view') {
                     break;
@@ -187,6 +186,8 @@ export const tests = [
             assert.equal(await focused(page), 'Start');
             await page.keyboard.press('End');
             assert.equal(await focused(page), 'PontosModusok');
+            await page.keyboard.press('ArrowUp');
+            assert.equal(await focused(page), 'Megutes');
             await page.keyboard.press('ArrowUp');
             assert.equal(await focused(page), 'ModusokKeverese');
             await page.keyboard.press('ArrowUp'); // over the separator

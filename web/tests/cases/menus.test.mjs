@@ -26,6 +26,8 @@ export const tests = [
             await page.keyboard.press('ArrowUp'); // wraps to the last item
             assert.equal(await focused(page), 'PontosModusok');
             await page.keyboard.press('ArrowUp');
+            assert.equal(await focused(page), 'Megutes');
+            await page.keyboard.press('ArrowUp');
             assert.equal(await focused(page), 'ModusokKeverese');
             await page.keyboard.press('ArrowUp'); // over the separator
             assert.equal(await focused(page), 'Sebesseg');
@@ -73,12 +75,13 @@ export const tests = [
             assert.equal(roles.Start, 'menuitemradio');
             assert.equal(roles.TeljesKepernyo, 'menuitemcheckbox');
             assert.equal(roles.ModusokKeverese, 'menuitemcheckbox');
+            assert.equal(roles.Megutes, 'menuitemcheckbox');
             assert.equal(roles.Alapnezet, 'menuitem');
             const keys = await page.$$eval('[aria-keyshortcuts]', (items) =>
                 Object.fromEntries(items.map((i) => [i.id, i.getAttribute('aria-keyshortcuts')])));
             assert.deepEqual(keys, {
                 KepMentese: 'Control+S', LeptetesElore: 'F6', LeptetesVissza: 'F5',
-                ModusokKeverese: 'Control+M',
+                ModusokKeverese: 'Control+M', Megutes: 'Control+B',
                 Hur: 'Control+H', Kor: 'Control+K', Teglalap: 'Control+T',
                 Drotvaz: 'Control+D', Kitoltott: 'Control+F', Kitoltottdrotvaz: 'Control+V',
                 Alapnezet: 'Control+0', TeljesKepernyo: 'F11',
