@@ -29,32 +29,36 @@ import { registerOffline } from './offline.js';
 import { retranslateHelp, wireHelp } from './help.js';
 import { applyExactModes, retranslateExactModes } from './exactmodes.js';
 import { applyMixer, retranslateMixer, wireMixer } from './mixer.js';
+import { applySound, retranslateSound, wireSound } from './sound.js';
 import {
     addMessage, addressFaultLines, ignoredLines, reportMeshFaults, retranslateMessages,
     wireMessages,
 } from './messages.js';
 
 // The control state, after every command, in this order: the panel, the
-// exact modes' controls, the mixer, the menus' checks and enabling, the
-// view's description, the address bar.
+// exact modes' controls, the mixer, the sound, the menus' checks and
+// enabling, the view's description, the address bar.
 onState(applyPanelState);
 onState(applyExactModes);
 onState(applyMixer);
+onState(applySound);
 onState(applyMenuState);
 onState(describeViewSoon);
 onState(followScene);
 
 // The texts, at the start and in another language, in this order: the
 // document's language, the menus, the speed buttons, the panel, the exact
-// modes, the mixer, the view, the messages, the help, the status line's
-// hint (from the buttons' new hints), the menus' checks (the language's
-// own), the view's description, the links, the animation's saving.
+// modes, the mixer, the sound, the view, the messages, the help, the
+// status line's hint (from the buttons' new hints), the menus' checks (the
+// language's own), the view's description, the links, the animation's
+// saving.
 onRetranslate(retranslateDocument);
 onRetranslate(retranslateMenus);
 onRetranslate(retranslateSpeedButtons);
 onRetranslate(retranslatePanel);
 onRetranslate(retranslateExactModes);
 onRetranslate(retranslateMixer);
+onRetranslate(retranslateSound);
 onRetranslate(retranslateView);
 onRetranslate(retranslateMessages);
 onRetranslate(retranslateHelp);
@@ -82,6 +86,7 @@ async function start() {
     wireAnimationSaving();
     wireMessages();
     wireMixer();
+    wireSound();
     wireTouch();
     wireKeyboardFocus();
     wireLayouts();
