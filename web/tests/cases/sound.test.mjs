@@ -11,7 +11,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { promisify } from 'node:util';
 
-import { click, waitForFrames } from '../lib.mjs';
+import { chooseMenuItem, click } from '../lib.mjs';
 
 const run = promisify(execFile);
 const Rate = 48000;
@@ -121,8 +121,7 @@ export const tests = [
         async run(t) {
             for (const [lang, name] of [['en', 'Sound'], ['hu', 'Hang']]) {
                 const page = await t.open(`?state=running&lang=${lang}`, { init: watchAudio });
-                await waitForFrames(page, 10);
-                await new Promise((done) => setTimeout(done, 300));
+                await new Promise((done) => setTimeout(done, 500)); // running, and silent
                 assert.deepEqual(await page.evaluate(() => [window.audioContextsMade,
                     window.soundPosted.length]), [0, 0], 'sound before the button');
                 assert.deepEqual(await page.$eval('#HangGomb', (b) => [b.getAttribute('aria-label'),
@@ -191,6 +190,29 @@ export const tests = [
             const third = await postedSamples(page, 3, Rate);
             assertSameSound(third.slice(0, Rate), gain,
                 await soundFile(t.options.kvelmar, { ...scene, nodes: '3' }, 1), 'another mode');
+        },
+    },
+    {
+        name: 'sound: the mixer\'s pitch, held to 20..4000 Hz and written into the link',
+        async run(t) {
+            const page = await t.open('?object=string&modes=exact&nodes=1&lang=en');
+            await chooseMenuItem(page, 'Szimulacio', 'ModusokKeverese');
+            assert.equal(await page.$eval('#HangmagassagText', (e) => e.textContent), 'Pitch:');
+            const pitch = () => page.evaluate(async () => {
+                const { core } = await import('./state.js');
+                return [core.pitch(), document.getElementById('HangmagassagEdit').value];
+            });
+            assert.deepEqual(await pitch(), [220, '220']);
+            for (const [typed, expected] of [['330', 330], ['5000', 330], ['19', 330], ['4000', 4000],
+                ['20', 20], ['', 20]]) {
+                await page.focus('#HangmagassagEdit');
+                await page.$eval('#HangmagassagEdit', (input) => input.select());
+                await page.keyboard.press('Backspace');
+                await page.keyboard.type(typed);
+                await page.keyboard.press('Tab');
+                assert.deepEqual(await pitch(), [expected, String(expected)], `typed ${typed}`);
+            }
+            await page.waitForFunction(() => location.search.includes('pitch=20'));
         },
     },
 ];
