@@ -23,6 +23,7 @@ import { addMessage } from './messages.js';
 const SampleRate = 48000; // asked of the browser: the rate of kvelmar --sound's files
 const BlockSamples = 2048; // about 43 ms at 48 kHz
 const BlocksAhead = 4;
+const RestDelayMs = 100; // from switching off to suspending the audio context
 const MinPitch = 20;
 const MaxPitch = 4000;
 
@@ -131,6 +132,12 @@ async function switchSound() {
     showButton();
     if (!switchedOn) {
         fadeOut();
+        // The audio thread rests once the fade is over.
+        setTimeout(() => {
+            if (!switchedOn) {
+                audio?.suspend();
+            }
+        }, RestDelayMs);
         return;
     }
     try {
