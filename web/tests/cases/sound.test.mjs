@@ -3,12 +3,14 @@
 // context before); the button a toggle in the tab order with its name in
 // both languages; the samples the page hands to Web Audio (its audio
 // worklet's port) those of kvelmar --sound for the same scene; a pause
-// fades the sound out and a Start goes on from where it was.
+// fades the sound out and a Start goes on from where it was; the mixer's
+// pitch; the audio thread's player on its own, in node.
 import assert from 'node:assert/strict';
 import { execFile } from 'node:child_process';
 import { mkdtemp, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { dirname, join } from 'node:path';
+import { fileURLToPath, pathToFileURL } from 'node:url';
 import { promisify } from 'node:util';
 
 import { chooseMenuItem, click } from '../lib.mjs';
@@ -101,11 +103,41 @@ function assertSameSound(page, pageGain, file, what) {
     return worst;
 }
 
+// The audio thread's player (soundworklet.js) in node, with the worklet's
+// globals stood in for: { player, posted (what it sent back) }.
+async function soundPlayer() {
+    const posted = [];
+    let Player = null;
+    globalThis.sampleRate = Rate;
+    globalThis.AudioWorkletProcessor = class {
+        constructor() {
+            this.port = { postMessage: (message) => posted.push(message) };
+        }
+    };
+    globalThis.registerProcessor = (name, processor) => {
+        Player = processor;
+    };
+    const page = join(dirname(fileURLToPath(import.meta.url)), '../../page/soundworklet.js');
+    await import(`${pathToFileURL(page).href}?${Date.now()}`);
+    return { player: new Player(), posted };
+}
+
+// Plays `count` samples through the player, a render quantum (128) at a time.
+function playSamples(player, count) {
+    const played = [];
+    for (let n = 0; n < count; n += 128) {
+        const out = new Float32Array(128);
+        player.process([], [[out]]);
+        played.push(...out);
+    }
+    return played;
+}
+
 // Scenes as address parameters, given to kvelmar as options of the same names.
 const Scenes = [
-    { what: 'a classic mode', scene: { object: 'string', nodes: '2', state: 'running' } },
+    { what: 'a classic mode', scene: { object: 'string', nodes: '2', state: 'running' }, gain: 0.5 },
     { what: 'an exact circle mode, pitch 330 Hz', scene: { object: 'circle', modes: 'exact',
-        diameters: '2', nodes: '1', pitch: '330', state: 'running' } },
+        diameters: '2', nodes: '1', pitch: '330', state: 'running' }, gain: 0.5 },
     { what: 'a mix', scene: { object: 'square', modes: 'exact', mix: '1,0:0.8;2,1:-0.5@90;0,3:0.3@45',
         state: 'running' } },
     { what: 'a pluck', scene: { object: 'string', pluck: '0.5' } },
@@ -146,12 +178,18 @@ export const tests = [
     {
         name: 'sound: the samples handed to Web Audio are kvelmar --sound\'s',
         async run(t) {
-            for (const { what, scene } of Scenes) {
+            for (const { what, scene, gain } of Scenes) {
                 const page = await t.open(queryOf(scene), { init: watchAudio });
                 await click(page, 'HangGomb');
                 const samples = await postedSamples(page, 1, Rate);
                 const report = await soundReport(page);
                 assert.equal(report.sampleRate, Rate, what);
+                // A single tone of amplitude 1 at half of full scale; no
+                // sample beyond it, however the tones add up.
+                if (gain) {
+                    assert.equal(report.gain, gain, what);
+                }
+                assert.ok(samples.every((sample) => Math.abs(sample) <= 0.5), `${what}: beyond 0.5`);
                 const file = await soundFile(t.options.kvelmar, scene, 1);
                 const worst = assertSameSound(samples.slice(0, Rate), report.gain, file, what);
                 console.log(`    ${what}: ${report.blocksPosted} blocks posted, ` +
@@ -213,6 +251,48 @@ export const tests = [
                 assert.deepEqual(await pitch(), [expected, String(expected)], `typed ${typed}`);
             }
             await page.waitForFunction(() => location.search.includes('pitch=20'));
+        },
+    },
+    {
+        name: 'sound: the audio thread\'s player plays the blocks in order, fades, reports running dry',
+        async run() {
+            const { player, posted } = await soundPlayer();
+            const fade = Rate / 100; // 10 ms
+            const block = (stream, from) => ({ stream,
+                samples: Float32Array.from({ length: 1000 }, (_, i) => (from + i) / 4096) });
+            const heard = (from, count) => Array.from({ length: count }, (_, i) =>
+                Math.fround((from + i) / 4096));
+
+            // Nothing given: silence, and no stream is short of blocks.
+            assert.deepEqual(playSamples(player, 256), Array(256).fill(0));
+            assert.deepEqual(posted, []);
+
+            // Two blocks, played as they are, each handed back once played;
+            // then silence and one report of running dry.
+            player.receive(block(1, 0));
+            player.receive(block(1, 1000));
+            const played = playSamples(player, 2048);
+            assert.deepEqual(played.slice(0, 2000), heard(0, 2000));
+            assert.deepEqual(played.slice(2000), Array(48).fill(0));
+            assert.deepEqual(posted.map((m) => (m.done ? m.done.length : m)),
+                [1000, 1000, { underrun: true }]);
+
+            // A fade: what is left of the stream falls to 0 over 10 ms, the
+            // rest is dropped, and the next stream follows as it is.
+            posted.length = 0;
+            for (let k = 0; k < 3; ++k) {
+                player.receive(block(2, 1000 * k));
+            }
+            const before = playSamples(player, 128);
+            player.receive({ fade: 2 });
+            player.receive(block(3, 5000));
+            const after = playSamples(player, 1024);
+            assert.deepEqual(before, heard(0, 128));
+            const ramp = heard(128, fade).map((sample, i) =>
+                Math.fround(sample * ((fade - 1 - i) / fade)));
+            assert.deepEqual(after.slice(0, fade), ramp);
+            assert.deepEqual(after.slice(fade), heard(5000, 1024 - fade));
+            assert.deepEqual(posted.map((m) => (m.done ? m.done.length : m)), [1000, 1000, 1000]);
         },
     },
 ];
