@@ -22,7 +22,7 @@ import { addMessage } from './messages.js';
 
 const SampleRate = 48000; // asked of the browser: the rate of kvelmar --sound's files
 const BlockSamples = 2048; // about 43 ms at 48 kHz
-const BlocksAhead = 4;
+const BlocksAhead = 6; // about a quarter of a second: a busy page thread does not starve the sound
 const RestDelayMs = 100; // from switching off to suspending the audio context
 const MinPitch = 20;
 const MaxPitch = 4000;
