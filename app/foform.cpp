@@ -16,6 +16,7 @@
 #include <QSpinBox>
 #include <QStatusBar>
 #include <QTimer>
+#include <algorithm>
 #include <cstring>
 #include <utility>
 
@@ -32,6 +33,9 @@
 #include "app/modesetting.h"
 #include "app/presentation.h"
 #include "app/shortcutpriority.h"
+#include "app/soundfeed.h"
+#include "app/soundplayer.h"
+#include "app/soundsetting.h"
 #include "app/speedbutton.h"
 #include "app/striketool.h"
 #include "app/viewexporter.h"
@@ -115,6 +119,10 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     FExporter = std::make_unique<TViewExporter>(this, *FSim, *GMP);
     FLoop = new TFrameLoop(this);
     connect(FLoop, &TFrameLoop::Pass, this, &TFoForm::FramePass);
+    FSoundFeed = std::make_unique<TSoundFeed>();
+    FPlayer = new TSoundPlayer(this);
+    connect(FPlayer, &TSoundPlayer::Unavailable, this, &TFoForm::SoundUnavailable);
+    FPitch = StoredPitch();
 
     NameControls();
     // FormCreate: the simulation's set-up, then the help file's name.
@@ -126,6 +134,12 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     ApplyControlState(FSim->State(), true);
     ConnectHandlers();
     ConnectNavigator();
+    FSoundOn = StoredSound();
+    Item("Hang")->setChecked(FSoundOn);
+    FollowSound();
+    // Once the window is up: the tables that make the first strike or mix
+    // as quick as later ones.
+    QTimer::singleShot(0, this, [this] { FSim->PrepareMixTables(); });
 
     // The keyboard focus always rests in one of the inputs: the menu keys
     // must win there.
@@ -318,6 +332,12 @@ std::span<const TFoForm::TMenuRow> TFoForm::MenuRows()
          .Slot = &TFoForm::MegutesClick,
          .Button = &TControlPanel::MegutesGomb,
          .Hint = QT_TRANSLATE_NOOP("TControlPanel", "Megütés")},
+        // The sound of what the view shows, remembered.
+        {.Kind = Toggle,
+         .Name = "Hang",
+         .In = "Szimulacio",
+         .Text = QT_TR_NOOP("Hang"),
+         .Slot = &TFoForm::HangClick},
         // The exact modes: on or off, for every object.
         {.Kind = Toggle,
          .Name = "PontosModusok",
@@ -528,10 +548,14 @@ void TFoForm::StartWithBlow(TWaveKind object, const TBlowSpec &blow, double damp
     });
 }
 
-// A blow sets the object going: the animation runs, as after --strike.
+// A blow sets the object going: the animation runs, as after --strike,
+// and the sound rings from the blow.
 void TFoForm::BlowAndRun(const TBlowSpec &blow, double damping)
 {
-    if (FSim->Blow(blow, damping) && !FSim->Running())
+    if (!FSim->Blow(blow, damping))
+        return;
+    FStruck = true;
+    if (!FSim->Running())
         FSim->StartPause();
 }
 
@@ -703,6 +727,56 @@ void TFoForm::ApplyControlState(const TControlState &state, bool force)
     FApplying = false;
     if (FMixer != nullptr)
         FMixer->Follow(*FSim);
+    FollowSound();
+}
+
+// The sound follows the picture: the tones of what it shows, sounding while
+// the animation runs. The output opens once the window shows.
+void TFoForm::FollowSound()
+{
+    if (FPlayer == nullptr)
+        return;
+    if (!FSoundOn) {
+        FPlayer->SetPlaying(false);
+        return;
+    }
+    if (FSoundFeed->Follow(*FSim, FPitch, FStruck))
+        FPlayer->Play(FSoundFeed->Synth());
+    FStruck = false;
+    FPlayer->SetPlaying(FSim->Running());
+    if (FLoopStarted && !FClosing)
+        FPlayer->Open();
+}
+
+void TFoForm::SetSound(bool on)
+{
+    FSoundOn = on;
+    Item("Hang")->setChecked(on);
+    FollowSound();
+    if (!on) // once the sound has faded out
+        QTimer::singleShot(50, this, [this] {
+            if (!FSoundOn)
+                FPlayer->Close();
+        });
+}
+
+void TFoForm::SetPitch(double hz)
+{
+    FPitch = std::clamp(hz, TSoundSynth::MinPitch, TSoundSynth::MaxPitch);
+    StorePitch(FPitch);
+    if (FMixer != nullptr)
+        FMixer->SetPitch(FPitch);
+    FollowSound();
+}
+
+// Said once in the status bar; the picture goes on as ever.
+void TFoForm::SoundUnavailable()
+{
+    if (FSoundReported)
+        return;
+    FSoundReported = true;
+    StatusBar1->showMessage(
+        tr("Nincs hangeszköz: a hang nem szólhat, a kép ugyanúgy mozog tovább."));
 }
 
 void TFoForm::ApplyStartCaption(const TControlState &state)
@@ -769,6 +843,7 @@ void TFoForm::FormActivate()
     move(x(), top);
     if (!FClosing)
         FLoop->Start();
+    FollowSound();
 }
 
 void TFoForm::closeEvent(QCloseEvent *event)
@@ -781,6 +856,7 @@ void TFoForm::FormClose()
 {
     FClosing = true;
     FLoop->Stop();
+    FPlayer->Close();
     if (FHelpWindow != nullptr)
         FHelpWindow->close();
     if (FMixer != nullptr)
@@ -859,6 +935,8 @@ void TFoForm::ModusokKevereseClick()
                 [this, sim] { Run([&] { sim->ShowSingleMode(); }); });
         connect(FMixer, &TMixerWindow::DampingChanged, this,
                 [this, sim](double damping) { Run([&] { sim->SetDamping(damping); }); });
+        connect(FMixer, &TMixerWindow::PitchChanged, this, &TFoForm::SetPitch);
+        FMixer->SetPitch(FPitch);
         FMixer->Follow(*FSim);
     }
     FMixer->show();
@@ -869,6 +947,14 @@ void TFoForm::ModusokKevereseClick()
 void TFoForm::MegutesClick()
 {
     SetStrikeTool(Item("Megutes")->isChecked());
+}
+
+// The sound on or off, remembered.
+void TFoForm::HangClick()
+{
+    const bool on = Item("Hang")->isChecked();
+    StoreSound(on);
+    SetSound(on);
 }
 
 void TFoForm::TeljesKepernyoClick()

@@ -27,6 +27,8 @@ class THelpWindow;
 class TMixerWindow;
 class TPresentation;
 class TSimulation;
+class TSoundFeed;
+class TSoundPlayer;
 class TSpeedButton;
 class TStrikeTool;
 class TViewExporter;
@@ -69,6 +71,11 @@ public:
     // The strike tool (Szimuláció › Megütés): on while its item is checked.
     TStrikeTool *StrikeTool() const { return FStrike; }
     bool FullScreen() const; // Nézet › Teljes képernyő
+    // The sound of what the view shows (Szimuláció › Hang), at Pitch() Hz.
+    bool SoundOn() const { return FSoundOn; }
+    double Pitch() const { return FPitch; }
+    void SetPitch(double hz);
+    TSoundPlayer &SoundPlayer() { return *FPlayer; }
 
     static constexpr int DefaultFrameRate = 60;
 
@@ -140,6 +147,7 @@ private:
     void PontosModusokClick();
     void ModusokKevereseClick();
     void MegutesClick();
+    void HangClick();
     void TeljesKepernyoClick();
     void MagyarClick();
     void EnglishClick();
@@ -157,6 +165,9 @@ private:
     void ReportMeshErrors();
     void FramePass();
     void FullScreenChanged(bool on);
+    void SetSound(bool on);
+    void FollowSound();
+    void SoundUnavailable();
 
     // Controls
     TGMPView *GMP = nullptr;
@@ -174,6 +185,12 @@ private:
     std::unique_ptr<TSimulation> FSim;
     std::unique_ptr<TFrameComposer> FComposer;
     std::unique_ptr<TViewExporter> FExporter; // File: saving the view
+    std::unique_ptr<TSoundFeed> FSoundFeed;   // the tones of the scene shown
+    TSoundPlayer *FPlayer = nullptr;
+    double FPitch = 0;
+    bool FSoundOn = false;
+    bool FStruck = false;        // a blow since the sound last followed
+    bool FSoundReported = false; // the missing device told once
     TFrameLoop *FLoop = nullptr;
     TControlState FShown;   // the control state the widgets show
     bool FApplying = false; // widgets being written: their signals are not commands

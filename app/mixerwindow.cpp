@@ -9,10 +9,13 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalBlocker>
+#include <QSpinBox>
 #include <QVBoxLayout>
+#include <cmath>
 
 #include "app/modegrid.h"
 #include "sim/simulation.h"
+#include "wave/soundsynth.h"
 
 TMixerWindow::TMixerWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
 {
@@ -32,6 +35,14 @@ TMixerWindow::TMixerWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
     FDamping->setSingleStep(0.01);
     FDamping->setDecimals(2);
     FDampingLabel->setBuddy(FDamping);
+    FPitchLabel = new QLabel(this);
+    FPitch = new QSpinBox(this);
+    FPitch->setObjectName(QStringLiteral("Hangmagassag"));
+    FPitch->setRange(static_cast<int>(TSoundSynth::MinPitch),
+                     static_cast<int>(TSoundSynth::MaxPitch));
+    FPitch->setValue(static_cast<int>(TSoundSynth::DefaultPitch));
+    FPitch->setSuffix(QStringLiteral(" Hz"));
+    FPitchLabel->setBuddy(FPitch);
 
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(FClear);
@@ -44,6 +55,9 @@ TMixerWindow::TMixerWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
     auto *damping = new QHBoxLayout;
     damping->addWidget(FDampingLabel);
     damping->addWidget(FDamping);
+    damping->addSpacing(12);
+    damping->addWidget(FPitchLabel);
+    damping->addWidget(FPitch);
     damping->addStretch();
     layout->addLayout(damping);
     layout->setSizeConstraint(QLayout::SetFixedSize); // as the grid of the object shown
@@ -54,6 +68,8 @@ TMixerWindow::TMixerWindow(QWidget *parent) : QWidget(parent, Qt::Tool)
     connect(FClear, &QPushButton::clicked, this, &TMixerWindow::ClearWanted);
     connect(FSingle, &QPushButton::clicked, this, &TMixerWindow::SingleModeWanted);
     connect(FDamping, &QDoubleSpinBox::valueChanged, this, &TMixerWindow::DampingChanged);
+    connect(FPitch, &QSpinBox::valueChanged, this,
+            [this](int hz) { emit PitchChanged(static_cast<double>(hz)); });
     Retranslate();
 }
 
@@ -80,12 +96,19 @@ double TMixerWindow::Damping() const
     return FDamping->value();
 }
 
+void TMixerWindow::SetPitch(double hz)
+{
+    const QSignalBlocker quiet(FPitch);
+    FPitch->setValue(static_cast<int>(std::lrint(hz)));
+}
+
 void TMixerWindow::Retranslate()
 {
     setWindowTitle(tr("Módusok keverése"));
     FClear->setText(tr("Törlés"));
     FSingle->setText(tr("Egyetlen módus"));
     FDampingLabel->setText(tr("Csillapítás:"));
+    FPitchLabel->setText(tr("Hangmagasság:"));
     FGrid->Retranslate();
 }
 

@@ -8,7 +8,9 @@
 // mix however it came to be (the mixer, --mix, a node input, Stop). What
 // the user does in it is asked of the main window by signals, which runs
 // each as a command of the simulation. Below the buttons, "Csillapítás:"
-// sets the mix's damping (0 to 0.2), and the strike tool's blows take it.
+// sets the mix's damping (0 to 0.2), and the strike tool's blows take it;
+// beside it "Hangmagasság:" sets the pitch of the window's sound, the
+// fundamental's frequency (20 to 4000 Hz).
 #pragma once
 
 #include <QWidget>
@@ -17,6 +19,7 @@
 
 class QDoubleSpinBox;
 class QLabel;
+class QSpinBox;
 class QPushButton;
 class TModeGrid;
 class TSimulation;
@@ -36,6 +39,8 @@ public:
     // The damping the mixer shows: the mix's while one is shown, else the
     // last one chosen; the strike tool's blows take it.
     double Damping() const;
+    // Shows the pitch in Hz (rounded to a whole number), asking for nothing.
+    void SetPitch(double hz);
 
 signals:
     void TermChanged(const TMixTerm &term);
@@ -43,6 +48,7 @@ signals:
     void ClearWanted();
     void SingleModeWanted();
     void DampingChanged(double damping);
+    void PitchChanged(double hz);
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -58,6 +64,8 @@ private:
     QPushButton *FSingle = nullptr;
     QLabel *FDampingLabel = nullptr;
     QDoubleSpinBox *FDamping = nullptr; // 0..TModeMix::MaxDamping
+    QLabel *FPitchLabel = nullptr;
+    QSpinBox *FPitch = nullptr; // Hz, TSoundSynth::MinPitch..MaxPitch
     TModeMix FShownMix;
     bool FMixShown = false;
     bool FPlaced = false;

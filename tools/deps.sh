@@ -5,8 +5,10 @@
 #
 # Usage: deps.sh [--screenshots] [--package] [--web]
 #   --screenshots  also what tools/screenshot.sh and the window checks
-#                  (tools/check-hidpi.sh, tools/check-view-turn.sh) need: an
-#                  X server, ImageMagick, xdotool, python3
+#                  (tools/check-hidpi.sh, tools/check-view-turn.sh,
+#                  tools/check-sound.sh) need: an X server, ImageMagick,
+#                  xdotool, python3, a sound server of the check's own
+#                  (pulseaudio) and its recorder (parec, pulseaudio-utils)
 #   --package      also what tools/package.sh needs (debhelper, lintian)
 #   --web          also what the browser edition needs: Debian's emscripten
 #                  (which brings clang, binaryen and node) for the module,
@@ -16,6 +18,8 @@ set -euo pipefail
 packages=(
     build-essential cmake g++ pkg-config
     qt6-base-dev qt6-base-dev-tools libgl-dev
+    # The window's sound: QAudioSink to the system's sound server.
+    qt6-multimedia-dev
     # lupdate and lrelease, and the CMake package that runs them: the
     # English translation is built from translations/kvelmar_en.ts.
     qt6-l10n-tools qt6-tools-dev
@@ -37,7 +41,9 @@ packages=(
 )
 for option in "$@"; do
     case "$option" in
-    --screenshots) packages+=(xvfb xauth x11-utils imagemagick xdotool python3) ;;
+    --screenshots)
+        packages+=(xvfb xauth x11-utils imagemagick xdotool python3 pulseaudio pulseaudio-utils)
+        ;;
     # dpkg-buildpackage comes with dpkg-dev (in build-essential).
     --package) packages+=(dpkg-dev debhelper lintian) ;;
     # Node.js may come from elsewhere than Debian with its own npm, which

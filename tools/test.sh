@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds and runs the whole test suite twice (an optimised build and an
 # AddressSanitizer + UBSan build), checks the real window under a virtual X
-# server (tools/check-hidpi.sh, tools/check-view-turn.sh), builds the
+# server (tools/check-hidpi.sh, tools/check-view-turn.sh) and its sound
+# through a sound server of the check's own (tools/check-sound.sh), builds the
 # browser edition and runs its tests (tools/web-test.sh: the module against
 # --render in node, the page in headless chromium; tools/web-gif-test.sh:
 # the module's GIFs against --render's), fuzzes the mesh
@@ -69,10 +70,12 @@ check_registered() { # build-dir
 }
 
 # The window on a real (virtual) X server: the view's pixels at scale 2 and
-# in full screen, and turning the view with the mouse.
+# in full screen, and turning the view with the mouse; then its sound,
+# recorded from a sound server of the check's own.
 check_window() { # kvelmar binary
     tools/check-hidpi.sh "$1" || fail "tools/check-hidpi.sh"
     tools/check-view-turn.sh "$1" || fail "tools/check-view-turn.sh"
+    tools/check-sound.sh "$1" || fail "tools/check-sound.sh"
 }
 
 mkdir -p build

@@ -1,8 +1,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # What the scripts that show Kvelmar's window on a virtual X server share
-# (check-hidpi.sh, check-view-turn.sh, cpu-share.sh, screenshot.sh), sourced
-# by them: each checks for its tools, runs itself again under Xvfb with the
+# (check-hidpi.sh, check-view-turn.sh, check-sound.sh, cpu-share.sh,
+# screenshot.sh), sourced by them: each checks for its tools, runs itself again under Xvfb with the
 # flag --inside-xvfb, and there starts the program on that X server.
 #
 #   if inside_xvfb "$@"; then shift; ...; exit; fi    the part under Xvfb

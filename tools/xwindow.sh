@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # shellcheck shell=bash
 # What the scripts that drive the window (check-hidpi.sh,
-# check-view-turn.sh, screenshot.sh, cpu-share.sh) share, sourced by them:
-# waiting on a condition instead of for a fixed time, and finding Kvelmar's
-# main window under the X server. Needs xwininfo (x11-utils) and xdotool.
+# check-view-turn.sh, check-sound.sh, screenshot.sh, cpu-share.sh) share,
+# sourced by them: waiting on a condition instead of for a fixed time, and
+# finding Kvelmar's main window under the X server. Needs xwininfo (x11-utils) and xdotool.
 
 deadline=30 # seconds for each wait
 

@@ -218,6 +218,14 @@
         <source>Megütés: kattintás a testre – a húron húzás és elengedés: pengetés – nyilak és Enter – vége: Esc</source>
         <translation>Strike: click the object – on the string drag and let go: pluck – arrows and Enter – leave: Esc</translation>
     </message>
+    <message>
+        <source>Hang</source>
+        <translation>Sound</translation>
+    </message>
+    <message>
+        <source>Nincs hangeszköz: a hang nem szólhat, a kép ugyanúgy mozog tovább.</source>
+        <translation>No sound device: the sound cannot play; the picture goes on as before.</translation>
+    </message>
 </context>
 <context>
     <name>THelpWindow</name>
@@ -365,6 +373,10 @@
     <message>
         <source>Csillapítás:</source>
         <translation>Damping:</translation>
+    </message>
+    <message>
+        <source>Hangmagasság:</source>
+        <translation>Pitch:</translation>
     </message>
 </context>
 <context>
