@@ -631,14 +631,6 @@
         <translation>Copy link</translation>
     </message>
     <message>
-        <source>Hang</source>
-        <translation>Sound</translation>
-    </message>
-    <message>
-        <source>Hangmagasság:</source>
-        <translation>Pitch:</translation>
-    </message>
-    <message>
         <source>A hang nem indítható: %1</source>
         <translation>The sound cannot start: %1</translation>
     </message>

@@ -180,7 +180,7 @@ function setPitch() {
 }
 
 function soundHint() {
-    return qsTranslate("TWebPage", "Hang");
+    return qsTranslate("TFoForm", "Hang");
 }
 
 function wireSound() {
@@ -199,7 +199,7 @@ function wireSound() {
 function retranslateSound() {
     button.title = soundHint();
     button.setAttribute('aria-label', soundHint());
-    byId('HangmagassagText').textContent = qsTranslate("TWebPage", "Hangmagasság:");
+    byId('HangmagassagText').textContent = qsTranslate("TMixerWindow", "Hangmagasság:");
     if (hintShownFor === button) {
         showHint(button);
     }
