@@ -666,5 +666,9 @@
         <source>A test egy belső pontját várja: a húrnál X-et (a hossza hányadában), a körmembránnál X,Y-t (a sugár hányadában, a peremen belül), a négyzet alakú membránnál X,Y-t (a hosszabb és a rövidebb oldal hányadában), tizedesponttal, soha nem a végén, a peremén vagy az élén, például %1.</source>
         <translation>It takes a point inside the object: X for the string (a fraction of its length), X,Y for the circle (fractions of the radius, within the rim) and the square membrane (fractions of its long and short side), with a decimal point, never on an end, the rim or an edge, such as %1.</translation>
     </message>
+    <message>
+        <source>A hang nem indítható: %1</source>
+        <translation>The sound cannot start: %1</translation>
+    </message>
 </context>
 </TS>

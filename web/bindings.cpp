@@ -12,6 +12,8 @@
 // input's, which the window's spin edit holds for the window.
 #include <emscripten/bind.h>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdint>
@@ -27,6 +29,7 @@
 #include "sim/orbitcamera.h"
 #include "sim/picking.h"
 #include "sim/sceneoptions.h"
+#include "sim/scenesound.h"
 #include "sim/simulation.h"
 #include "sim/viewgeometry.h"
 #include "wave/readout.h"
@@ -464,11 +467,47 @@ public:
     }
 
     // The address's pitch= as a link writes it: the sound's pitch in Hz,
-    // empty at the default, which a link leaves out. The page has no
-    // control of its own for it yet: the address's value is kept.
+    // empty at the default, which a link leaves out.
     std::string PitchParameter() const
     {
         return FPitch == TSoundSynth::DefaultPitch ? std::string() : ShortestRealText(FPitch);
+    }
+
+    // --- The sound of what the view shows -------------------------------------
+    // The same synthesizer and set-up as kvelmar --sound, at the rate of
+    // the page's audio output. A sound made as it is played cannot look
+    // ahead for its peak: its gain is the bound one (TSoundSynth::BoundGain).
+
+    // f1 in Hz; false, nothing changed, outside MinPitch..MaxPitch. The
+    // sound playing keeps the time it reached.
+    bool SetPitch(double hz)
+    {
+        if (!(hz >= TSoundSynth::MinPitch && hz <= TSoundSynth::MaxPitch))
+            return false;
+        FPitch = hz;
+        FSound.SetPitch(hz);
+        return true;
+    }
+    double Pitch() const { return FPitch; }
+
+    // The scene's sound from t = 0 at `sampleRate` samples a second; returns
+    // the gain its samples carry.
+    double SetUpSound(double sampleRate)
+    {
+        FSound.SetSampleRate(sampleRate);
+        SetUpSceneSound(FSound, FSim, FPitch);
+        FSound.SetGain(FSound.BoundGain());
+        return FSound.Gain();
+    }
+    double SoundGain() const { return FSound.Gain(); }
+    // The next `count` samples (at most MaxSoundBlock): a view into the
+    // module's memory, valid until the next call into the module.
+    emscripten::val RenderSound(int count)
+    {
+        count = std::clamp(count, 0, MaxSoundBlock);
+        FSound.Render(FSoundBlock.data(), count);
+        return emscripten::val(
+            emscripten::typed_memory_view(std::size_t(count), FSoundBlock.data()));
     }
 
     // --- One period saved as a GIF, a slice of frames at a time ---------------
@@ -531,6 +570,9 @@ private:
     TFrameComposer FComposer;
     TSceneOptionTexts FAddress;
     double FPitch = TSoundSynth::DefaultPitch;
+    static constexpr int MaxSoundBlock = 8192;
+    TSoundSynth FSound;
+    std::array<float, MaxSoundBlock> FSoundBlock{};
     std::vector<std::uint16_t> FFrame;
     unsigned FPresented = 0;
     TGifExport FGif;
@@ -762,6 +804,11 @@ EMSCRIPTEN_BINDINGS(kvelmar)
         .function("frame", &TKvelmar::Frame)
         .function("viewTurn", &TKvelmar::ViewTurn)
         .function("pitchParameter", &TKvelmar::PitchParameter)
+        .function("setPitch", &TKvelmar::SetPitch)
+        .function("pitch", &TKvelmar::Pitch)
+        .function("setUpSound", &TKvelmar::SetUpSound)
+        .function("soundGain", &TKvelmar::SoundGain)
+        .function("renderSound", &TKvelmar::RenderSound)
         .function("beginGif", &TKvelmar::BeginGif)
         .function("addGifFrames", &TKvelmar::AddGifFrames)
         .function("finishGif", &TKvelmar::FinishGif)

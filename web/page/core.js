@@ -132,6 +132,17 @@
 //                            take it
 //     .pitchParameter()      the sound's pitch as pitch= writes it; empty
 //                            at the default
+//   The sound of the scene (wave/soundsynth, sim/scenesound: the synthesis
+//   of kvelmar --sound), made a block at a time:
+//     .setPitch(hz) -> false outside 20..4000 Hz (the sound keeps its time)
+//     .pitch()               f1 in Hz
+//     .setUpSound(rate) -> gain  the scene's sound from t = 0 at `rate`
+//                            samples a second, scaled by the bound gain
+//                            (0.5 / the sum of the amplitudes)
+//     .soundGain()           that gain
+//     .renderSound(n)        the next n samples (at most 8192): a
+//                            Float32Array view into the module's memory,
+//                            valid until the next call into the module
 //   One period saved as a GIF (web/gifexport.h, TGifExport's contract):
 //     .beginGif() -> bool    the snapshot of the scene as the view draws it
 //     .addGifFrames(n) -> bool  up to n frames more; false: failed, cancelled
@@ -192,6 +203,8 @@ const OptionProblems = [
     'not-in-modes',
 ];
 const SaveSteps = [null, 'create', 'write', 'replace', 'encode', 'frame-size', 'no-frames'];
+// The most samples the module makes in one call.
+const SoundBlock = 8192;
 const OptionForms = ['choice', 'whole-number', 'number', 'speed', 'turn', 'view-size', 'mix',
     'point'];
 
@@ -523,6 +536,31 @@ export class TCore {
     // (left out of the link).
     pitchParameter() {
         return this.kvelmar.pitchParameter() || undefined;
+    }
+
+    // The sound's pitch, f1 in Hz: setPitch returns the control state, or
+    // null for a pitch outside 20..4000 Hz.
+    setPitch(hz) {
+        return this.kvelmar.setPitch(hz) ? this.state() : null;
+    }
+    pitch() {
+        return this.kvelmar.pitch();
+    }
+
+    // The scene's sound at `rate` samples a second, from t = 0; returns the
+    // gain its samples carry. renderSound(into) fills a Float32Array with
+    // the next samples (in slices of the module's block).
+    setUpSound(rate) {
+        return this.kvelmar.setUpSound(rate);
+    }
+    soundGain() {
+        return this.kvelmar.soundGain();
+    }
+    renderSound(into) {
+        for (let at = 0; at < into.length; at += SoundBlock) {
+            const count = Math.min(SoundBlock, into.length - at);
+            into.set(this.kvelmar.renderSound(count), at);
+        }
     }
 
     // One period of the scene saved as a GIF (TGifExport), a slice at a

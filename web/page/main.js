@@ -30,28 +30,30 @@ import { retranslateHelp, wireHelp } from './help.js';
 import { applyExactModes, retranslateExactModes } from './exactmodes.js';
 import { applyMixer, retranslateMixer, wireMixer } from './mixer.js';
 import { applyStrike, retranslateStrikeTool, wireStrikeTool } from './strike.js';
+import { applySound, retranslateSound, wireSound } from './sound.js';
 import {
     addMessage, addressFaultLines, ignoredLines, reportMeshFaults, retranslateMessages,
     wireMessages,
 } from './messages.js';
 
 // The control state, after every command, in this order: the panel, the
-// exact modes' controls, the mixer, the strike tool's marker, the menus'
-// checks and enabling, the view's description, the address bar.
+// exact modes' controls, the mixer, the strike tool's marker, the sound,
+// the menus' checks and enabling, the view's description, the address bar.
 onState(applyPanelState);
 onState(applyExactModes);
 onState(applyMixer);
 onState(applyStrike);
+onState(applySound);
 onState(applyMenuState);
 onState(describeViewSoon);
 onState(followScene);
 
 // The texts, at the start and in another language, in this order: the
 // document's language, the menus, the speed buttons, the panel, the exact
-// modes, the mixer, the strike tool's button, the view, the messages, the
-// help, the status line's hint (from the buttons' new hints), the menus'
-// checks (the language's own), the view's description, the links, the
-// animation's saving.
+// modes, the mixer, the strike tool's button, the sound, the view, the
+// messages, the help, the status line's hint (from the buttons' new hints),
+// the menus' checks (the language's own), the view's description, the
+// links, the animation's saving.
 onRetranslate(retranslateDocument);
 onRetranslate(retranslateMenus);
 onRetranslate(retranslateSpeedButtons);
@@ -59,6 +61,7 @@ onRetranslate(retranslatePanel);
 onRetranslate(retranslateExactModes);
 onRetranslate(retranslateMixer);
 onRetranslate(retranslateStrikeTool);
+onRetranslate(retranslateSound);
 onRetranslate(retranslateView);
 onRetranslate(retranslateMessages);
 onRetranslate(retranslateHelp);
@@ -87,6 +90,7 @@ async function start() {
     wireMessages();
     wireMixer();
     wireStrikeTool();
+    wireSound();
     wireTouch();
     wireKeyboardFocus();
     wireLayouts();

@@ -65,6 +65,8 @@ async function tabTo(page, id) {
 
 const Buttons = ['HurGomb', 'KorGomb', 'TeglaGomb', 'DrotvazGomb', 'KitoltottGomb',
     'KitoltottDrotvazGomb', 'StartGomb', 'StopGomb', 'MerevGomb', 'MegutesGomb'];
+// The panel's tool buttons: the link's and the sound's.
+const Tools = ['LinkGomb', 'HangGomb'];
 
 export const tests = [
     {
@@ -72,13 +74,13 @@ export const tests = [
         async run(t) {
             const square = await t.open('?object=square');
             assert.deepEqual(await tabOrder(square),
-                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpinV', 'NodeSpinF', 'LinkGomb']);
+                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpinV', 'NodeSpinF', ...Tools]);
             const circle = await t.open('?object=circle');
             assert.deepEqual(await tabOrder(circle),
-                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpin', 'LinkGomb']);
+                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpin', ...Tools]);
             const exact = await t.open('?object=circle&modes=exact');
             assert.deepEqual(await tabOrder(exact),
-                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpin', 'AtmeroSpin', 'LinkGomb']);
+                ['FileMenu', 'view', ...Buttons, 'MeretEdit', 'NodeSpin', 'AtmeroSpin', ...Tools]);
             // The link's button works from the keys: onto the clipboard, or
             // shown to be copied where the clipboard is refused.
             await tabTo(exact, 'LinkGomb');
