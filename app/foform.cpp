@@ -126,6 +126,9 @@ TFoForm::TFoForm(const QString &dataDir, QWidget *parent)
     ApplyControlState(FSim->State(), true);
     ConnectHandlers();
     ConnectNavigator();
+    // Once the window is up: the tables that make the first strike or mix
+    // as quick as later ones.
+    QTimer::singleShot(0, this, [this] { FSim->PrepareMixTables(); });
 
     // The keyboard focus always rests in one of the inputs: the menu keys
     // must win there.

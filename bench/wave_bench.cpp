@@ -183,7 +183,24 @@ void BM_FirstStrike(benchmark::State &state)
     }
 }
 
+// Making the circle's mix tables from its mesh, as a front end does once
+// the first frame is up: what the first strike would cost without it.
+void BM_MixTables(benchmark::State &state)
+{
+    auto objs = std::make_unique<TWaveObjects>();
+    if (!LoadShippedCircle(*objs)) {
+        state.SkipWithError("the shipped circle mesh is missing");
+        return;
+    }
+    for (auto _ : state) {
+        TMixShape shape;
+        shape.Prepare(*objs, wkCircle);
+        benchmark::DoNotOptimize(&shape);
+    }
+}
+
 } // namespace
 
+BENCHMARK(BM_MixTables)->Name("BM_MixTables/circle")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Strike)->Name("BM_Strike/circle")->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FirstStrike)->Name("BM_Strike/circle_first")->Unit(benchmark::kMillisecond);

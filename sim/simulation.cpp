@@ -76,6 +76,13 @@ void TSimulation::LoadRemaining()
         LoadIfPending(kind);
 }
 
+void TSimulation::PrepareMixTables()
+{
+    for (const TWaveKind kind : {wkString, wkCircle, wkSquare})
+        if (!FMeshPending[kind])
+            FMixShape.Prepare(*FObjs, kind);
+}
+
 void TSimulation::LoadIfPending(TWaveKind kind)
 {
     if (!FMeshPending[kind])

@@ -45,6 +45,11 @@ public:
     // Reads the meshes LoadFirst left out. What a frame shows stays as it
     // is: those objects are not shown.
     void LoadRemaining();
+    // Makes the mix tables of every object whose mesh is read (the distinct
+    // points of its corners and every mode's factors there), so that the
+    // first blow or mix costs what later ones do. Nothing shown changes; a
+    // front end calls it once the first frame is up.
+    void PrepareMixTables();
 
     // --- Commands -----------------------------------------------------------
 

@@ -213,32 +213,68 @@ void FindPoints(TTables &t, const TWaveObjects &objs, TWaveKind kind)
     }
     t.Coordinates = static_cast<int>(t.CoordinateValue.size());
 
-    // The group factors of every point.
+    t.FirstCorner = std::move(firstCorner);
+}
+
+// The circle's group factors of every point: the angle is worked out once
+// a point and serves all its cos(m theta) and sin(m theta), the values
+// TCircleBesselMode::Angular gives.
+void CircleGroups(TTables &t, const TWaveObjects &objs)
+{
+    const std::size_t points = Size(t.Points);
+    for (std::size_t p = 0; p < points; ++p) {
+        const int c = t.FirstCorner[p];
+        const TGMPVector &corner = CornerOf(objs, wkCircle, c / ShapeCorners, c % ShapeCorners);
+        const double theta =
+            std::atan2(static_cast<double>(corner.Y), static_cast<double>(corner.X));
+        t.Group[p] = 1;
+        for (int m = 1; m <= MaxDiameters; ++m) {
+            t.Group[Size(m) * points + p] = std::cos(m * theta);
+            t.Group[Size(MaxDiameters + m) * points + p] = std::sin(m * theta);
+        }
+    }
+}
+
+// The group factors of every point.
+void MakeGroups(TTables &t, const TWaveObjects &objs, TWaveKind kind)
+{
     t.Group.assign(Size(t.Groups) * Size(t.Points), 0);
+    if (kind == wkCircle) {
+        CircleGroups(t, objs);
+        return;
+    }
     for (int p = 0; p < t.Points; ++p) {
-        const int c = firstCorner[Size(p)];
+        const int c = t.FirstCorner[Size(p)];
         const TGMPVector &corner = CornerOf(objs, kind, c / ShapeCorners, c % ShapeCorners);
         for (int g = 0; g < t.Groups; ++g)
             t.Group[Size(g) * Size(t.Points) + Size(p)] = GroupFactor(kind, g, corner, t.Span);
     }
 }
 
-// Makes the tables again when the mesh, the polygons used or the span
-// changed. The column factors are worked out when a term first needs them
+// Makes the tables again when the mesh or the polygons used changed. A
+// new span keeps the points and their coordinates (the sorting is the
+// costly part of the mesh's tables) and the circle's group factors, which
+// do not depend on it: only the factors measured against the span are made
+// again. The column factors are worked out when a term first needs them
 // (the circle's Bessel functions are the costly part).
 void EnsureTables(TTables &t, const TWaveObjects &objs, TWaveKind kind)
 {
     const TWaveObject &obj = objs.Upper(kind);
     const int polygons = UsedPolygons(obj);
     const std::uint32_t lays = LaysOf(objs, kind);
-    if (t.Valid && t.Lays == lays && t.Polygons == polygons && t.Span == obj.Span)
+    const bool sameMesh = t.Valid && t.Lays == lays && t.Polygons == polygons;
+    if (sameMesh && t.Span == obj.Span)
         return;
+    const bool groupsKept = sameMesh && kind == wkCircle;
     t.Lays = lays;
     t.Polygons = polygons;
     t.Span = obj.Span;
     t.Columns = ColumnCount(kind);
     t.Groups = GroupCount(kind);
-    FindPoints(t, objs, kind);
+    if (!sameMesh)
+        FindPoints(t, objs, kind);
+    if (!groupsKept)
+        MakeGroups(t, objs, kind);
     t.Column.assign(Size(t.Columns) * Size(t.Coordinates), 0);
     t.ColumnMade.assign(Size(t.Columns), 0);
     t.Sums.assign(Size(t.Groups) * Size(t.Coordinates), 0);
@@ -394,6 +430,15 @@ void TMixShape::Apply(TWaveObjects &objs, const TMixMotion &motion, bool fullFie
                     fullField, filledWire);
         break;
     }
+}
+
+void TMixShape::Prepare(TWaveObjects &objs, TWaveKind kind)
+{
+    if (!IsKnownKind(kind))
+        return;
+    TTables &t = TablesFor(FTables, objs, kind);
+    for (int column = 0; column < t.Columns; ++column)
+        ColumnOf(t, kind, column);
 }
 
 double TMixShape::EnvelopePeak(TWaveObjects &objs, const TMixMotion &motion)

@@ -51,6 +51,11 @@ public:
     // or an object without corners.
     double EnvelopePeak(TWaveObjects &objs, const TMixMotion &motion);
 
+    // Makes the tables of the object of `kind` from its corners now, all of
+    // them, so that the first mix or blow laid into it costs what later
+    // ones do. Nothing drawn changes.
+    void Prepare(TWaveObjects &objs, TWaveKind kind);
+
     // The separable form of one object's modes, made from its corners.
     struct TTables
     {
@@ -66,6 +71,7 @@ public:
         int Columns = 0;     // column factors: the string's 11, the circle's 66, the rectangle's 6
         int Groups = 0;      // group factors: 1, 11, 6
         std::vector<std::int32_t> CornerPoint;     // polygon * 4 + corner -> point
+        std::vector<std::int32_t> FirstCorner;     // point -> a corner of it
         std::vector<std::int32_t> PointCoordinate; // point -> coordinate
         std::vector<float> CoordinateValue;        // the coordinate itself
         std::vector<double> Column;                // [column][coordinate], made when first used

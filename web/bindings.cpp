@@ -196,7 +196,13 @@ public:
         FSim.LoadFirst(IsKnownKind(TWaveKind(shown)) ? TWaveKind(shown) : wkString);
     }
 
-    void LoadRemainingMeshes() { FSim.LoadRemaining(); }
+    // The meshes left out, and the tables that make the first blow or mix
+    // as quick as later ones.
+    void LoadRemainingMeshes()
+    {
+        FSim.LoadRemaining();
+        FSim.PrepareMixTables();
+    }
 
     std::vector<TWebMeshFault> TakeErrors()
     {

@@ -121,6 +121,44 @@ private slots:
         QCOMPARE(rig.Frame, all.Frame);
     }
 
+    // Making the mix tables ahead changes nothing shown, and a blow or a mix
+    // laid into them afterwards, also at a new size, is the same to the
+    // pixel as one that made its tables on the spot.
+    void preparedTablesChangeNothing_data()
+    {
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<int>("object");
+        QTest::addColumn<double>("x");
+        QTest::addColumn<double>("y");
+        QTest::newRow("circle") << "Pontos Kor" << int(wkCircle) << -0.5 << 0.4;
+        QTest::newRow("circle, new size") << "Pontos Kor size=0.5" << int(wkCircle) << 0.3 << 0.2;
+        QTest::newRow("rectangle, new size")
+            << "Pontos Tegla size=1.5" << int(wkSquare) << 0.3 << 0.7;
+        QTest::newRow("string") << "Pontos Hur" << int(wkString) << 0.3 << 0.0;
+    }
+    void preparedTablesChangeNothing()
+    {
+        QFETCH(QString, setup);
+        QFETCH(int, object);
+        QFETCH(double, x);
+        QFETCH(double, y);
+        TRig prepared;
+        TRig plain;
+        prepared.Do("Kor Tegla Hur frame");
+        const std::uint64_t version = prepared.Sim.Version();
+        prepared.Sim.PrepareMixTables();
+        QCOMPARE(prepared.Sim.Version(), version);
+        plain.Do("Kor Tegla Hur frame");
+        QCOMPARE(prepared.Frame, plain.Frame);
+        for (TRig *rig : {&prepared, &plain}) {
+            rig->Do(setup + " frame");
+            QVERIFY(rig->Sim.Blow({TBlowKind::Strike, {x, y}}, 0.05));
+            rig->Do("Start frame frame");
+        }
+        QCOMPARE(TWaveKind(object), prepared.Sim.State().Object);
+        QCOMPARE(prepared.Frame, plain.Frame);
+    }
+
     void startState()
     {
         TRig rig;
