@@ -11,7 +11,8 @@
 #                        meshes) from the program's build in DIR instead of
 #                        build/web-tools (tools/test.sh passes its own)
 #
-# The site is a static folder: index.html, the page's script and style, the
+# The site is a static folder: index.html, the page's script (main.js with
+# the modules it imports bundled in, tools/pagebundle.h) and style, the
 # button pictures and the icon (drawn by the program's own code), the
 # English texts (from translations/kvelmar_en.ts), the help files, the
 # core compiled to WebAssembly (kvelmar-core.mjs, .wasm, and .data with the
@@ -69,6 +70,10 @@ fi
 cmake -S . -B "$native" "${settings[@]}" -DKVELMAR_WEB_DIR="$site" \
     > "$native.web-configure.log" 2>&1 || { cat "$native.web-configure.log"; exit 1; }
 cmake --build "$native" --target kvelmar_web_site kvelmar_meshes -j"$jobs"
+# The page's modules are bundled into main.js (tools/pagebundle.h): it must
+# parse as one module (a name declared twice in it would stop the page).
+node --input-type=module --check < "$site/main.js" ||
+    { echo "web.sh: the bundled $site/main.js does not parse" >&2; exit 1; }
 
 # The core's module, with the native build's meshes in it.
 emcmake cmake -S web -B build/web-core -DCMAKE_BUILD_TYPE=Release \

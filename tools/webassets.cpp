@@ -15,6 +15,10 @@
 //       texts.json: the English of every text the page uses; the page's
 //       HTML files with their {{Context|Text}} marks filled in.
 //
+//   kvelmar_webassets bundle <page folder> <site folder> [kept module...]
+//       the page's scripts: main.js with the modules it imports in one
+//       file, the other modules kept apart (pagebundle.h).
+//
 // The page marks a text in its scripts as qsTranslate("Context", "Text"),
 // Qt's name for a translated text in JavaScript, and in its HTML as
 // {{Context|Text}}. The Hungarian text is the source text; a text with no
@@ -33,6 +37,7 @@
 #include <utility>
 
 #include "app/glyphs.h"
+#include "pagebundle.h"
 
 namespace {
 
@@ -375,11 +380,26 @@ int WriteTexts(const QString &tsPath, const QString &pageDir, const QString &sit
     return WriteHtml(pageDir, siteDir, english) ? 0 : 1;
 }
 
+// ---------------------------------------------------------------------------
+// The page's scripts
+
+int WriteBundle(const QString &pageDir, const QString &siteDir, const QStringList &kept)
+{
+    TPageBundle bundle(pageDir, kept);
+    if (!bundle.Read() || !bundle.Write(siteDir)) {
+        Fail(bundle.Error());
+        return 1;
+    }
+    return 0;
+}
+
 int Usage()
 {
     std::fprintf(stderr, "usage: kvelmar_webassets images <site folder>\n"
                          "       kvelmar_webassets declare <page folder> <output.cpp>\n"
-                         "       kvelmar_webassets texts <file.ts> <page folder> <site folder>\n");
+                         "       kvelmar_webassets texts <file.ts> <page folder> <site folder>\n"
+                         "       kvelmar_webassets bundle <page folder> <site folder> [kept "
+                         "module...]\n");
     return 2;
 }
 
@@ -395,5 +415,11 @@ int main(int argc, char *argv[])
         return WriteDeclarations(arg(2), arg(3));
     if (command == QLatin1String("texts") && argc == 5)
         return WriteTexts(arg(2), arg(3), arg(4));
+    if (command == QLatin1String("bundle") && argc >= 4) {
+        QStringList kept;
+        for (int i = 4; i < argc; ++i)
+            kept.append(arg(i));
+        return WriteBundle(arg(2), arg(3), kept);
+    }
     return Usage();
 }

@@ -613,6 +613,33 @@ function objectInAddress() {
     return new URLSearchParams(location.search).getAll('object').pop() ?? 'string';
 }
 
+// In a page, the module's code compiled as it arrives, from the moment
+// the page asks for the core rather than once the module's script has
+// loaded and run: settings for the module's factory that instantiate it
+// from that compilation, and a promise that fails as the compilation does.
+function compilingSettings(settings) {
+    if (typeof document === 'undefined') {
+        return { settings, failure: new Promise(() => {}) };
+    }
+    // A server that does not call it application/wasm gets it compiled
+    // once it has all arrived, as the module itself would do.
+    const url = settings.locateFile('kvelmar-core.wasm');
+    const compiled = WebAssembly.compileStreaming(fetch(url)).catch(() =>
+        fetch(url).then((response) => response.arrayBuffer()).then((code) => WebAssembly.compile(code)));
+    let fail;
+    const failure = new Promise((resolve, reject) => {
+        fail = reject;
+    });
+    const instantiateWasm = (imports, receiveInstance) => {
+        compiled
+            .then((code) => WebAssembly.instantiate(code, imports))
+            .then((instance) => receiveInstance(instance))
+            .catch(fail);
+        return {}; // the exports come through receiveInstance
+    };
+    return { settings: { ...settings, instantiateWasm }, failure };
+}
+
 // Loads the module beside this file and sets up the simulation. `settings`
 // go to the module's factory (node passes a locateFile of its own); `shown`
 // is the object the start shows, whose mesh is read first (TCore).
@@ -621,10 +648,12 @@ export async function loadCore(
     settings = { locateFile: (file) => new URL(file, moduleUrl).href },
     shown = objectInAddress(),
 ) {
+    const compiling = compilingSettings(settings);
+    compiling.failure.catch(() => {}); // reported below, if the factory waits for it
     // The marks say where a visit's first frame waits (web/tests/firstframe.mjs).
     const { default: createKvelmarCore } = await import(moduleUrl.href);
     performance.mark('kvelmar-module-script');
-    const module = await createKvelmarCore(settings);
+    const module = await Promise.race([createKvelmarCore(compiling.settings), compiling.failure]);
     performance.mark('kvelmar-module-ready');
     const core = new TCore(module, shown);
     performance.mark('kvelmar-meshes-read');

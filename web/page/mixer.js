@@ -33,7 +33,7 @@ import { applyMenuState } from './menus.js';
 const AmplitudeStep = 0.05;
 const PhaseStep = 15;
 const PixelsPerAmplitude = 100;
-const DegreesPerPixel = 2;
+const PhaseDegreesPerPixel = 2;
 const DragDistance = 10; // pixels, as the window's start of a drag
 
 const mixer = byId('Kevero');
@@ -370,7 +370,7 @@ function wirePointer(cell) {
         if (drag.way === 'amplitude') {
             amplitude = heldAmplitude(drag.amplitude - Math.round(dy) / PixelsPerAmplitude);
         } else {
-            phaseDeg = wholePhase(drag.phaseDeg + Math.round(dx) * DegreesPerPixel);
+            phaseDeg = wholePhase(drag.phaseDeg + Math.round(dx) * PhaseDegreesPerPixel);
         }
         const term = cell.term;
         if (!term || term.amplitude !== amplitude || term.phaseDeg !== phaseDeg) {
