@@ -27,7 +27,7 @@ const RestDelayMs = 100; // from switching off to suspending the audio context
 const MinPitch = 20;
 const MaxPitch = 4000;
 
-const button = byId('HangGomb');
+const soundButton = byId('HangGomb');
 const pitchInput = byId('HangmagassagEdit');
 
 let audio = null; // the AudioContext, made at the first switching on
@@ -159,8 +159,8 @@ async function switchSound() {
 }
 
 function showButton() {
-    button.setAttribute('aria-pressed', String(switchedOn));
-    button.classList.toggle('down', switchedOn);
+    soundButton.setAttribute('aria-pressed', String(switchedOn));
+    soundButton.classList.toggle('down', switchedOn);
 }
 
 // The pitch input shows the core's pitch unless it is being typed in.
@@ -184,10 +184,10 @@ function soundHint() {
 }
 
 function wireSound() {
-    button.addEventListener('click', () => switchSound());
+    soundButton.addEventListener('click', () => switchSound());
     for (const [show, hide] of [['pointerenter', 'pointerleave'], ['focus', 'blur']]) {
-        button.addEventListener(show, () => showHint(button));
-        button.addEventListener(hide, () => clearHint(button));
+        soundButton.addEventListener(show, () => showHint(soundButton));
+        soundButton.addEventListener(hide, () => clearHint(soundButton));
     }
     showButton();
     pitchInput.min = String(MinPitch);
@@ -197,11 +197,11 @@ function wireSound() {
 }
 
 function retranslateSound() {
-    button.title = soundHint();
-    button.setAttribute('aria-label', soundHint());
+    soundButton.title = soundHint();
+    soundButton.setAttribute('aria-label', soundHint());
     byId('HangmagassagText').textContent = qsTranslate("TMixerWindow", "Hangmagasság:");
-    if (hintShownFor === button) {
-        showHint(button);
+    if (hintShownFor === soundButton) {
+        showHint(soundButton);
     }
 }
 
