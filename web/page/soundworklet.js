@@ -8,7 +8,9 @@
 //   out  { done: Float32Array }  a block played (or dropped)
 //        { underrun: true }  the blocks ran out while a stream played:
 //                            silence until the next one comes
-// A stream's samples are played as they are, each block after the last.
+// A stream's samples are played as they are, each block after the last,
+// but for its first 10 ms, which rise from silence (as do the first 10 ms
+// after the blocks ran out), so that no start clicks.
 
 const FadeSeconds = 0.01;
 
@@ -20,6 +22,8 @@ class TSoundPlayer extends AudioWorkletProcessor {
         this.fading = -1; // the stream fading out (-1: none)
         this.fadeLeft = 0; // its samples left to fade
         this.fadeLength = Math.max(1, Math.round(FadeSeconds * sampleRate));
+        this.stream = -1; // the stream played last
+        this.risen = 0; // samples of it played since it started or ran dry
         this.playing = false; // a stream plays: running out is an underrun
         this.starved = false; // an underrun reported, not yet ended
         this.port.onmessage = (event) => this.receive(event.data);
@@ -62,12 +66,19 @@ class TSoundPlayer extends AudioWorkletProcessor {
                 this.dropFaded();
                 continue;
             }
+            if (block.stream !== this.stream || this.starved) {
+                this.stream = block.stream;
+                this.risen = 0;
+            }
             this.playing = true;
             this.starved = false;
             const { samples } = block;
             const fades = block.stream <= this.fading;
             while (n < out.length && this.at < samples.length && (!fades || this.fadeLeft > 0)) {
                 let sample = samples[this.at++];
+                if (this.risen < this.fadeLength) {
+                    sample *= ++this.risen / this.fadeLength;
+                }
                 if (fades) {
                     sample *= --this.fadeLeft / this.fadeLength;
                 }

@@ -267,31 +267,35 @@ export const tests = [
             assert.deepEqual(playSamples(player, 256), Array(256).fill(0));
             assert.deepEqual(posted, []);
 
-            // Two blocks, played as they are, each handed back once played;
-            // then silence and one report of running dry.
+            // A stream's first 10 ms rise from silence.
+            const risen = (from, count) => heard(from, count).map((sample, i) =>
+                (i < fade ? Math.fround(sample * ((i + 1) / fade)) : sample));
+
+            // Two blocks, played as they are after the rise, each handed back
+            // once played; then silence and one report of running dry.
             player.receive(block(1, 0));
             player.receive(block(1, 1000));
             const played = playSamples(player, 2048);
-            assert.deepEqual(played.slice(0, 2000), heard(0, 2000));
+            assert.deepEqual(played.slice(0, 2000), risen(0, 2000));
             assert.deepEqual(played.slice(2000), Array(48).fill(0));
             assert.deepEqual(posted.map((m) => (m.done ? m.done.length : m)),
                 [1000, 1000, { underrun: true }]);
 
             // A fade: what is left of the stream falls to 0 over 10 ms, the
-            // rest is dropped, and the next stream follows as it is.
+            // rest is dropped, and the next stream rises and follows.
             posted.length = 0;
             for (let k = 0; k < 3; ++k) {
                 player.receive(block(2, 1000 * k));
             }
-            const before = playSamples(player, 128);
+            const before = playSamples(player, 512);
             player.receive({ fade: 2 });
             player.receive(block(3, 5000));
             const after = playSamples(player, 1024);
-            assert.deepEqual(before, heard(0, 128));
-            const ramp = heard(128, fade).map((sample, i) =>
+            assert.deepEqual(before, risen(0, 512));
+            const ramp = heard(512, fade).map((sample, i) =>
                 Math.fround(sample * ((fade - 1 - i) / fade)));
             assert.deepEqual(after.slice(0, fade), ramp);
-            assert.deepEqual(after.slice(fade), heard(5000, 1024 - fade));
+            assert.deepEqual(after.slice(fade), risen(5000, 1024 - fade));
             assert.deepEqual(posted.map((m) => (m.done ? m.done.length : m)), [1000, 1000, 1000]);
         },
     },
